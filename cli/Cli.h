@@ -1,0 +1,29 @@
+// The command-line tool's commands, shared exit codes and small helpers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum TExitCode : int {
+    exDone = 0,
+    exFailed = 1,       // a dialogue with the dimmer ended in Failed
+    exBadInput = 2,     // a file cannot be read or parsed, or a build fails
+    exTooComplex = 3,   // done, but a printed slot is too complex
+    exNoDimmer = 4,     // no dimmer found
+    exUsage = 64,       // wrong usage
+};
+
+// A command: its name, one line for the overview, and its runner (args after the command name).
+struct TCliCommand {
+    const char* Name;
+    const char* Summary;
+    int (*Run)(const std::vector<std::string>& Args);
+};
+
+const std::vector<TCliCommand>& FileCommands();
+const std::vector<TCliCommand>& DeviceCommands();
+
+// Thrown by the argument parsers: becomes "lx751ctl: <text>" and exit code 64.
+struct EUsage {
+    std::string Text;
+};

@@ -1,0 +1,195 @@
+// lx751ctl's file commands: new, rewrite, steps, pattern.
+#include "Cli.h"
+
+#include "Errors.h"
+#include "LightSchemas.h"
+#include "ProgramFile.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace {
+
+const char* const TooComplexText = "Dit schema is te complex en past niet in de LX751.";
+
+// Positional arguments plus the few options the file commands know.
+struct TFileArgs {
+    std::vector<std::string> Positional;
+    std::optional<int32_t> Slot;
+    bool Csv = false;
+    bool Help = false;
+};
+
+int32_t ParseSlot(const std::string& text) {
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(text) >= SCHEMACOUNT)
+        throw EUsage{"--slot takes a slot number 0..9, not '" + text + "'"};
+    return std::stoi(text);
+}
+
+TFileArgs ParseFileArgs(const std::vector<std::string>& args, bool allowSlot, bool allowCsv) {
+    TFileArgs parsed;
+    for (size_t k = 0; k < args.size(); ++k) {
+        const std::string& a = args[k];
+        if (a == "--help" || a == "-h") {
+            parsed.Help = true;
+        } else if (allowCsv && a == "--csv") {
+            parsed.Csv = true;
+        } else if (allowSlot && a == "--slot") {
+            if (k + 1 >= args.size()) throw EUsage{"--slot needs a slot number 0..9"};
+            parsed.Slot = ParseSlot(args[++k]);
+        } else if (allowSlot && a.rfind("--slot=", 0) == 0) {
+            parsed.Slot = ParseSlot(a.substr(7));
+        } else if (a.size() > 1 && a[0] == '-') {
+            throw EUsage{"unknown option '" + a + "'"};
+        } else {
+            parsed.Positional.push_back(a);
+        }
+    }
+    return parsed;
+}
+
+void ExpectPositional(const TFileArgs& args, size_t count, const char* names) {
+    if (args.Positional.size() != count) throw EUsage{std::string("expects ") + names};
+}
+
+std::string TimeText(int32_t minute) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", minute / 60, minute % 60);
+    return text;
+}
+
+// Reads FILE into a new collection; the model's errors carry the file name and the place.
+TLightSchemasClass ReadProgram(const std::string& path) {
+    TLightSchemasClass schemas;
+    LoadLightProgramFile(schemas, path);
+    return schemas;
+}
+
+void BuildSlot(TLightSchemasClass& schemas, int32_t slot, const std::string& path) {
+    try {
+        schemas.LightSchema(slot)->BuildModeInfo();
+    } catch (const std::exception& e) {
+        throw std::runtime_error(path + ", slot " + std::to_string(slot) + ": " + e.what());
+    }
+}
+
+int RunNew(const std::vector<std::string>& argv) {
+    const TFileArgs args = ParseFileArgs(argv, false, false);
+    if (args.Help) {
+        std::puts("Usage: lx751ctl new FILE\n\n"
+                  "Writes the file of a new program: slot 0 \"nieuw\" and nine free slots, all at the\n"
+                  "default values.");
+        return exDone;
+    }
+    ExpectPositional(args, 1, "one FILE");
+    TLightSchemasClass schemas;
+    schemas.AddNewSchema();
+    SaveLightProgramFile(schemas, args.Positional[0]);
+    return exDone;
+}
+
+int RunRewrite(const std::vector<std::string>& argv) {
+    const TFileArgs args = ParseFileArgs(argv, false, false);
+    if (args.Help) {
+        std::puts("Usage: lx751ctl rewrite IN OUT\n\n"
+                  "Reads IN into a new program and writes it to OUT in the program's own layout.\n"
+                  "Nothing is built or repaired. OUT is replaced only when IN was read completely.");
+        return exDone;
+    }
+    ExpectPositional(args, 2, "IN and OUT");
+    const TLightSchemasClass schemas = ReadProgram(args.Positional[0]);
+    SaveLightProgramFile(schemas, args.Positional[1]);
+    return exDone;
+}
+
+int RunSteps(const std::vector<std::string>& argv) {
+    const TFileArgs args = ParseFileArgs(argv, true, true);
+    if (args.Help) {
+        std::puts("Usage: lx751ctl steps FILE [--slot N] [--csv]\n\n"
+                  "Builds slot N (0..9), or every named slot, and prints its dimmer steps.\n"
+                  "--csv prints 'slot,step,hour,minute,L1,L2,L3,L4,L5' with steps counted from 1.\n"
+                  "Exit status 3 when a printed slot is too complex for the dimmer.");
+        return exDone;
+    }
+    ExpectPositional(args, 1, "one FILE");
+    const std::string& path = args.Positional[0];
+    TLightSchemasClass schemas = ReadProgram(path);
+
+    std::vector<int32_t> slots;
+    for (int32_t i = 0; i < SCHEMACOUNT; ++i)
+        if (args.Slot ? *args.Slot == i : schemas.LightSchema(i)->IsValid()) slots.push_back(i);
+
+    if (args.Csv) std::puts("slot,step,hour,minute,L1,L2,L3,L4,L5");
+    int result = exDone;
+    for (const int32_t slot : slots) {
+        BuildSlot(schemas, slot, path);
+        const TModeInfo& mode = schemas.LightSchema(slot)->ModeInfo();
+        if (!args.Csv) {
+            std::printf("%sSlot %d \"%s\": %d steps\n", slot == slots.front() ? "" : "\n", slot,
+                        mode.Name.c_str(), mode.StepCount);
+            std::puts("step  time   L1   L2   L3   L4   L5");
+        }
+        for (int32_t k = 0; k < mode.StepCount; ++k) {
+            const TModeStep& s = mode.Steps[static_cast<size_t>(k)];
+            if (args.Csv)
+                std::printf("%d,%d,%d,%d,%d,%d,%d,%d,%d\n", slot, k + 1, s.Hour, s.Minute, s.L1, s.L2, s.L3, s.L4,
+                            s.L5);
+            else
+                std::printf("%4d  %s %4d %4d %4d %4d %4d\n", k + 1, TimeText(s.Hour * 60 + s.Minute).c_str(), s.L1,
+                            s.L2, s.L3, s.L4, s.L5);
+        }
+        if (schemas.TooComplex(slot)) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "%s, slot %d \"%s\": %s\n", path.c_str(), slot, mode.Name.c_str(), TooComplexText);
+            result = exTooComplex;
+        }
+    }
+    return result;
+}
+
+int RunPattern(const std::vector<std::string>& argv) {
+    const TFileArgs args = ParseFileArgs(argv, true, true);
+    if (args.Help) {
+        std::puts("Usage: lx751ctl pattern FILE --slot N [--csv]\n\n"
+                  "Builds slot N (0..9) and prints the levels of its five lamps for minutes 0 to 1439.\n"
+                  "--csv prints 'minute,L1,L2,L3,L4,L5'.\n"
+                  "Exit status 3 when the slot is too complex for the dimmer.");
+        return exDone;
+    }
+    ExpectPositional(args, 1, "one FILE");
+    if (!args.Slot) throw EUsage{"--slot N is required"};
+    const std::string& path = args.Positional[0];
+    TLightSchemasClass schemas = ReadProgram(path);
+    const int32_t slot = *args.Slot;
+    BuildSlot(schemas, slot, path);
+    const TLightPattern& p = schemas.LightSchema(slot)->LightPattern();
+    std::puts(args.Csv ? "minute,L1,L2,L3,L4,L5" : "minute  time   L1   L2   L3   L4   L5");
+    for (size_t t = 0; t < MINUTESPERDAY; ++t) {
+        if (args.Csv)
+            std::printf("%zu,%d,%d,%d,%d,%d\n", t, p[0][t], p[1][t], p[2][t], p[3][t], p[4][t]);
+        else
+            std::printf("%6zu  %s %4d %4d %4d %4d %4d\n", t, TimeText(static_cast<int32_t>(t)).c_str(), p[0][t],
+                        p[1][t], p[2][t], p[3][t], p[4][t]);
+    }
+    if (schemas.TooComplex(slot)) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s, slot %d \"%s\": %s\n", path.c_str(), slot,
+                     schemas.LightSchema(slot)->Name().c_str(), TooComplexText);
+        return exTooComplex;
+    }
+    return exDone;
+}
+
+} // namespace
+
+const std::vector<TCliCommand>& FileCommands() {
+    static const std::vector<TCliCommand> commands{
+        {"new", "write the file of a new program", RunNew},
+        {"rewrite", "read a program file and write it again", RunRewrite},
+        {"steps", "print the dimmer steps of one or every named slot", RunSteps},
+        {"pattern", "print the 1440 minutes of one slot", RunPattern},
+    };
+    return commands;
+}

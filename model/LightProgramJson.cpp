@@ -1,0 +1,455 @@
+// The light program's JSON text: our own writer (the layout is exact: 4-space indent, CR LF,
+// fixed key order) and a token reader on nlohmann-json's SAX interface that walks the tokens
+// the way the program always has (see TCollectionReader).
+#include "LightSchemas.h"
+
+#include "Errors.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <iterator>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// ---------------------------------------------------------------- writer
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    out += '"';
+    for (size_t k = 0; k < text.size(); ++k) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        switch (c) {
+        case '"': out += "\\\""; continue;
+        case '\\': out += "\\\\"; continue;
+        case '\b': out += "\\b"; continue;
+        case '\t': out += "\\t"; continue;
+        case '\n': out += "\\n"; continue;
+        case '\f': out += "\\f"; continue;
+        case '\r': out += "\\r"; continue;
+        default: break;
+        }
+        char escape[8];
+        if (c < 0x20) {
+            std::snprintf(escape, sizeof escape, "\\u%04X", c);
+            out += escape;
+        } else if (c == 0xC2 && k + 1 < text.size() && static_cast<unsigned char>(text[k + 1]) == 0x85) {
+            out += "\\u0085"; // NEL
+            ++k;
+        } else if (c == 0xE2 && k + 2 < text.size() && static_cast<unsigned char>(text[k + 1]) == 0x80 &&
+                   (static_cast<unsigned char>(text[k + 2]) == 0xA8 ||
+                    static_cast<unsigned char>(text[k + 2]) == 0xA9)) {
+            out += static_cast<unsigned char>(text[k + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+            k += 2;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+}
+
+class TJsonWriter {
+public:
+    std::string Text;
+
+    void Open(char bracket) {
+        Text += bracket;
+        fFirst = true;
+        ++fDepth;
+    }
+    void Close(char bracket) {
+        --fDepth;
+        NewLine();
+        Text += bracket;
+        fFirst = false;
+    }
+    // Starts an array element or a member: separator, line break, indent.
+    void Next() {
+        if (!fFirst) Text += ',';
+        fFirst = false;
+        NewLine();
+    }
+    void Key(std::string_view key) {
+        Next();
+        AppendEscaped(Text, key);
+        Text += ": ";
+    }
+    void Member(std::string_view key, int32_t value) {
+        Key(key);
+        Text += std::to_string(value);
+    }
+    void Member(std::string_view key, std::string_view value) {
+        Key(key);
+        AppendEscaped(Text, value);
+    }
+
+private:
+    void NewLine() {
+        if (Text.empty()) return;
+        Text += "\r\n";
+        Text.append(static_cast<size_t>(fDepth) * 4, ' ');
+    }
+    int fDepth = 0;
+    bool fFirst = true;
+};
+
+void WriteParameters(TJsonWriter& w, const TLightSettingsClass& s) {
+    for (const auto& field : SchemaIntegerFields()) w.Member(field.Key, field.Get(s));
+}
+
+// ---------------------------------------------------------------- reader
+
+enum class TTokenKind { ObjectStart, ObjectEnd, ArrayStart, ArrayEnd, Key, Null, Boolean, Integer, Float, String };
+
+struct TToken {
+    TTokenKind Kind;
+    std::string Text;          // key, string value, float text, boolean text
+    int64_t Integer = 0;       // Integer: value within 64 bits
+    bool UnsignedHuge = false; // Integer: beyond int64 (from number_unsigned)
+    size_t Offset = 0;         // bytes read when the token was complete
+};
+
+std::string Place(std::string_view text, size_t offset) {
+    offset = std::min(offset, text.size());
+    size_t line = 1, column = 1;
+    for (size_t k = 0; k < offset; ++k) {
+        if (text[k] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Walks the text's tokens in order; a subclass decides what each one means.
+class TTokenWalker {
+public:
+    explicit TTokenWalker(std::string_view text) : fText(text) {}
+    virtual ~TTokenWalker() = default;
+
+    void Run();
+
+    // nlohmann SAX interface
+    bool null() { return Emit({TTokenKind::Null, {}}); }
+    bool boolean(bool v) { return Emit({TTokenKind::Boolean, v ? "true" : "false"}); }
+    bool number_integer(int64_t v) {
+        TToken t{TTokenKind::Integer, {}};
+        t.Integer = v;
+        return Emit(std::move(t));
+    }
+    bool number_unsigned(uint64_t v) {
+        TToken t{TTokenKind::Integer, std::to_string(v)};
+        t.UnsignedHuge = v > static_cast<uint64_t>(INT64_MAX);
+        t.Integer = t.UnsignedHuge ? 0 : static_cast<int64_t>(v);
+        return Emit(std::move(t));
+    }
+    bool number_float(double, const std::string& s) { return Emit({TTokenKind::Float, s}); }
+    bool string(std::string& s) { return Emit({TTokenKind::String, std::move(s)}); }
+    bool binary(std::vector<std::uint8_t>&) { return true; }
+    bool start_object(std::size_t) { return Emit({TTokenKind::ObjectStart, {}}); }
+    bool end_object() { return Emit({TTokenKind::ObjectEnd, {}}); }
+    bool start_array(std::size_t) { return Emit({TTokenKind::ArrayStart, {}}); }
+    bool end_array() { return Emit({TTokenKind::ArrayEnd, {}}); }
+    bool key(std::string& s) { return Emit({TTokenKind::Key, std::move(s)}); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& ex) {
+        std::string message = ex.what();
+        // Drop the library's "[json.exception.parse_error.101] " prefix; its text names line and column.
+        if (const auto close = message.find("] "); message.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+            message.erase(0, close + 2);
+        (void)position;
+        throw EJSONError("Invalid JSON: " + message);
+    }
+
+protected:
+    virtual void Token(const TToken& token) = 0;
+
+    [[noreturn]] void Fail(const TToken& token, const std::string& what) const {
+        throw EJSONError("Invalid value at " + Place(fText, token.Offset) + ": " + what);
+    }
+    // The value of an integer key: a JSON integer, a string holding a decimal integer, or
+    // null / an empty string for 0. It must fit 32 bits.
+    int32_t IntegerValue(const TToken& token, const std::string& key) const;
+    // The value of "Name": a string, null for empty, or the text of a number or a Boolean.
+    std::string TextValue(const TToken& token, const std::string& key) const;
+
+private:
+    bool Emit(TToken token) {
+        token.Offset = static_cast<size_t>(fLast - fText.data()) + 1;
+        Token(token);
+        return true;
+    }
+
+    // Counts the bytes the parser has read, so value errors can say where they are.
+    struct TCountingIterator {
+        using iterator_category = std::input_iterator_tag;
+        using value_type = char;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const char*;
+        using reference = const char&;
+        const char* P;
+        const char** Last;
+        reference operator*() const {
+            *Last = P;
+            return *P;
+        }
+        TCountingIterator& operator++() {
+            ++P;
+            return *this;
+        }
+        TCountingIterator operator++(int) {
+            auto old = *this;
+            ++P;
+            return old;
+        }
+        bool operator==(const TCountingIterator& o) const { return P == o.P; }
+        bool operator!=(const TCountingIterator& o) const { return P != o.P; }
+    };
+
+    std::string_view fText;
+    const char* fLast = nullptr;
+};
+
+void TTokenWalker::Run() {
+    // An empty text, or white space only, changes nothing.
+    if (fText.find_first_not_of(" \t\r\n") == std::string_view::npos) return;
+    fLast = fText.data();
+    TCountingIterator first{fText.data(), &fLast};
+    TCountingIterator last{fText.data() + fText.size(), &fLast};
+    nlohmann::json::sax_parse(first, last, this, nlohmann::json::input_format_t::json, true, false);
+}
+
+std::optional<int64_t> ParseDecimal(std::string_view s) {
+    // An optional minus sign followed by digits only.
+    size_t k = 0;
+    const bool negative = !s.empty() && s[0] == '-';
+    if (negative) k = 1;
+    if (k >= s.size()) return std::nullopt;
+    int64_t value = 0;
+    for (; k < s.size(); ++k) {
+        if (s[k] < '0' || s[k] > '9') return std::nullopt;
+        value = value * 10 + (s[k] - '0');
+        if (value > static_cast<int64_t>(INT32_MAX) + 1) value = static_cast<int64_t>(INT32_MAX) + 2; // saturate
+    }
+    return negative ? -value : value;
+}
+
+int32_t TTokenWalker::IntegerValue(const TToken& token, const std::string& key) const {
+    const std::string subject = "\"" + key + "\"";
+    auto fit = [&](int64_t v, bool huge) {
+        if (huge || v < INT32_MIN || v > INT32_MAX)
+            Fail(token, subject + " is outside the signed 32-bit range -2147483648..2147483647");
+        return static_cast<int32_t>(v);
+    };
+    switch (token.Kind) {
+    case TTokenKind::Integer: return fit(token.Integer, token.UnsignedHuge);
+    case TTokenKind::Null: return 0;
+    case TTokenKind::String: {
+        if (token.Text.empty()) return 0;
+        if (const auto v = ParseDecimal(token.Text)) return fit(*v, false);
+        Fail(token, subject + " must be an integer, not the string \"" + token.Text + "\"");
+    }
+    case TTokenKind::Float: {
+        // Integers beyond 64 bits arrive as floats with their digits.
+        if (ParseDecimal(token.Text)) fit(0, true);
+        Fail(token, subject + " must be an integer, not " + token.Text);
+    }
+    case TTokenKind::Boolean: Fail(token, subject + " must be an integer, not " + token.Text);
+    case TTokenKind::ObjectStart: Fail(token, subject + " must be an integer, not an object");
+    case TTokenKind::ArrayStart: Fail(token, subject + " must be an integer, not an array");
+    default: Fail(token, subject + " has no value");
+    }
+}
+
+std::string TTokenWalker::TextValue(const TToken& token, const std::string& key) const {
+    switch (token.Kind) {
+    case TTokenKind::String:
+    case TTokenKind::Float:
+    case TTokenKind::Boolean: return token.Text;
+    case TTokenKind::Integer: return token.UnsignedHuge ? token.Text : std::to_string(token.Integer);
+    case TTokenKind::Null: return {};
+    case TTokenKind::ObjectStart: Fail(token, "\"" + key + "\" must be text, not an object");
+    case TTokenKind::ArrayStart: Fail(token, "\"" + key + "\" must be text, not an array");
+    default: Fail(token, "\"" + key + "\" has no value");
+    }
+}
+
+const TSchemaField* FindField(const std::string& key) {
+    for (const auto& field : SchemaIntegerFields())
+        if (key == field.Key) return &field;
+    return nullptr;
+}
+
+// The collection reader. Outside the reading phase only a member "LightSchemas" counts; inside,
+// every object end moves to the next slot, an array start goes back to slot 0, and after the
+// tenth object or an array end one more token is passed over before the phase ends.
+class TCollectionReader : public TTokenWalker {
+public:
+    TCollectionReader(std::string_view text, TLightSchemasClass& target) : TTokenWalker(text), fTarget(target) {}
+
+protected:
+    void Token(const TToken& t) override {
+        if (!fPendingKey.empty()) {
+            ReadValue(t);
+            return;
+        }
+        if (fPassOne) {
+            fPassOne = false;
+            fReading = false;
+            return;
+        }
+        if (!fReading) {
+            if (t.Kind == TTokenKind::Key && t.Text == "LightSchemas") {
+                fReading = true;
+                fSlot = 0;
+                fArrayFinished = false;
+            }
+            return;
+        }
+        switch (t.Kind) {
+        case TTokenKind::ArrayStart:
+            fSlot = 0;
+            fArrayFinished = false;
+            break;
+        case TTokenKind::ObjectEnd:
+            ++fSlot;
+            fArrayFinished = fSlot > SCHEMACOUNT - 1;
+            break;
+        case TTokenKind::ArrayEnd: fArrayFinished = true; break;
+        case TTokenKind::Key:
+            if (t.Text == "Name" || FindField(t.Text)) fPendingKey = t.Text;
+            break;
+        default: break;
+        }
+        if (fArrayFinished) fPassOne = true;
+    }
+
+private:
+    void ReadValue(const TToken& t) {
+        const std::string key = std::move(fPendingKey);
+        fPendingKey.clear();
+        TLightSettingsClass* schema = fTarget.LightSchema(fSlot);
+        const std::string where = " (slot " + std::to_string(fSlot) + ")";
+        try {
+            if (key == "Name") {
+                std::string name = TextValue(t, key);
+                if (schema) schema->SetName(std::move(name));
+            } else {
+                const int32_t v = IntegerValue(t, key);
+                if (schema) FindField(key)->Set(*schema, v);
+            }
+        } catch (const EJSONError& e) {
+            throw EJSONError(e.what() + where);
+        }
+    }
+
+    TLightSchemasClass& fTarget;
+    bool fReading = false;
+    bool fArrayFinished = false;
+    bool fPassOne = false;
+    int32_t fSlot = 0;
+    std::string fPendingKey;
+};
+
+// The single-schema reader: parameters anywhere, and a "LightPattern" array of minutes.
+class TSchemaReader : public TTokenWalker {
+public:
+    TSchemaReader(std::string_view text, TLightSettingsClass& target) : TTokenWalker(text), fTarget(target) {}
+
+protected:
+    void Token(const TToken& t) override {
+        if (!fPendingKey.empty()) {
+            const std::string key = std::move(fPendingKey);
+            fPendingKey.clear();
+            const int32_t v = IntegerValue(t, key);
+            if (key == "Time")
+                fMinute = v;
+            else if (key.size() == 2 && key[0] == 'L' && key[1] >= '1' && key[1] <= '5')
+                fTarget.SetLightPattern(key[1] - '1', fMinute, v);
+            else
+                FindField(key)->Set(fTarget, v);
+            return;
+        }
+        if (fPassOne) {
+            fPassOne = false;
+            return;
+        }
+        if (t.Kind == TTokenKind::ArrayStart) {
+            fMinute = 0;
+        } else if (t.Kind == TTokenKind::Key) {
+            const bool lamp = t.Text.size() == 2 && t.Text[0] == 'L' && t.Text[1] >= '1' && t.Text[1] <= '5';
+            if (fInPattern && (t.Text == "Time" || lamp))
+                fPendingKey = t.Text;
+            else if (!fInPattern && FindField(t.Text))
+                fPendingKey = t.Text;
+            else if (!fInPattern && t.Text == "LightPattern")
+                fInPattern = true;
+        } else if (t.Kind == TTokenKind::ArrayEnd && fInPattern) {
+            fInPattern = false;
+            fPassOne = true;
+        }
+    }
+
+private:
+    TLightSettingsClass& fTarget;
+    bool fInPattern = false;
+    bool fPassOne = false;
+    int32_t fMinute = 0;
+    std::string fPendingKey;
+};
+
+} // namespace
+
+std::string TLightSchemasClass::ToJSON() const {
+    TJsonWriter w;
+    w.Open('{');
+    w.Key("LightSchemas");
+    w.Open('[');
+    for (const auto& schema : fSchemas) {
+        w.Next();
+        w.Open('{');
+        w.Member("Name", schema->Name());
+        WriteParameters(w, *schema);
+        w.Close('}');
+    }
+    w.Close(']');
+    w.Close('}');
+    return std::move(w.Text);
+}
+
+void TLightSchemasClass::FromJSON(const std::string& S) {
+    // Read into a copy and take it over only when the whole text was read, so a broken file
+    // never leaves half of its values in the user's schemas.
+    TLightSchemasClass copy(*this);
+    TCollectionReader reader(S, copy);
+    reader.Run();
+    *this = copy;
+}
+
+std::string TLightSettingsClass::ToJSON() const {
+    TJsonWriter w;
+    w.Open('{');
+    WriteParameters(w, *this);
+    w.Key("LightPattern");
+    w.Open('[');
+    static const char* const lampKeys[LAMPCOUNT] = {"L1", "L2", "L3", "L4", "L5"};
+    for (int32_t t = 0; t < MINUTESPERDAY; ++t) {
+        w.Next();
+        w.Open('{');
+        w.Member("Time", t);
+        for (int32_t n = 0; n < LAMPCOUNT; ++n) w.Member(lampKeys[n], GetLightPattern(n, t));
+        w.Close('}');
+    }
+    w.Close(']');
+    w.Close('}');
+    return std::move(w.Text);
+}
+
+void TLightSettingsClass::FromJSON(const std::string& S) {
+    TLightSettingsClass copy(*this);
+    TSchemaReader reader(S, copy);
+    reader.Run();
+    *this = copy;
+}

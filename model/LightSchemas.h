@@ -1,0 +1,43 @@
+// The ten schema slots of one light program.
+#pragma once
+
+#include "LightSettings.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+class TLightSchemasClass {
+public:
+    TLightSchemasClass();
+    // A deep copy: ten new records with the same contents (used to load into a copy first).
+    TLightSchemasClass(const TLightSchemasClass& other);
+    TLightSchemasClass& operator=(const TLightSchemasClass& other);
+
+    // The record of slot i, or nullptr when i is outside 0..9.
+    TLightSettingsClass* LightSchema(int32_t i) { return GetLightSettingsClass(i); }
+    const TLightSettingsClass* LightSchema(int32_t i) const;
+    bool TooComplex(int32_t i) const { return GetTooComplex(i); }
+
+    int32_t MoveSchemaUp(int32_t i);
+    int32_t MoveSchemaDown(int32_t i);
+    int32_t DeleteSchema(int32_t i);
+    int32_t AddNewSchema();
+    void ResetSchema(int32_t i);
+
+    // Moves the named schemas to the front, keeping their order. Files written by this program
+    // never need it; a hand-edited file may name a slot after a free one.
+    void RepairRun();
+
+    std::string AsJSON() const { return ToJSON(); }
+    void SetAsJSON(const std::string& S) { FromJSON(S); }
+    std::string ToJSON() const;
+    // Reads the light program text. All or nothing: on an error the collection is unchanged.
+    void FromJSON(const std::string& S);
+
+private:
+    TLightSettingsClass* GetLightSettingsClass(int32_t i);
+    bool GetTooComplex(int32_t i) const;
+
+    std::array<std::unique_ptr<TLightSettingsClass>, SCHEMACOUNT> fSchemas;
+};
