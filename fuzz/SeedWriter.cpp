@@ -1,0 +1,42 @@
+// Writes the fuzzer's seed corpus with the program's own writer: what the program saves is
+// what the reader mostly sees.
+#include "LightSchemas.h"
+#include "ProgramFile.h"
+
+#include <cstdio>
+#include <filesystem>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+        return 64;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::filesystem::create_directories(dir);
+    auto save = [&](const char* name, const std::string& bytes) { WriteFileAtomic(dir / name, bytes); };
+
+    TLightSchemasClass fresh;
+    fresh.AddNewSchema();
+    save("new-program.lx751", LightProgramFileBytes(fresh));
+    save("new-program-no-bom.lx751", fresh.ToJSON());
+
+    TLightSchemasClass full;
+    const char* const names[] = {"Dag", "Nacht", "K\xC3\xBCste", "q\"uote", "tab\t", "\xE2\x80\xA8", "lang naam", "7", "", "x"};
+    for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
+        auto& s = *full.LightSchema(i);
+        s.SetName(names[i]);
+        int32_t v = i * 97 - 300;
+        for (const auto& f : SchemaIntegerFields()) f.Set(s, v += 37);
+    }
+    full.LightSchema(1)->SetEveningStart(2520);
+    full.LightSchema(2)->SetDayIntervalDuration(0);
+    full.LightSchema(2)->SetDayPeakDuration(0);
+    save("ten-slots.lx751", LightProgramFileBytes(full));
+
+    TLightSettingsClass one;
+    save("single-schema.json", one.AsJSON());
+    save("strings-and-nulls.lx751",
+         "{\"LightSchemas\":[{\"Name\":null,\"DayStart\":\"480\",\"ChangeRate\":null},{\"Name\":12,\"Extra\":{\"a\":[1]},"
+         "\"DayStart\":\"\"}]}");
+    return 0;
+}
