@@ -25,8 +25,6 @@ void TLightSettingsClass::BuildLightPattern() {
     ValidateLightSettings();
 
     const TLevels night{fNightL1, fNightL2, fNightL3, fNightL4, fNightL5};
-    for (size_t n = 0; n < LAMPCOUNT; ++n) fLightPattern[n].fill(night[n]);
-
     int32_t CurrentMinute = fDayStart;
     TLevels Level = night;
 
@@ -83,17 +81,37 @@ void TLightSettingsClass::BuildLightPattern() {
         }
     };
 
+    // The sections form one unbroken chain from the day start that covers at least a whole
+    // day, so the initial fill with the night levels only shows where a build stops early.
+    // It is therefore made only then: the minutes not yet written get the night levels,
+    // exactly what filling first and overwriting would have left.
+    auto FillUnwritten = [&] {
+        const int64_t written = static_cast<int64_t>(CurrentMinute) - fDayStart;
+        if (written >= MINUTESPERDAY) return;
+        if (written <= 0 || fDayStart < 0) {
+            for (size_t n = 0; n < LAMPCOUNT; ++n) fLightPattern[n].fill(night[n]);
+            return;
+        }
+        FillConstant(static_cast<int32_t>(fDayStart + written), fDayStart + MINUTESPERDAY, night);
+    };
+
     const TLevels interval{fDayIntervalL1, fDayIntervalL2, fDayIntervalL3, fDayIntervalL4, fDayIntervalL5};
     const TLevels peak{fDayPeakL1, fDayPeakL2, fDayPeakL3, fDayPeakL4, fDayPeakL5};
-    while (CurrentMinute < fEveningStart) {
-        const int32_t passStart = CurrentMinute;
-        DoSection(interval,
-                  std::min(CheckedAdd(CurrentMinute, fDayIntervalDuration, "interval end"), fEveningStart));
-        DoSection(peak, std::min(CheckedAdd(CurrentMinute, fDayPeakDuration, "peak end"), fEveningStart));
-        // Durations of 0 or less (only a file can hold them) would never reach the evening:
-        // the day period ends where a whole pass made no progress.
-        if (CurrentMinute == passStart) break;
+    try {
+        while (CurrentMinute < fEveningStart) {
+            const int32_t passStart = CurrentMinute;
+            DoSection(interval,
+                      std::min(CheckedAdd(CurrentMinute, fDayIntervalDuration, "interval end"), fEveningStart));
+            DoSection(peak, std::min(CheckedAdd(CurrentMinute, fDayPeakDuration, "peak end"), fEveningStart));
+            // Durations of 0 or less (only a file can hold them) would never reach the evening:
+            // the day period ends where a whole pass made no progress.
+            if (CurrentMinute == passStart) break;
+        }
+        DoSection({fEveningL1, fEveningL2, fEveningL3, fEveningL4, fEveningL5}, fNightStart);
+        DoSection(night, CheckedAdd(fDayStart, MINUTESPERDAY, "night end"));
+    } catch (...) {
+        FillUnwritten();
+        throw;
     }
-    DoSection({fEveningL1, fEveningL2, fEveningL3, fEveningL4, fEveningL5}, fNightStart);
-    DoSection(night, CheckedAdd(fDayStart, MINUTESPERDAY, "night end"));
+    FillUnwritten(); // only when the chain fell short of a day, which validated times never do
 }

@@ -282,12 +282,20 @@ const TSchemaField* FindField(const std::string& key) {
     return nullptr;
 }
 
+// What the file holds of one slot: the reader fills these and the collection takes them over
+// only when the whole text was read.
+struct TStagedSchema {
+    std::string Name;
+    std::array<int32_t, 26> Values{};
+};
+using TStagedSchemas = std::array<TStagedSchema, SCHEMACOUNT>;
+
 // The collection reader. Outside the reading phase only a member "LightSchemas" counts; inside,
 // every object end moves to the next slot, an array start goes back to slot 0, and after the
 // tenth object or an array end one more token is passed over before the phase ends.
 class TCollectionReader : public TTokenWalker {
 public:
-    TCollectionReader(std::string_view text, TLightSchemasClass& target) : TTokenWalker(text), fTarget(target) {}
+    TCollectionReader(std::string_view text, TStagedSchemas& target) : TTokenWalker(text), fTarget(target) {}
 
 protected:
     void Token(const TToken& t) override {
@@ -330,22 +338,21 @@ private:
     void ReadValue(const TToken& t) {
         const std::string key = std::move(fPendingKey);
         fPendingKey.clear();
-        TLightSettingsClass* schema = fTarget.LightSchema(fSlot);
-        const std::string where = " (slot " + std::to_string(fSlot) + ")";
+        TStagedSchema* schema = fSlot >= 0 && fSlot < SCHEMACOUNT ? &fTarget[static_cast<size_t>(fSlot)] : nullptr;
         try {
             if (key == "Name") {
                 std::string name = TextValue(t, key);
-                if (schema) schema->SetName(std::move(name));
+                if (schema) schema->Name = std::move(name);
             } else {
                 const int32_t v = IntegerValue(t, key);
-                if (schema) FindField(key)->Set(*schema, v);
+                if (schema) schema->Values[static_cast<size_t>(FindField(key) - SchemaIntegerFields().data())] = v;
             }
         } catch (const EJSONError& e) {
-            throw EJSONError(e.what() + where);
+            throw EJSONError(e.what() + (" (slot " + std::to_string(fSlot) + ")"));
         }
     }
 
-    TLightSchemasClass& fTarget;
+    TStagedSchemas& fTarget;
     bool fReading = false;
     bool fArrayFinished = false;
     bool fPassOne = false;
@@ -422,10 +429,20 @@ std::string TLightSchemasClass::ToJSON() const {
 void TLightSchemasClass::FromJSON(const std::string& S) {
     // Read into a copy and take it over only when the whole text was read, so a broken file
     // never leaves half of its values in the user's schemas.
-    TLightSchemasClass copy(*this);
-    TCollectionReader reader(S, copy);
+    const auto& fields = SchemaIntegerFields();
+    TStagedSchemas staged;
+    for (size_t i = 0; i < staged.size(); ++i) {
+        const TLightSettingsClass& schema = *fSchemas[i];
+        staged[i].Name = schema.Name();
+        for (size_t f = 0; f < fields.size(); ++f) staged[i].Values[f] = fields[f].Get(schema);
+    }
+    TCollectionReader reader(S, staged);
     reader.Run();
-    *this = copy;
+    for (size_t i = 0; i < staged.size(); ++i) {
+        TLightSettingsClass& schema = *fSchemas[i];
+        schema.SetName(std::move(staged[i].Name));
+        for (size_t f = 0; f < fields.size(); ++f) fields[f].Set(schema, staged[i].Values[f]);
+    }
 }
 
 std::string TLightSettingsClass::ToJSON() const {

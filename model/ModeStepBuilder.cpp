@@ -5,6 +5,7 @@
 #include "Errors.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -36,8 +37,24 @@ void TLightSettingsClass::BuildModeInfo() {
     fModeInfo.StepCount = 0;
 
     int32_t T = 0;
-    std::array<bool, LAMPCOUNT> Stable{};
-    std::array<bool, LAMPCOUNT> WasStable{};
+    // Bit n of a stability mask: lamp n keeps its level from minute T to T + 1.
+    uint8_t Stable = 0;
+    uint8_t WasStable = 0; // the previous pair counts as changing for every lamp
+
+    // The masks of all 1439 minute pairs in one pass per lamp: plain loops the compiler
+    // vectorises, which keeps a recalculation far inside a frame.
+    std::array<uint8_t, MINUTESPERDAY + 8> stableMasks{};
+    for (size_t n = 0; n < LAMPCOUNT; ++n) {
+        const int32_t* row = fLightPattern[n].data();
+        for (size_t t = 0; t + 1 < MINUTESPERDAY; ++t)
+            stableMasks[t] = static_cast<uint8_t>(stableMasks[t] | (static_cast<uint8_t>(row[t + 1] == row[t]) << n));
+    }
+    // Eight masks at once, to skip the long steady stretches between steps.
+    auto EightMasks = [&](int32_t at) {
+        uint64_t v;
+        std::memcpy(&v, stableMasks.data() + at, sizeof v);
+        return v;
+    };
 
     auto AddStep = [&] {
         // Each field is tested before it is stored, so a failing step keeps what passed.
@@ -50,16 +67,15 @@ void TLightSettingsClass::BuildModeInfo() {
         ++fModeInfo.StepCount;
     };
 
-    auto FindStabilities = [&] {
-        for (size_t n = 0; n < LAMPCOUNT; ++n)
-            Stable[n] = fLightPattern[n][static_cast<size_t>(T) + 1] == fLightPattern[n][static_cast<size_t>(T)];
-    };
+    auto FindStabilities = [&] { Stable = stableMasks[static_cast<size_t>(T)]; };
 
     while (fModeInfo.StepCount < STEPSPERMODE && T < MINUTESPERDAY - 1) {
         FindStabilities();
         if (Stable != WasStable) AddStep();
         WasStable = Stable;
         ++T;
+        // Masks equal to the previous one add no step: skip them eight at a time.
+        while (T + 8 <= MINUTESPERDAY - 1 && EightMasks(T) == EightMasks(T - 1)) T += 8;
     }
     if (fModeInfo.StepCount < STEPSPERMODE) AddStep();
 }

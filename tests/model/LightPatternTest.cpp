@@ -140,6 +140,18 @@ TEST(LightPattern, NegativeDayStartStopsWithRangeErrorAndLeavesTheNightFill) {
     for (int32_t m = 0; m < MINUTESPERDAY; ++m) ASSERT_EQ(LevelsAt(s, m), (TLevels5{3, 0, 0, 0, 4})) << m;
 }
 
+TEST(LightPattern, BuildStoppedMidwayKeepsWhatWasWrittenAndTheNightFillElsewhere) {
+    TLightSettingsClass s;
+    s.SetNightL2(7);
+    s.SetEveningL1(INT32_MIN); // the evening's |target - level| overflows before 18:00 is written
+    EXPECT_THROW(s.BuildLightPattern(), EOverflowError);
+    EXPECT_EQ(LevelsAt(s, HM(7, 59)), (TLevels5{0, 7, 0, 0, 0}));
+    EXPECT_EQ(LevelsAt(s, HM(8, 0)), (TLevels5{14, 19, 15, 16, 16}));
+    EXPECT_EQ(LevelsAt(s, HM(17, 59)), Peak);
+    EXPECT_EQ(LevelsAt(s, HM(18, 0)), (TLevels5{0, 7, 0, 0, 0}));
+    EXPECT_EQ(LevelsAt(s, HM(23, 59)), (TLevels5{0, 7, 0, 0, 0}));
+}
+
 TEST(LightPattern, OverflowingArithmeticStopsWithOverflowError) {
     TLightSettingsClass s;
     s.SetDayIntervalDuration(INT32_MAX); // CurrentMinute + duration
