@@ -1,5 +1,6 @@
 // Collects the medians (CPU time: the figures are single-threaded work, and CPU time does not
-// count what other processes on the machine take) of a Google Benchmark run and prints the rows of bench/run's table:
+// count what other processes on the machine take) of a Google Benchmark run and prints the rows of
+// bench/run's table:
 //   ROW figure | median | unit | baseline | ratio | target | met
 #pragma once
 
@@ -10,7 +11,7 @@
 #include <string>
 
 class TMedianReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs)
@@ -23,13 +24,17 @@ public:
         return it == fMedianNs.end() ? 0.0 : it->second;
     }
 
-private:
+  private:
     static double Scale(benchmark::TimeUnit unit) {
         switch (unit) {
-        case benchmark::kSecond: return 1e9;
-        case benchmark::kMillisecond: return 1e6;
-        case benchmark::kMicrosecond: return 1e3;
-        default: return 1.0;
+        case benchmark::kSecond:
+            return 1e9;
+        case benchmark::kMillisecond:
+            return 1e6;
+        case benchmark::kMicrosecond:
+            return 1e3;
+        default:
+            return 1.0;
         }
     }
     std::map<std::string, double> fMedianNs;
@@ -42,7 +47,8 @@ inline std::string Fixed(double v, int digits) {
 }
 
 inline void PrintRow(const std::string& figure, const std::string& median, const std::string& unit,
-                     const std::string& baseline, const std::string& ratio, const std::string& target, bool met) {
+                     const std::string& baseline, const std::string& ratio, const std::string& target,
+                     bool met) {
     std::printf("ROW %s | %s | %s | %s | %s | %s | %s\n", figure.c_str(), median.c_str(), unit.c_str(),
                 baseline.c_str(), ratio.c_str(), target.c_str(), met ? "yes" : "no");
 }

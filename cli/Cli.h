@@ -6,11 +6,11 @@
 
 enum TExitCode : int {
     exDone = 0,
-    exFailed = 1,       // a dialogue with the dimmer ended in Failed
-    exBadInput = 2,     // a file cannot be read or parsed, or a build fails
-    exTooComplex = 3,   // done, but a printed slot is too complex
-    exNoDimmer = 4,     // no dimmer found
-    exUsage = 64,       // wrong usage
+    exFailed = 1,     // a dialogue with the dimmer ended in Failed
+    exBadInput = 2,   // a file cannot be read or parsed, or a build fails
+    exTooComplex = 3, // done, but a printed slot is too complex
+    exNoDimmer = 4,   // no dimmer found
+    exUsage = 64,     // wrong usage
 };
 
 // A command: its name, one line for the overview, and its runner (args after the command name).

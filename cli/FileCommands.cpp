@@ -134,15 +134,16 @@ int RunSteps(const std::vector<std::string>& argv) {
         for (int32_t k = 0; k < mode.StepCount; ++k) {
             const TModeStep& s = mode.Steps[static_cast<size_t>(k)];
             if (args.Csv)
-                std::printf("%d,%d,%d,%d,%d,%d,%d,%d,%d\n", slot, k + 1, s.Hour, s.Minute, s.L1, s.L2, s.L3, s.L4,
-                            s.L5);
+                std::printf("%d,%d,%d,%d,%d,%d,%d,%d,%d\n", slot, k + 1, s.Hour, s.Minute, s.L1, s.L2, s.L3,
+                            s.L4, s.L5);
             else
-                std::printf("%4d  %s %4d %4d %4d %4d %4d\n", k + 1, TimeText(s.Hour * 60 + s.Minute).c_str(), s.L1,
-                            s.L2, s.L3, s.L4, s.L5);
+                std::printf("%4d  %s %4d %4d %4d %4d %4d\n", k + 1, TimeText(s.Hour * 60 + s.Minute).c_str(),
+                            s.L1, s.L2, s.L3, s.L4, s.L5);
         }
         if (schemas.TooComplex(slot)) {
             std::fflush(stdout);
-            std::fprintf(stderr, "%s, slot %d \"%s\": %s\n", path.c_str(), slot, mode.Name.c_str(), TooComplexText);
+            std::fprintf(stderr, "%s, slot %d \"%s\": %s\n", path.c_str(), slot, mode.Name.c_str(),
+                         TooComplexText);
             result = exTooComplex;
         }
     }
@@ -170,8 +171,8 @@ int RunPattern(const std::vector<std::string>& argv) {
         if (args.Csv)
             std::printf("%zu,%d,%d,%d,%d,%d\n", t, p[0][t], p[1][t], p[2][t], p[3][t], p[4][t]);
         else
-            std::printf("%6zu  %s %4d %4d %4d %4d %4d\n", t, TimeText(static_cast<int32_t>(t)).c_str(), p[0][t],
-                        p[1][t], p[2][t], p[3][t], p[4][t]);
+            std::printf("%6zu  %s %4d %4d %4d %4d %4d\n", t, TimeText(static_cast<int32_t>(t)).c_str(),
+                        p[0][t], p[1][t], p[2][t], p[3][t], p[4][t]);
     }
     if (schemas.TooComplex(slot)) {
         std::fflush(stdout);

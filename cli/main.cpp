@@ -13,11 +13,13 @@ static void PrintOverview(std::FILE* out) {
                "Commands:\n",
                out);
     for (const auto* list : {&FileCommands(), &DeviceCommands()})
-        for (const auto& c : *list) std::fprintf(out, "  %-12s %s\n", c.Name, c.Summary);
-    std::fputs("\nRun 'lx751ctl COMMAND --help' for the options of a command.\n"
-               "Exit status: 0 done, 1 the dimmer failed, 2 bad file or build error, 3 a slot is too complex,\n"
-               "4 no dimmer found, 64 wrong usage.\n",
-               out);
+        for (const auto& c : *list)
+            std::fprintf(out, "  %-12s %s\n", c.Name, c.Summary);
+    std::fputs(
+        "\nRun 'lx751ctl COMMAND --help' for the options of a command.\n"
+        "Exit status: 0 done, 1 the dimmer failed, 2 bad file or build error, 3 a slot is too complex,\n"
+        "4 no dimmer found, 64 wrong usage.\n",
+        out);
 }
 
 int main(int argc, char** argv) {

@@ -45,9 +45,12 @@ inline std::string ModeNameToWire(std::string_view utf8Name, std::size_t maxChar
     while (i < utf8Name.size() && out.size() < maxChars) {
         const auto c = static_cast<unsigned char>(utf8Name[i]);
         std::size_t len = 1;
-        if (c >= 0xC2 && c <= 0xDF) len = 2;
-        else if (c >= 0xE0 && c <= 0xEF) len = 3;
-        else if (c >= 0xF0 && c <= 0xF4) len = 4;
+        if (c >= 0xC2 && c <= 0xDF)
+            len = 2;
+        else if (c >= 0xE0 && c <= 0xEF)
+            len = 3;
+        else if (c >= 0xF0 && c <= 0xF4)
+            len = 4;
         if (len > 1) {
             // Only a complete sequence counts as one character; otherwise take one byte.
             bool complete = i + len <= utf8Name.size();

@@ -21,12 +21,14 @@ int main(int argc, char** argv) {
     save("new-program-no-bom.lx751", fresh.ToJSON());
 
     TLightSchemasClass full;
-    const char* const names[] = {"Dag", "Nacht", "K\xC3\xBCste", "q\"uote", "tab\t", "\xE2\x80\xA8", "lang naam", "7", "", "x"};
+    const char* const names[] = {
+        "Dag", "Nacht", "K\xC3\xBCste", "q\"uote", "tab\t", "\xE2\x80\xA8", "lang naam", "7", "", "x"};
     for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
         auto& s = *full.LightSchema(i);
         s.SetName(names[i]);
         int32_t v = i * 97 - 300;
-        for (const auto& f : SchemaIntegerFields()) f.Set(s, v += 37);
+        for (const auto& f : SchemaIntegerFields())
+            f.Set(s, v += 37);
     }
     full.LightSchema(1)->SetEveningStart(2520);
     full.LightSchema(2)->SetDayIntervalDuration(0);
@@ -35,8 +37,8 @@ int main(int argc, char** argv) {
 
     TLightSettingsClass one;
     save("single-schema.json", one.AsJSON());
-    save("strings-and-nulls.lx751",
-         "{\"LightSchemas\":[{\"Name\":null,\"DayStart\":\"480\",\"ChangeRate\":null},{\"Name\":12,\"Extra\":{\"a\":[1]},"
-         "\"DayStart\":\"\"}]}");
+    save("strings-and-nulls.lx751", "{\"LightSchemas\":[{\"Name\":null,\"DayStart\":\"480\",\"ChangeRate\":"
+                                    "null},{\"Name\":12,\"Extra\":{\"a\":[1]},"
+                                    "\"DayStart\":\"\"}]}");
     return 0;
 }

@@ -7,25 +7,25 @@
 
 // An index outside its array.
 class ERangeError : public std::out_of_range {
-public:
+  public:
     using std::out_of_range::out_of_range;
 };
 
 // A 32-bit addition, subtraction or absolute value that does not fit.
 class EOverflowError : public std::overflow_error {
-public:
+  public:
     using std::overflow_error::overflow_error;
 };
 
 // A file that cannot be read or written; the text names the path and the cause.
 class EFileError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A light program text that is not JSON, or holds a value of the wrong kind.
 class EJSONError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

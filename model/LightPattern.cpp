@@ -63,7 +63,8 @@ void TLightSettingsClass::BuildLightPattern() {
         }
         const int32_t MaxMinutesNeeded = CeilDiv(MaxChange, fChangeRate);
         TLevels ChangeRate{};
-        for (size_t n = 0; n < LAMPCOUNT; ++n) ChangeRate[n] = CeilDiv(distance[n], MaxMinutesNeeded);
+        for (size_t n = 0; n < LAMPCOUNT; ++n)
+            ChangeRate[n] = CeilDiv(distance[n], MaxMinutesNeeded);
 
         while (CurrentMinute < LastMinute) {
             if (Level == TargetLevel) {
@@ -73,10 +74,12 @@ void TLightSettingsClass::BuildLightPattern() {
                 CurrentMinute = LastMinute;
                 break;
             }
-            for (size_t n = 0; n < LAMPCOUNT; ++n) Level[n] = RampUpDown(Level[n], TargetLevel[n], ChangeRate[n]);
+            for (size_t n = 0; n < LAMPCOUNT; ++n)
+                Level[n] = RampUpDown(Level[n], TargetLevel[n], ChangeRate[n]);
             const int32_t i = CurrentMinute % MINUTESPERDAY;
             CheckIndex(i, 0, MINUTESPERDAY - 1, "minute of the light pattern");
-            for (size_t n = 0; n < LAMPCOUNT; ++n) fLightPattern[n][static_cast<size_t>(i)] = Level[n];
+            for (size_t n = 0; n < LAMPCOUNT; ++n)
+                fLightPattern[n][static_cast<size_t>(i)] = Level[n];
             CurrentMinute = CheckedAdd(CurrentMinute, 1, "current minute");
         }
     };
@@ -89,7 +92,8 @@ void TLightSettingsClass::BuildLightPattern() {
         const int64_t written = static_cast<int64_t>(CurrentMinute) - fDayStart;
         if (written >= MINUTESPERDAY) return;
         if (written <= 0 || fDayStart < 0) {
-            for (size_t n = 0; n < LAMPCOUNT; ++n) fLightPattern[n].fill(night[n]);
+            for (size_t n = 0; n < LAMPCOUNT; ++n)
+                fLightPattern[n].fill(night[n]);
             return;
         }
         FillConstant(static_cast<int32_t>(fDayStart + written), fDayStart + MINUTESPERDAY, night);
@@ -100,8 +104,8 @@ void TLightSettingsClass::BuildLightPattern() {
     try {
         while (CurrentMinute < fEveningStart) {
             const int32_t passStart = CurrentMinute;
-            DoSection(interval,
-                      std::min(CheckedAdd(CurrentMinute, fDayIntervalDuration, "interval end"), fEveningStart));
+            DoSection(interval, std::min(CheckedAdd(CurrentMinute, fDayIntervalDuration, "interval end"),
+                                         fEveningStart));
             DoSection(peak, std::min(CheckedAdd(CurrentMinute, fDayPeakDuration, "peak end"), fEveningStart));
             // Durations of 0 or less (only a file can hold them) would never reach the evening:
             // the day period ends where a whole pass made no progress.

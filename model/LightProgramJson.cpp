@@ -21,14 +21,29 @@ void AppendEscaped(std::string& out, std::string_view text) {
     for (size_t k = 0; k < text.size(); ++k) {
         const auto c = static_cast<unsigned char>(text[k]);
         switch (c) {
-        case '"': out += "\\\""; continue;
-        case '\\': out += "\\\\"; continue;
-        case '\b': out += "\\b"; continue;
-        case '\t': out += "\\t"; continue;
-        case '\n': out += "\\n"; continue;
-        case '\f': out += "\\f"; continue;
-        case '\r': out += "\\r"; continue;
-        default: break;
+        case '"':
+            out += "\\\"";
+            continue;
+        case '\\':
+            out += "\\\\";
+            continue;
+        case '\b':
+            out += "\\b";
+            continue;
+        case '\t':
+            out += "\\t";
+            continue;
+        case '\n':
+            out += "\\n";
+            continue;
+        case '\f':
+            out += "\\f";
+            continue;
+        case '\r':
+            out += "\\r";
+            continue;
+        default:
+            break;
         }
         char escape[8];
         if (c < 0x20) {
@@ -50,7 +65,7 @@ void AppendEscaped(std::string& out, std::string_view text) {
 }
 
 class TJsonWriter {
-public:
+  public:
     std::string Text;
 
     void Open(char bracket) {
@@ -84,7 +99,7 @@ public:
         AppendEscaped(Text, value);
     }
 
-private:
+  private:
     void NewLine() {
         if (Text.empty()) return;
         Text += "\r\n";
@@ -95,12 +110,24 @@ private:
 };
 
 void WriteParameters(TJsonWriter& w, const TLightSettingsClass& s) {
-    for (const auto& field : SchemaIntegerFields()) w.Member(field.Key, field.Get(s));
+    for (const auto& field : SchemaIntegerFields())
+        w.Member(field.Key, field.Get(s));
 }
 
 // ---------------------------------------------------------------- reader
 
-enum class TTokenKind { ObjectStart, ObjectEnd, ArrayStart, ArrayEnd, Key, Null, Boolean, Integer, Float, String };
+enum class TTokenKind {
+    ObjectStart,
+    ObjectEnd,
+    ArrayStart,
+    ArrayEnd,
+    Key,
+    Null,
+    Boolean,
+    Integer,
+    Float,
+    String
+};
 
 struct TToken {
     TTokenKind Kind;
@@ -126,7 +153,7 @@ std::string Place(std::string_view text, size_t offset) {
 
 // Walks the text's tokens in order; a subclass decides what each one means.
 class TTokenWalker {
-public:
+  public:
     explicit TTokenWalker(std::string_view text) : fText(text) {}
     virtual ~TTokenWalker() = default;
 
@@ -157,13 +184,14 @@ public:
     bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& ex) {
         std::string message = ex.what();
         // Drop the library's "[json.exception.parse_error.101] " prefix; its text names line and column.
-        if (const auto close = message.find("] "); message.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+        if (const auto close = message.find("] ");
+            message.rfind("[json.exception", 0) == 0 && close != std::string::npos)
             message.erase(0, close + 2);
         (void)position;
         throw EJSONError("Invalid JSON: " + message);
     }
 
-protected:
+  protected:
     virtual void Token(const TToken& token) = 0;
 
     [[noreturn]] void Fail(const TToken& token, const std::string& what) const {
@@ -175,7 +203,7 @@ protected:
     // The value of "Name": a string, null for empty, or the text of a number or a Boolean.
     std::string TextValue(const TToken& token, const std::string& key) const;
 
-private:
+  private:
     bool Emit(TToken token) {
         token.Offset = static_cast<size_t>(fLast - fText.data()) + 1;
         Token(token);
@@ -231,7 +259,8 @@ std::optional<int64_t> ParseDecimal(std::string_view s) {
     for (; k < s.size(); ++k) {
         if (s[k] < '0' || s[k] > '9') return std::nullopt;
         value = value * 10 + (s[k] - '0');
-        if (value > static_cast<int64_t>(INT32_MAX) + 1) value = static_cast<int64_t>(INT32_MAX) + 2; // saturate
+        if (value > static_cast<int64_t>(INT32_MAX) + 1)
+            value = static_cast<int64_t>(INT32_MAX) + 2; // saturate
     }
     return negative ? -value : value;
 }
@@ -244,8 +273,10 @@ int32_t TTokenWalker::IntegerValue(const TToken& token, const std::string& key) 
         return static_cast<int32_t>(v);
     };
     switch (token.Kind) {
-    case TTokenKind::Integer: return fit(token.Integer, token.UnsignedHuge);
-    case TTokenKind::Null: return 0;
+    case TTokenKind::Integer:
+        return fit(token.Integer, token.UnsignedHuge);
+    case TTokenKind::Null:
+        return 0;
     case TTokenKind::String: {
         if (token.Text.empty()) return 0;
         if (const auto v = ParseDecimal(token.Text)) return fit(*v, false);
@@ -256,10 +287,14 @@ int32_t TTokenWalker::IntegerValue(const TToken& token, const std::string& key) 
         if (ParseDecimal(token.Text)) fit(0, true);
         Fail(token, subject + " must be an integer, not " + token.Text);
     }
-    case TTokenKind::Boolean: Fail(token, subject + " must be an integer, not " + token.Text);
-    case TTokenKind::ObjectStart: Fail(token, subject + " must be an integer, not an object");
-    case TTokenKind::ArrayStart: Fail(token, subject + " must be an integer, not an array");
-    default: Fail(token, subject + " has no value");
+    case TTokenKind::Boolean:
+        Fail(token, subject + " must be an integer, not " + token.Text);
+    case TTokenKind::ObjectStart:
+        Fail(token, subject + " must be an integer, not an object");
+    case TTokenKind::ArrayStart:
+        Fail(token, subject + " must be an integer, not an array");
+    default:
+        Fail(token, subject + " has no value");
     }
 }
 
@@ -267,12 +302,18 @@ std::string TTokenWalker::TextValue(const TToken& token, const std::string& key)
     switch (token.Kind) {
     case TTokenKind::String:
     case TTokenKind::Float:
-    case TTokenKind::Boolean: return token.Text;
-    case TTokenKind::Integer: return token.UnsignedHuge ? token.Text : std::to_string(token.Integer);
-    case TTokenKind::Null: return {};
-    case TTokenKind::ObjectStart: Fail(token, "\"" + key + "\" must be text, not an object");
-    case TTokenKind::ArrayStart: Fail(token, "\"" + key + "\" must be text, not an array");
-    default: Fail(token, "\"" + key + "\" has no value");
+    case TTokenKind::Boolean:
+        return token.Text;
+    case TTokenKind::Integer:
+        return token.UnsignedHuge ? token.Text : std::to_string(token.Integer);
+    case TTokenKind::Null:
+        return {};
+    case TTokenKind::ObjectStart:
+        Fail(token, "\"" + key + "\" must be text, not an object");
+    case TTokenKind::ArrayStart:
+        Fail(token, "\"" + key + "\" must be text, not an array");
+    default:
+        Fail(token, "\"" + key + "\" has no value");
     }
 }
 
@@ -294,10 +335,10 @@ using TStagedSchemas = std::array<TStagedSchema, SCHEMACOUNT>;
 // every object end moves to the next slot, an array start goes back to slot 0, and after the
 // tenth object or an array end one more token is passed over before the phase ends.
 class TCollectionReader : public TTokenWalker {
-public:
+  public:
     TCollectionReader(std::string_view text, TStagedSchemas& target) : TTokenWalker(text), fTarget(target) {}
 
-protected:
+  protected:
     void Token(const TToken& t) override {
         if (!fPendingKey.empty()) {
             ReadValue(t);
@@ -325,27 +366,32 @@ protected:
             ++fSlot;
             fArrayFinished = fSlot > SCHEMACOUNT - 1;
             break;
-        case TTokenKind::ArrayEnd: fArrayFinished = true; break;
+        case TTokenKind::ArrayEnd:
+            fArrayFinished = true;
+            break;
         case TTokenKind::Key:
             if (t.Text == "Name" || FindField(t.Text)) fPendingKey = t.Text;
             break;
-        default: break;
+        default:
+            break;
         }
         if (fArrayFinished) fPassOne = true;
     }
 
-private:
+  private:
     void ReadValue(const TToken& t) {
         const std::string key = std::move(fPendingKey);
         fPendingKey.clear();
-        TStagedSchema* schema = fSlot >= 0 && fSlot < SCHEMACOUNT ? &fTarget[static_cast<size_t>(fSlot)] : nullptr;
+        TStagedSchema* schema =
+            fSlot >= 0 && fSlot < SCHEMACOUNT ? &fTarget[static_cast<size_t>(fSlot)] : nullptr;
         try {
             if (key == "Name") {
                 std::string name = TextValue(t, key);
                 if (schema) schema->Name = std::move(name);
             } else {
                 const int32_t v = IntegerValue(t, key);
-                if (schema) schema->Values[static_cast<size_t>(FindField(key) - SchemaIntegerFields().data())] = v;
+                if (schema)
+                    schema->Values[static_cast<size_t>(FindField(key) - SchemaIntegerFields().data())] = v;
             }
         } catch (const EJSONError& e) {
             throw EJSONError(e.what() + (" (slot " + std::to_string(fSlot) + ")"));
@@ -362,10 +408,10 @@ private:
 
 // The single-schema reader: parameters anywhere, and a "LightPattern" array of minutes.
 class TSchemaReader : public TTokenWalker {
-public:
+  public:
     TSchemaReader(std::string_view text, TLightSettingsClass& target) : TTokenWalker(text), fTarget(target) {}
 
-protected:
+  protected:
     void Token(const TToken& t) override {
         if (!fPendingKey.empty()) {
             const std::string key = std::move(fPendingKey);
@@ -399,7 +445,7 @@ protected:
         }
     }
 
-private:
+  private:
     TLightSettingsClass& fTarget;
     bool fInPattern = false;
     bool fPassOne = false;
@@ -434,14 +480,16 @@ void TLightSchemasClass::FromJSON(const std::string& S) {
     for (size_t i = 0; i < staged.size(); ++i) {
         const TLightSettingsClass& schema = *fSchemas[i];
         staged[i].Name = schema.Name();
-        for (size_t f = 0; f < fields.size(); ++f) staged[i].Values[f] = fields[f].Get(schema);
+        for (size_t f = 0; f < fields.size(); ++f)
+            staged[i].Values[f] = fields[f].Get(schema);
     }
     TCollectionReader reader(S, staged);
     reader.Run();
     for (size_t i = 0; i < staged.size(); ++i) {
         TLightSettingsClass& schema = *fSchemas[i];
         schema.SetName(std::move(staged[i].Name));
-        for (size_t f = 0; f < fields.size(); ++f) fields[f].Set(schema, staged[i].Values[f]);
+        for (size_t f = 0; f < fields.size(); ++f)
+            fields[f].Set(schema, staged[i].Values[f]);
     }
 }
 
@@ -456,7 +504,8 @@ std::string TLightSettingsClass::ToJSON() const {
         w.Next();
         w.Open('{');
         w.Member("Time", t);
-        for (int32_t n = 0; n < LAMPCOUNT; ++n) w.Member(lampKeys[n], GetLightPattern(n, t));
+        for (int32_t n = 0; n < LAMPCOUNT; ++n)
+            w.Member(lampKeys[n], GetLightPattern(n, t));
         w.Close('}');
     }
     w.Close(']');

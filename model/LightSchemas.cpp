@@ -5,11 +5,14 @@
 #include <algorithm>
 
 namespace {
-bool InRange(int32_t i) { return i >= 0 && i < SCHEMACOUNT; }
+bool InRange(int32_t i) {
+    return i >= 0 && i < SCHEMACOUNT;
+}
 } // namespace
 
 TLightSchemasClass::TLightSchemasClass() {
-    for (auto& schema : fSchemas) schema = std::make_unique<TLightSettingsClass>();
+    for (auto& schema : fSchemas)
+        schema = std::make_unique<TLightSettingsClass>();
 }
 
 TLightSchemasClass::TLightSchemasClass(const TLightSchemasClass& other) {
@@ -20,7 +23,8 @@ TLightSchemasClass::TLightSchemasClass(const TLightSchemasClass& other) {
 TLightSchemasClass& TLightSchemasClass::operator=(const TLightSchemasClass& other) {
     // Contents are assigned, not records replaced: a record keeps its address for life.
     if (this != &other)
-        for (size_t i = 0; i < fSchemas.size(); ++i) *fSchemas[i] = *other.fSchemas[i];
+        for (size_t i = 0; i < fSchemas.size(); ++i)
+            *fSchemas[i] = *other.fSchemas[i];
     return *this;
 }
 
@@ -71,7 +75,8 @@ int32_t TLightSchemasClass::DeleteSchema(int32_t i) {
         i = moved;
     }
     fSchemas[static_cast<size_t>(i)]->SetName({});
-    while (result >= 0 && !fSchemas[static_cast<size_t>(result)]->IsValid()) --result;
+    while (result >= 0 && !fSchemas[static_cast<size_t>(result)]->IsValid())
+        --result;
     return result;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 class TLightSchemasClass {
-public:
+  public:
     TLightSchemasClass();
     // A deep copy: ten new records with the same contents (used to load into a copy first).
     TLightSchemasClass(const TLightSchemasClass& other);
@@ -35,7 +35,7 @@ public:
     // Reads the light program text. All or nothing: on an error the collection is unchanged.
     void FromJSON(const std::string& S);
 
-private:
+  private:
     TLightSettingsClass* GetLightSettingsClass(int32_t i);
     bool GetTooComplex(int32_t i) const;
 

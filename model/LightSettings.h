@@ -12,12 +12,16 @@ struct TSchemaField;
 // Lamp-major: LightPattern[lamp][minute].
 using TLightPattern = std::array<std::array<int32_t, MINUTESPERDAY>, LAMPCOUNT>;
 
-#define LX751_INT_PROPERTY(P)                                                                            \
-    int32_t P() const { return f##P; }                                                                   \
-    void Set##P(int32_t v) { f##P = v; }
+#define LX751_INT_PROPERTY(P)                                                                                \
+    int32_t P() const {                                                                                      \
+        return f##P;                                                                                         \
+    }                                                                                                        \
+    void Set##P(int32_t v) {                                                                                 \
+        f##P = v;                                                                                            \
+    }
 
 class TLightSettingsClass {
-public:
+  public:
     TLightSettingsClass();
 
     void SetDefaults();
@@ -68,7 +72,7 @@ public:
     std::string ToJSON() const;
     void FromJSON(const std::string& S);
 
-private:
+  private:
     friend struct TSchemaField;
     friend const std::array<TSchemaField, 26>& SchemaIntegerFields();
 
@@ -76,7 +80,8 @@ private:
     int32_t fDayStart = 0;
     int32_t fDayIntervalDuration = 0;
     int32_t fDayPeakDuration = 0;
-    int32_t fDayIntervalL1 = 0, fDayIntervalL2 = 0, fDayIntervalL3 = 0, fDayIntervalL4 = 0, fDayIntervalL5 = 0;
+    int32_t fDayIntervalL1 = 0, fDayIntervalL2 = 0, fDayIntervalL3 = 0, fDayIntervalL4 = 0,
+            fDayIntervalL5 = 0;
     int32_t fDayPeakL1 = 0, fDayPeakL2 = 0, fDayPeakL3 = 0, fDayPeakL4 = 0, fDayPeakL5 = 0;
     int32_t fEveningStart = 0;
     int32_t fEveningL1 = 0, fEveningL2 = 0, fEveningL3 = 0, fEveningL4 = 0, fEveningL5 = 0;

@@ -47,7 +47,8 @@ void TLightSettingsClass::BuildModeInfo() {
     for (size_t n = 0; n < LAMPCOUNT; ++n) {
         const int32_t* row = fLightPattern[n].data();
         for (size_t t = 0; t + 1 < MINUTESPERDAY; ++t)
-            stableMasks[t] = static_cast<uint8_t>(stableMasks[t] | (static_cast<uint8_t>(row[t + 1] == row[t]) << n));
+            stableMasks[t] =
+                static_cast<uint8_t>(stableMasks[t] | (static_cast<uint8_t>(row[t + 1] == row[t]) << n));
     }
     // Eight masks at once, to skip the long steady stretches between steps.
     auto EightMasks = [&](int32_t at) {
@@ -63,7 +64,8 @@ void TLightSettingsClass::BuildModeInfo() {
         step.Minute = StepByte(T % 60, "minute", 0, T);
         uint8_t* levels[LAMPCOUNT] = {&step.L1, &step.L2, &step.L3, &step.L4, &step.L5};
         for (int32_t n = 0; n < LAMPCOUNT; ++n)
-            *levels[n] = StepByte(fLightPattern[static_cast<size_t>(n)][static_cast<size_t>(T)], "level", n + 1, T);
+            *levels[n] =
+                StepByte(fLightPattern[static_cast<size_t>(n)][static_cast<size_t>(T)], "level", n + 1, T);
         ++fModeInfo.StepCount;
     };
 
@@ -75,7 +77,8 @@ void TLightSettingsClass::BuildModeInfo() {
         WasStable = Stable;
         ++T;
         // Masks equal to the previous one add no step: skip them eight at a time.
-        while (T + 8 <= MINUTESPERDAY - 1 && EightMasks(T) == EightMasks(T - 1)) T += 8;
+        while (T + 8 <= MINUTESPERDAY - 1 && EightMasks(T) == EightMasks(T - 1))
+            T += 8;
     }
     if (fModeInfo.StepCount < STEPSPERMODE) AddStep();
 }

@@ -30,15 +30,24 @@ size_t FirstInvalidUtf8(std::string_view s) {
         }
         size_t len;
         unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) len = 2;
-        else if (c == 0xE0) len = 3, lo = 0xA0;
-        else if (c >= 0xE1 && c <= 0xEC) len = 3;
-        else if (c == 0xED) len = 3, hi = 0x9F;
-        else if (c >= 0xEE && c <= 0xEF) len = 3;
-        else if (c == 0xF0) len = 4, lo = 0x90;
-        else if (c >= 0xF1 && c <= 0xF3) len = 4;
-        else if (c == 0xF4) len = 4, hi = 0x8F;
-        else return k;
+        if (c >= 0xC2 && c <= 0xDF)
+            len = 2;
+        else if (c == 0xE0)
+            len = 3, lo = 0xA0;
+        else if (c >= 0xE1 && c <= 0xEC)
+            len = 3;
+        else if (c == 0xED)
+            len = 3, hi = 0x9F;
+        else if (c >= 0xEE && c <= 0xEF)
+            len = 3;
+        else if (c == 0xF0)
+            len = 4, lo = 0x90;
+        else if (c >= 0xF1 && c <= 0xF3)
+            len = 4;
+        else if (c == 0xF4)
+            len = 4, hi = 0x8F;
+        else
+            return k;
         if (k + len > s.size()) return k;
         const auto second = static_cast<unsigned char>(s[k + 1]);
         if (second < lo || second > hi) return k;
@@ -49,7 +58,9 @@ size_t FirstInvalidUtf8(std::string_view s) {
     return std::string_view::npos;
 }
 
-std::string Cause() { return std::strerror(errno); }
+std::string Cause() {
+    return std::strerror(errno);
+}
 
 } // namespace
 

@@ -11,7 +11,8 @@ void BM_FillPattern(benchmark::State& state) {
     for (auto _ : state) {
         ++value;
         for (auto& lamp : pattern)
-            for (auto& level : lamp) level = value;
+            for (auto& level : lamp)
+                level = value;
         benchmark::DoNotOptimize(pattern.data());
         benchmark::ClobberMemory();
     }
@@ -57,14 +58,16 @@ BENCHMARK(BM_BuildModeInfoAllTen)->Repetitions(15)->ReportAggregatesOnly(true);
 
 void BM_FileTextWrite(benchmark::State& state) {
     const TLightSchemasClass schemas = TenSchemas();
-    for (auto _ : state) benchmark::DoNotOptimize(schemas.ToJSON());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(schemas.ToJSON());
 }
 BENCHMARK(BM_FileTextWrite)->Repetitions(15)->ReportAggregatesOnly(true);
 
 void BM_FileTextRead(benchmark::State& state) {
     const std::string text = TenSchemas().ToJSON();
     TLightSchemasClass schemas;
-    for (auto _ : state) schemas.FromJSON(text);
+    for (auto _ : state)
+        schemas.FromJSON(text);
 }
 BENCHMARK(BM_FileTextRead)->Repetitions(15)->ReportAggregatesOnly(true);
 
@@ -83,7 +86,9 @@ int main(int argc, char** argv) {
     PrintRow("BuildModeInfo, default schema", Fixed(one, 2), "us", "pattern fill " + Fixed(fill, 2) + " us",
              Fixed(one / fill, 1) + "x", "<= 10x", one <= 10 * fill);
     PrintRow("BuildModeInfo, all ten slots", Fixed(ten, 1), "us", "-", "-", "< 500 us", ten < 500);
-    PrintRow("File text written, ten slots (ToJSON)", Fixed(reporter.MedianNs("BM_FileTextWrite") / 1e3, 1), "us");
-    PrintRow("File text read, ten slots (FromJSON)", Fixed(reporter.MedianNs("BM_FileTextRead") / 1e3, 1), "us");
+    PrintRow("File text written, ten slots (ToJSON)", Fixed(reporter.MedianNs("BM_FileTextWrite") / 1e3, 1),
+             "us");
+    PrintRow("File text read, ten slots (FromJSON)", Fixed(reporter.MedianNs("BM_FileTextRead") / 1e3, 1),
+             "us");
     return 0;
 }

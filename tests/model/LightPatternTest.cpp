@@ -38,7 +38,8 @@ TLevels5 DefaultDay(int32_t m) {
 TEST(LightPattern, DefaultSchemaFollowsTheWorkedExampleEveryMinute) {
     TLightSettingsClass s;
     s.BuildLightPattern();
-    for (int32_t m = 0; m < MINUTESPERDAY; ++m) ASSERT_EQ(LevelsAt(s, m), DefaultDay(m)) << "minute " << m;
+    for (int32_t m = 0; m < MINUTESPERDAY; ++m)
+        ASSERT_EQ(LevelsAt(s, m), DefaultDay(m)) << "minute " << m;
 }
 
 struct TPatternCase {
@@ -49,8 +50,12 @@ struct TPatternCase {
 
 TEST(LightPattern, EdgeCases) {
     const std::vector<TPatternCase> cases = {
-        {"peak 0", [](auto& s) { s.SetDayPeakDuration(0); },
-         {{HM(8, 0), {14, 14, 15, 16, 16}}, {HM(8, 2), Interval}, {HM(12, 50), Interval}, {HM(17, 59), Interval},
+        {"peak 0",
+         [](auto& s) { s.SetDayPeakDuration(0); },
+         {{HM(8, 0), {14, 14, 15, 16, 16}},
+          {HM(8, 2), Interval},
+          {HM(12, 50), Interval},
+          {HM(17, 59), Interval},
           {HM(18, 0), Evening}}},
         {"interval and peak 1",
          [](auto& s) {
@@ -64,28 +69,48 @@ TEST(LightPattern, EdgeCases) {
           {HM(8, 4), Interval},
           {HM(17, 58), Interval},
           {HM(17, 59), {57, 59, 61, 63, 65}}}},
-        {"change rate 1", [](auto& s) { s.SetChangeRate(1); },
-         {{HM(8, 0), {1, 1, 1, 1, 1}}, {HM(8, 38), {39, 39, 39, 39, 39}}, {HM(8, 39), {40, 40, 40, 40, 40}},
+        {"change rate 1",
+         [](auto& s) { s.SetChangeRate(1); },
+         {{HM(8, 0), {1, 1, 1, 1, 1}},
+          {HM(8, 38), {39, 39, 39, 39, 39}},
+          {HM(8, 39), {40, 40, 40, 40, 40}},
           {HM(8, 47), {40, 42, 44, 46, 48}}}},
-        {"change rate 100", [](auto& s) { s.SetChangeRate(100); },
+        {"change rate 100",
+         [](auto& s) { s.SetChangeRate(100); },
          {{HM(8, 0), Interval}, {HM(8, 50), Peak}, {HM(18, 0), Evening}, {HM(23, 59), Zero}}},
-        {"evening at the day start", [](auto& s) { s.SetEveningStart(480); },
+        {"evening at the day start",
+         [](auto& s) { s.SetEveningStart(480); },
          {{HM(7, 59), Zero}, {HM(8, 0), {10, 11, 12, 13, 14}}, {HM(8, 1), Evening}, {HM(23, 58), Evening}}},
-        {"night at the evening start", [](auto& s) { s.SetNightStart(1080); },
+        {"night at the evening start",
+         [](auto& s) { s.SetNightStart(1080); },
          {{HM(17, 59), Peak}, {HM(18, 0), {72, 73, 75, 76, 78}}, {HM(18, 5), Zero}}},
-        {"night after midnight", [](auto& s) { s.SetNightStart(HM(5, 0)); },
-         {{HM(23, 59), Evening}, {HM(0, 0), Evening}, {HM(4, 59), Evening}, {HM(5, 0), {10, 11, 12, 13, 14}},
-          {HM(5, 1), Zero}, {HM(7, 59), Zero}}},
-        {"day after the evening", [](auto& s) { s.SetDayStart(HM(20, 0)); },
-         {{HM(0, 0), {73, 75, 77, 79, 81}}, {HM(17, 59), Peak}, {HM(18, 0), {72, 74, 76, 78, 80}}, {HM(20, 0), Evening},
-          {HM(18, 3), Evening}, {HM(23, 58), Evening}, {HM(23, 59), Peak}}},
+        {"night after midnight",
+         [](auto& s) { s.SetNightStart(HM(5, 0)); },
+         {{HM(23, 59), Evening},
+          {HM(0, 0), Evening},
+          {HM(4, 59), Evening},
+          {HM(5, 0), {10, 11, 12, 13, 14}},
+          {HM(5, 1), Zero},
+          {HM(7, 59), Zero}}},
+        {"day after the evening",
+         [](auto& s) { s.SetDayStart(HM(20, 0)); },
+         {{HM(0, 0), {73, 75, 77, 79, 81}},
+          {HM(17, 59), Peak},
+          {HM(18, 0), {72, 74, 76, 78, 80}},
+          {HM(20, 0), Evening},
+          {HM(18, 3), Evening},
+          {HM(23, 58), Evening},
+          {HM(23, 59), Peak}}},
         // With no progress the day period ends at once and the evening starts at the day start.
         {"durations 0 end the day period",
          [](auto& s) {
              s.SetDayIntervalDuration(0);
              s.SetDayPeakDuration(0);
          },
-         {{HM(7, 59), Zero}, {HM(8, 0), {10, 11, 12, 13, 14}}, {HM(8, 1), Evening}, {HM(17, 59), Evening},
+         {{HM(7, 59), Zero},
+          {HM(8, 0), {10, 11, 12, 13, 14}},
+          {HM(8, 1), Evening},
+          {HM(17, 59), Evening},
           {HM(23, 59), {10, 11, 12, 13, 14}}}},
         {"negative durations end the day period",
          [](auto& s) {
@@ -98,7 +123,8 @@ TEST(LightPattern, EdgeCases) {
         TLightSettingsClass s;
         c.Setup(s);
         s.BuildLightPattern();
-        for (const auto& [minute, levels] : c.Expect) EXPECT_EQ(LevelsAt(s, minute), levels) << c.Name << " @" << minute;
+        for (const auto& [minute, levels] : c.Expect)
+            EXPECT_EQ(LevelsAt(s, minute), levels) << c.Name << " @" << minute;
     }
 }
 
@@ -118,7 +144,8 @@ TEST(LightPattern, WholeDaysAtOneLevel) {
             s.SetNightStart(0);
         }
         s.BuildLightPattern();
-        for (int32_t m = 0; m < MINUTESPERDAY; ++m) ASSERT_EQ(LevelsAt(s, m), (TLevels5{5, 5, 5, 5, 5})) << m;
+        for (int32_t m = 0; m < MINUTESPERDAY; ++m)
+            ASSERT_EQ(LevelsAt(s, m), (TLevels5{5, 5, 5, 5, 5})) << m;
     }
 }
 
@@ -128,7 +155,8 @@ TEST(LightPattern, DayWithoutNightLevelsWhenTheDayStartsAfterTheEvening) {
     s.BuildLightPattern();
     EXPECT_EQ(s.EveningStart(), 2520);
     EXPECT_EQ(s.NightStart(), 2879);
-    for (int32_t m = 0; m < MINUTESPERDAY; ++m) ASSERT_NE(LevelsAt(s, m), Zero) << m;
+    for (int32_t m = 0; m < MINUTESPERDAY; ++m)
+        ASSERT_NE(LevelsAt(s, m), Zero) << m;
 }
 
 TEST(LightPattern, NegativeDayStartStopsWithRangeErrorAndLeavesTheNightFill) {
@@ -137,7 +165,8 @@ TEST(LightPattern, NegativeDayStartStopsWithRangeErrorAndLeavesTheNightFill) {
     s.SetNightL5(4);
     s.SetDayStart(-60);
     EXPECT_THROW(s.BuildLightPattern(), ERangeError);
-    for (int32_t m = 0; m < MINUTESPERDAY; ++m) ASSERT_EQ(LevelsAt(s, m), (TLevels5{3, 0, 0, 0, 4})) << m;
+    for (int32_t m = 0; m < MINUTESPERDAY; ++m)
+        ASSERT_EQ(LevelsAt(s, m), (TLevels5{3, 0, 0, 0, 4})) << m;
 }
 
 TEST(LightPattern, BuildStoppedMidwayKeepsWhatWasWrittenAndTheNightFillElsewhere) {

@@ -18,8 +18,10 @@ TLightSchemasClass Make(const std::vector<std::string>& names) {
 
 std::vector<std::string> Names(const TLightSchemasClass& c) {
     std::vector<std::string> out;
-    for (int32_t i = 0; i < SCHEMACOUNT; ++i) out.push_back(c.LightSchema(i)->Name());
-    while (!out.empty() && out.back().empty()) out.pop_back();
+    for (int32_t i = 0; i < SCHEMACOUNT; ++i)
+        out.push_back(c.LightSchema(i)->Name());
+    while (!out.empty() && out.back().empty())
+        out.pop_back();
     return out;
 }
 

@@ -1,5 +1,5 @@
-#include "Errors.h"
 #include "LightSettings.h"
+#include "Errors.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +7,18 @@
 namespace {
 
 const std::vector<std::pair<const char*, int32_t>> Defaults = {
-    {"DayStart", 480},       {"DayIntervalDuration", 50}, {"DayPeakDuration", 10}, {"DayIntervalL1", 40},
-    {"DayIntervalL2", 42},   {"DayIntervalL3", 44},       {"DayIntervalL4", 46},   {"DayIntervalL5", 48},
-    {"DayPeakL1", 90},       {"DayPeakL2", 92},           {"DayPeakL3", 94},       {"DayPeakL4", 96},
-    {"DayPeakL5", 98},       {"EveningStart", 1080},      {"EveningL1", 20},       {"EveningL2", 22},
-    {"EveningL3", 24},       {"EveningL4", 26},           {"EveningL5", 28},       {"NightStart", 1439},
-    {"NightL1", 0},          {"NightL2", 0},              {"NightL3", 0},          {"NightL4", 0},
+    {"DayStart", 480},       {"DayIntervalDuration", 50},
+    {"DayPeakDuration", 10}, {"DayIntervalL1", 40},
+    {"DayIntervalL2", 42},   {"DayIntervalL3", 44},
+    {"DayIntervalL4", 46},   {"DayIntervalL5", 48},
+    {"DayPeakL1", 90},       {"DayPeakL2", 92},
+    {"DayPeakL3", 94},       {"DayPeakL4", 96},
+    {"DayPeakL5", 98},       {"EveningStart", 1080},
+    {"EveningL1", 20},       {"EveningL2", 22},
+    {"EveningL3", 24},       {"EveningL4", 26},
+    {"EveningL5", 28},       {"NightStart", 1439},
+    {"NightL1", 0},          {"NightL2", 0},
+    {"NightL3", 0},          {"NightL4", 0},
     {"NightL5", 0},          {"ChangeRate", 20},
 };
 
@@ -37,13 +43,15 @@ TEST(LightSettings, SetDefaultsKeepsNameAndModeInfoAndReplacesParametersAndPatte
     s.SetName("abc");
     s.BuildModeInfo();
     const TModeInfo before = s.ModeInfo();
-    for (const auto& f : SchemaIntegerFields()) f.Set(s, 7);
+    for (const auto& f : SchemaIntegerFields())
+        f.Set(s, 7);
     s.BuildLightPattern();
     s.SetDefaults();
     EXPECT_EQ(s.Name(), "abc");
     EXPECT_EQ(s.ModeInfo().StepCount, before.StepCount);
     EXPECT_EQ(s.ModeInfo().Steps, before.Steps);
-    for (size_t k = 0; k < Defaults.size(); ++k) EXPECT_EQ(SchemaIntegerFields()[k].Get(s), Defaults[k].second);
+    for (size_t k = 0; k < Defaults.size(); ++k)
+        EXPECT_EQ(SchemaIntegerFields()[k].Get(s), Defaults[k].second);
     EXPECT_EQ(LevelsAt(s, HM(8, 50)), (TLevels5{57, 59, 61, 63, 65}));
 }
 
@@ -54,13 +62,13 @@ struct TValidateCase {
 
 TEST(LightSettings, ValidateNormalisesStartTimesAndIsIdempotent) {
     const TValidateCase cases[] = {
-        {480, 1080, 1439, 480, 1080, 1439},  // defaults stay
-        {480, 1080, 300, 480, 1080, 1740},   // night after midnight
+        {480, 1080, 1439, 480, 1080, 1439},   // defaults stay
+        {480, 1080, 300, 480, 1080, 1740},    // night after midnight
         {1200, 1080, 1439, 1200, 2520, 2879}, // day after the evening
-        {480, 479, 478, 480, 1919, 3358},    // two additions
-        {1920, 1080, 1439, 480, 1080, 1439}, // modulo a day
-        {-60, 1080, 1439, -60, 1080, 1439},  // remainder keeps the sign
-        {0, -60, -30, 0, 1380, 1410},        // negative evening and night lifted into order
+        {480, 479, 478, 480, 1919, 3358},     // two additions
+        {1920, 1080, 1439, 480, 1080, 1439},  // modulo a day
+        {-60, 1080, 1439, -60, 1080, 1439},   // remainder keeps the sign
+        {0, -60, -30, 0, 1380, 1410},         // negative evening and night lifted into order
         {0, 0, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {

@@ -17,7 +17,8 @@ std::vector<std::string> DefaultSteps() {
         std::snprintf(text[1], sizeof text[1], "%02d:49 40,42,44,46,48", h);
         std::snprintf(text[2], sizeof text[2], "%02d:52 90,92,94,96,98", h);
         std::snprintf(text[3], sizeof text[3], "%02d:59 90,92,94,96,98", h);
-        for (auto& t : text) steps.emplace_back(t);
+        for (auto& t : text)
+            steps.emplace_back(t);
     }
     steps.insert(steps.end(), {"18:03 20,22,24,26,28", "23:58 20,22,24,26,28", "23:59 10,11,12,13,14"});
     return steps;
@@ -26,7 +27,7 @@ std::vector<std::string> DefaultSteps() {
 struct TStepCase {
     const char* Name;
     std::function<void(TLightSettingsClass&)> Setup;
-    int32_t StepCount; // -1: not checked
+    int32_t StepCount;                                   // -1: not checked
     std::vector<std::pair<int32_t, std::string>> Expect; // step index -> step; negative counts from the end
     bool TooComplex;
 };
@@ -42,10 +43,21 @@ TEST(ModeSteps, DefaultSchemaGivesTheDocumentedFortyFiveSteps) {
 
 TEST(ModeSteps, DocumentedStepLists) {
     const std::vector<TStepCase> cases = {
-        {"change rate 0", [](auto& s) { s.SetChangeRate(0); }, 2, {{0, "00:00 0,0,0,0,0"}, {1, "23:59 0,0,0,0,0"}}, false},
-        {"peak 0", [](auto& s) { s.SetDayPeakDuration(0); }, 7,
-         {{0, "00:00 0,0,0,0,0"}, {1, "07:59 0,0,0,0,0"}, {2, "08:02 40,42,44,46,48"}, {3, "17:59 40,42,44,46,48"},
-          {4, "18:00 20,22,24,26,28"}, {5, "23:58 20,22,24,26,28"}, {6, "23:59 10,11,12,13,14"}},
+        {"change rate 0",
+         [](auto& s) { s.SetChangeRate(0); },
+         2,
+         {{0, "00:00 0,0,0,0,0"}, {1, "23:59 0,0,0,0,0"}},
+         false},
+        {"peak 0",
+         [](auto& s) { s.SetDayPeakDuration(0); },
+         7,
+         {{0, "00:00 0,0,0,0,0"},
+          {1, "07:59 0,0,0,0,0"},
+          {2, "08:02 40,42,44,46,48"},
+          {3, "17:59 40,42,44,46,48"},
+          {4, "18:00 20,22,24,26,28"},
+          {5, "23:58 20,22,24,26,28"},
+          {6, "23:59 10,11,12,13,14"}},
          false},
         {"interval and peak 1",
          [](auto& s) {
@@ -53,18 +65,30 @@ TEST(ModeSteps, DocumentedStepLists) {
              s.SetDayPeakDuration(1);
          },
          5,
-         {{0, "00:00 0,0,0,0,0"}, {1, "07:59 0,0,0,0,0"}, {2, "18:01 20,22,24,26,28"}, {3, "23:58 20,22,24,26,28"},
+         {{0, "00:00 0,0,0,0,0"},
+          {1, "07:59 0,0,0,0,0"},
+          {2, "18:01 20,22,24,26,28"},
+          {3, "23:58 20,22,24,26,28"},
           {4, "23:59 10,11,12,13,14"}},
          false},
-        {"change rate 1", [](auto& s) { s.SetChangeRate(1); }, 33,
-         {{0, "00:18 0,2,4,6,8"}, {-1, "23:59 19,21,23,25,27"}}, false},
-        {"evening 19:04", [](auto& s) { s.SetEveningStart(HM(19, 4)); }, 50, {{49, "23:58 20,22,24,26,28"}}, true},
+        {"change rate 1",
+         [](auto& s) { s.SetChangeRate(1); },
+         33,
+         {{0, "00:18 0,2,4,6,8"}, {-1, "23:59 19,21,23,25,27"}},
+         false},
+        {"evening 19:04",
+         [](auto& s) { s.SetEveningStart(HM(19, 4)); },
+         50,
+         {{49, "23:58 20,22,24,26,28"}},
+         true},
         {"evening 18:54, night 23:00",
          [](auto& s) {
              s.SetEveningStart(HM(18, 54));
              s.SetNightStart(HM(23, 0));
          },
-         50, {{48, "23:01 0,0,0,0,0"}, {49, "23:59 0,0,0,0,0"}}, false},
+         50,
+         {{48, "23:01 0,0,0,0,0"}, {49, "23:59 0,0,0,0,0"}},
+         false},
         {"constant day",
          [](auto& s) {
              for (const auto& f : SchemaIntegerFields()) {
@@ -72,13 +96,17 @@ TEST(ModeSteps, DocumentedStepLists) {
                  if (key[key.size() - 2] == 'L') f.Set(s, 9); // every lamp level
              }
          },
-         2, {{0, "00:00 9,9,9,9,9"}, {1, "23:59 9,9,9,9,9"}}, false},
+         2,
+         {{0, "00:00 9,9,9,9,9"}, {1, "23:59 9,9,9,9,9"}},
+         false},
         {"level 255 is stored",
          [](auto& s) {
              s.SetNightL3(255);
              s.SetEveningL3(255);
          },
-         -1, {{0, "00:00 0,0,255,0,0"}}, false},
+         -1,
+         {{0, "00:00 0,0,255,0,0"}},
+         false},
     };
     for (const auto& c : cases) {
         TLightSchemasClass schemas;

@@ -1,6 +1,6 @@
+#include "ProgramFile.h"
 #include "Errors.h"
 #include "LightSchemas.h"
-#include "ProgramFile.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,43 +13,53 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string DefaultObject(const std::string& name) {
-    const char* lines[] = {
-        "\"DayStart\": 480",      "\"DayIntervalDuration\": 50", "\"DayPeakDuration\": 10", "\"DayIntervalL1\": 40",
-        "\"DayIntervalL2\": 42",  "\"DayIntervalL3\": 44",       "\"DayIntervalL4\": 46",   "\"DayIntervalL5\": 48",
-        "\"DayPeakL1\": 90",      "\"DayPeakL2\": 92",           "\"DayPeakL3\": 94",       "\"DayPeakL4\": 96",
-        "\"DayPeakL5\": 98",      "\"EveningStart\": 1080",      "\"EveningL1\": 20",       "\"EveningL2\": 22",
-        "\"EveningL3\": 24",      "\"EveningL4\": 26",           "\"EveningL5\": 28",       "\"NightStart\": 1439",
-        "\"NightL1\": 0",         "\"NightL2\": 0",              "\"NightL3\": 0",          "\"NightL4\": 0",
-        "\"NightL5\": 0",         "\"ChangeRate\": 20"};
+    const char* lines[] = {"\"DayStart\": 480",       "\"DayIntervalDuration\": 50",
+                           "\"DayPeakDuration\": 10", "\"DayIntervalL1\": 40",
+                           "\"DayIntervalL2\": 42",   "\"DayIntervalL3\": 44",
+                           "\"DayIntervalL4\": 46",   "\"DayIntervalL5\": 48",
+                           "\"DayPeakL1\": 90",       "\"DayPeakL2\": 92",
+                           "\"DayPeakL3\": 94",       "\"DayPeakL4\": 96",
+                           "\"DayPeakL5\": 98",       "\"EveningStart\": 1080",
+                           "\"EveningL1\": 20",       "\"EveningL2\": 22",
+                           "\"EveningL3\": 24",       "\"EveningL4\": 26",
+                           "\"EveningL5\": 28",       "\"NightStart\": 1439",
+                           "\"NightL1\": 0",          "\"NightL2\": 0",
+                           "\"NightL3\": 0",          "\"NightL4\": 0",
+                           "\"NightL5\": 0",          "\"ChangeRate\": 20"};
     std::string text = "        {\r\n            \"Name\": \"" + name + "\"";
-    for (const char* line : lines) text += std::string(",\r\n            ") + line;
+    for (const char* line : lines)
+        text += std::string(",\r\n            ") + line;
     return text + "\r\n        }";
 }
 
 std::string NewProgramText() {
     std::string text = "{\r\n    \"LightSchemas\": [\r\n" + DefaultObject("nieuw");
-    for (int i = 1; i < 10; ++i) text += ",\r\n" + DefaultObject("");
+    for (int i = 1; i < 10; ++i)
+        text += ",\r\n" + DefaultObject("");
     return text + "\r\n    ]\r\n}";
 }
 
 // A schema object holding just the given members.
 std::string Program(const std::vector<std::string>& objects) {
     std::string text = "{\"LightSchemas\": [";
-    for (size_t i = 0; i < objects.size(); ++i) text += (i ? ",{" : "{") + objects[i] + "}";
+    for (size_t i = 0; i < objects.size(); ++i)
+        text += (i ? ",{" : "{") + objects[i] + "}";
     return text + "]}";
 }
 
 TLightSchemasClass Named(const std::vector<std::string>& names) {
     TLightSchemasClass c;
-    for (size_t i = 0; i < names.size(); ++i) c.LightSchema(static_cast<int32_t>(i))->SetName(names[i]);
+    for (size_t i = 0; i < names.size(); ++i)
+        c.LightSchema(static_cast<int32_t>(i))->SetName(names[i]);
     return c;
 }
 
 class TempDir {
-public:
+  public:
     TempDir() {
-        fPath = fs::temp_directory_path() / ("lx751-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fPath = fs::temp_directory_path() /
+                ("lx751-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(fPath);
         fs::create_directories(fPath);
     }
@@ -57,7 +67,7 @@ public:
     fs::path operator/(const std::string& name) const { return fPath / name; }
     size_t Count() const { return static_cast<size_t>(std::distance(fs::directory_iterator(fPath), {})); }
 
-private:
+  private:
     fs::path fPath;
 };
 
@@ -113,31 +123,49 @@ TEST(LightProgramReader, TokenRules) {
         std::vector<std::pair<int32_t, std::string>> Names;
     };
     std::vector<std::string> twelve;
-    for (int i = 0; i < 12; ++i) twelve.push_back("\"DayStart\":" + std::to_string(100 + i));
+    for (int i = 0; i < 12; ++i)
+        twelve.push_back("\"DayStart\":" + std::to_string(100 + i));
     const TCase cases[] = {
         {"twelve objects: the first ten are read", Program(twelve), {{0, 100}, {9, 109}}, {}},
-        {"key case differs: ignored", Program({R"("daystart":1,"DAYSTART":2,"Name":"ok")"}), {{0, 480}}, {{0, "ok"}}},
-        {"string and null integers", Program({R"("DayStart":"17")", R"("DayStart":null)", R"("DayStart":"-5")", R"("DayStart":"")"}),
-         {{0, 17}, {1, 0}, {2, -5}, {3, 0}}, {}},
-        {"nested object moves the rest to the next slot", Program({R"("DayStart":1,"Extra":{"a":1},"NightStart":2)"}),
-         {{0, 1}}, {}},
+        {"key case differs: ignored",
+         Program({R"("daystart":1,"DAYSTART":2,"Name":"ok")"}),
+         {{0, 480}},
+         {{0, "ok"}}},
+        {"string and null integers",
+         Program({R"("DayStart":"17")", R"("DayStart":null)", R"("DayStart":"-5")", R"("DayStart":"")"}),
+         {{0, 17}, {1, 0}, {2, -5}, {3, 0}},
+         {}},
+        {"nested object moves the rest to the next slot",
+         Program({R"("DayStart":1,"Extra":{"a":1},"NightStart":2)"}),
+         {{0, 1}},
+         {}},
         {"nested array restarts at slot 0 and ends the phase",
          Program({R"("DayStart":1)", R"("DayStart":2,"Extra":[3],"ChangeRate":7)", R"("DayStart":9)"}),
-         {{0, 1}, {1, 2}, {2, 480}}, {}},
+         {{0, 1}, {1, 2}, {2, 480}},
+         {}},
         {"LightSchemas at any depth", R"({"outer":{"LightSchemas":[{"DayStart":3}]}})", {{0, 3}}, {}},
-        {"members outside the phase are ignored", R"({"DayStart":5,"Name":"q","LightSchemas":[{"DayStart":6}]})",
-         {{0, 6}}, {{0, ""}}},
-        {"names from numbers, Booleans and null", Program({R"("Name":12)", R"("Name":true)", R"("Name":1.50)", R"("Name":null)"}),
-         {}, {{0, "12"}, {1, "true"}, {2, "1.50"}, {3, ""}}},
+        {"members outside the phase are ignored",
+         R"({"DayStart":5,"Name":"q","LightSchemas":[{"DayStart":6}]})",
+         {{0, 6}},
+         {{0, ""}}},
+        {"names from numbers, Booleans and null",
+         Program({R"("Name":12)", R"("Name":true)", R"("Name":1.50)", R"("Name":null)"}),
+         {},
+         {{0, "12"}, {1, "true"}, {2, "1.50"}, {3, ""}}},
         {"empty text changes nothing", "", {{0, 480}}, {{0, ""}}},
         {"white space only changes nothing", " \r\n\t ", {{0, 480}}, {}},
-        {"another member after the array is passed over", R"({"LightSchemas":[{"DayStart":4}],"Name":"n"})", {{0, 4}}, {{0, ""}}},
+        {"another member after the array is passed over",
+         R"({"LightSchemas":[{"DayStart":4}],"Name":"n"})",
+         {{0, 4}},
+         {{0, ""}}},
     };
     for (const auto& c : cases) {
         TLightSchemasClass s;
         ASSERT_NO_THROW(s.FromJSON(c.Text)) << c.Name;
-        for (const auto& [slot, value] : c.DayStarts) EXPECT_EQ(s.LightSchema(slot)->DayStart(), value) << c.Name;
-        for (const auto& [slot, value] : c.Names) EXPECT_EQ(s.LightSchema(slot)->Name(), value) << c.Name;
+        for (const auto& [slot, value] : c.DayStarts)
+            EXPECT_EQ(s.LightSchema(slot)->DayStart(), value) << c.Name;
+        for (const auto& [slot, value] : c.Names)
+            EXPECT_EQ(s.LightSchema(slot)->Name(), value) << c.Name;
     }
     // The nested object counted as the end of slot 0: NightStart went to slot 1.
     TLightSchemasClass s;
@@ -166,10 +194,10 @@ TEST(LightProgramReader, ErrorsNameTheFaultAndLeaveTheCollectionUntouched) {
         {Program({R"("DayStart":"99999999999")"}), {"\"DayStart\"", "32-bit"}},
         {Program({R"("DayStart":123456789012345678901234567890)"}), {"\"DayStart\"", "32-bit"}},
         {Program({R"("DayStart":1e3)"}), {"\"DayStart\""}},
-        {"{\"LightSchemas\": [{\"DayStart\": 1,}]}", {"line 1"}},          // trailing comma
-        {"{\"LightSchemas\": [{'DayStart': 1}]}", {"Invalid JSON"}},       // single quotes
-        {"// note\n{\"LightSchemas\": []}", {"Invalid JSON"}},             // comment
-        {"{\"LightSchemas\": [{\"DayStart\": 1}]} x", {"Invalid JSON"}},   // trailing garbage
+        {"{\"LightSchemas\": [{\"DayStart\": 1,}]}", {"line 1"}},        // trailing comma
+        {"{\"LightSchemas\": [{'DayStart': 1}]}", {"Invalid JSON"}},     // single quotes
+        {"// note\n{\"LightSchemas\": []}", {"Invalid JSON"}},           // comment
+        {"{\"LightSchemas\": [{\"DayStart\": 1}]} x", {"Invalid JSON"}}, // trailing garbage
         {"{\"LightSchemas\": [\n{\"DayStart\":\n\"x\"}]}", {"line 3"}},
     };
     for (const auto& c : cases) {
@@ -181,7 +209,8 @@ TEST(LightProgramReader, ErrorsNameTheFaultAndLeaveTheCollectionUntouched) {
             ADD_FAILURE() << "no error for " << c.Text;
         } catch (const EJSONError& e) {
             for (const auto& part : c.MessageParts)
-                EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what() << " lacks " << part;
+                EXPECT_NE(std::string(e.what()).find(part), std::string::npos)
+                    << e.what() << " lacks " << part;
         }
         EXPECT_EQ(s.ToJSON(), before) << c.Text;
     }
@@ -194,7 +223,8 @@ TEST(LightProgramFile, SaveAndOpenRestoreEveryNameAndParameter) {
         auto& s = *c.LightSchema(i);
         s.SetName(i % 3 ? "s\xC3\xA9" + std::to_string(i) : "q\"" + std::to_string(i));
         int32_t v = i * 1000 - 4000;
-        for (const auto& f : SchemaIntegerFields()) f.Set(s, v++);
+        for (const auto& f : SchemaIntegerFields())
+            f.Set(s, v++);
     }
     c.LightSchema(2)->SetEveningStart(2520);
     c.LightSchema(3)->SetDayStart(INT32_MIN);
@@ -281,7 +311,8 @@ TEST(SingleSchemaText, RoundTripsParametersAndPattern) {
     s.BuildLightPattern();
     const std::string text = s.AsJSON();
     EXPECT_EQ(text.rfind("{\r\n    \"DayStart\": 480,\r\n", 0), 0u);
-    EXPECT_NE(text.find("\"LightPattern\": [\r\n        {\r\n            \"Time\": 0,\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\"LightPattern\": [\r\n        {\r\n            \"Time\": 0,\r\n"),
+              std::string::npos);
     TLightSettingsClass back;
     back.SetName("kept");
     back.SetAsJSON(text);

@@ -11,12 +11,15 @@
 namespace {
 
 int32_t AnyValue(std::mt19937& rng) {
-    static const int32_t edges[] = {0, 1, -1, 100, 255, 256, 1439, 1440, -1440, 4317, INT32_MAX, INT32_MIN,
-                                    INT32_MAX - 1, INT32_MIN + 1};
+    static const int32_t edges[] = {0,    1,     -1,   100,       255,       256,           1439,
+                                    1440, -1440, 4317, INT32_MAX, INT32_MIN, INT32_MAX - 1, INT32_MIN + 1};
     switch (rng() % 4) {
-    case 0: return edges[rng() % std::size(edges)];
-    case 1: return static_cast<int32_t>(rng());
-    default: return static_cast<int32_t>(rng() % 3000) - 1000;
+    case 0:
+        return edges[rng() % std::size(edges)];
+    case 1:
+        return static_cast<int32_t>(rng());
+    default:
+        return static_cast<int32_t>(rng() % 3000) - 1000;
     }
 }
 
@@ -25,10 +28,14 @@ void EditorValues(TLightSettingsClass& s, std::mt19937& rng) {
     for (const auto& f : SchemaIntegerFields()) {
         const std::string key = f.Key;
         int32_t v;
-        if (key.find("Start") != std::string::npos) v = static_cast<int32_t>(rng() % 1440);
-        else if (key == "DayIntervalDuration") v = 1 + static_cast<int32_t>(rng() % 180);
-        else if (key == "DayPeakDuration") v = static_cast<int32_t>(rng() % 31);
-        else v = static_cast<int32_t>(rng() % 101);
+        if (key.find("Start") != std::string::npos)
+            v = static_cast<int32_t>(rng() % 1440);
+        else if (key == "DayIntervalDuration")
+            v = 1 + static_cast<int32_t>(rng() % 180);
+        else if (key == "DayPeakDuration")
+            v = static_cast<int32_t>(rng() % 31);
+        else
+            v = static_cast<int32_t>(rng() % 101);
         f.Set(s, v);
     }
 }
@@ -61,7 +68,8 @@ TEST(Properties, EditorValuesAlwaysBuildIntoAValidMode) {
         CheckMode(c, 0);
         // Every level stays between the lowest and highest target: nothing overshoots.
         for (int32_t n = 0; n < LAMPCOUNT; ++n)
-            for (int32_t t = 0; t < MINUTESPERDAY; ++t) ASSERT_LE(s.GetLightPattern(n, t), 100);
+            for (int32_t t = 0; t < MINUTESPERDAY; ++t)
+                ASSERT_LE(s.GetLightPattern(n, t), 100);
     }
 }
 
@@ -103,11 +111,13 @@ TEST(Properties, SaveThenOpenRestoresEverything) {
             std::string name;
             const int length = static_cast<int>(rng() % 9);
             for (int k = 0; k < length; ++k) {
-                static const char* const pieces[] = {"a", "Z", "\"", "\\", "\n", "\x01", "\xC3\xA9", "\xE2\x80\xA8", "\xF0\x9F\x92\xA1", " "};
+                static const char* const pieces[] = {
+                    "a", "Z", "\"", "\\", "\n", "\x01", "\xC3\xA9", "\xE2\x80\xA8", "\xF0\x9F\x92\xA1", " "};
                 name += pieces[rng() % std::size(pieces)];
             }
             s.SetName(name);
-            for (const auto& f : SchemaIntegerFields()) f.Set(s, AnyValue(rng));
+            for (const auto& f : SchemaIntegerFields())
+                f.Set(s, AnyValue(rng));
         }
         TLightSchemasClass back;
         back.FromJSON(c.ToJSON());
