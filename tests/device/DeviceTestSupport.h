@@ -1,0 +1,64 @@
+// A module on a simulated bus, with every event it raises written down in order.
+#pragma once
+
+#include "SimulatedController.h"
+#include "dmLX751.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Runs the event loop until Done() holds or Ms have passed; true when it holds.
+inline bool WaitUntil(const std::function<bool()>& Done, int Ms = 2000) {
+    QElapsedTimer t;
+    t.start();
+    while (!Done()) {
+        if (t.elapsed() > Ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Runs the event loop for Ms, for checking that nothing more happens.
+inline void Settle(int Ms = 30) {
+    WaitUntil([] { return false; }, Ms);
+}
+
+struct TModuleRig {
+    TSimulatedController* Sim;
+    TLX751Module Module;
+    std::vector<std::string> Events;
+
+    explicit TModuleRig(TDimmerFaults Faults = {}, bool Plugged = true, int TimeoutMs = 40)
+        : Sim(new TSimulatedController(std::move(Faults), Plugged)),
+          Module(std::unique_ptr<THidController>(Sim)) {
+        Module.SetResponseTimeoutMs(TimeoutMs);
+        const auto log = [this](const char* e) { return [this, e](QObject*) { Events.push_back(e); }; };
+        Module.SetOnLX751Connect(log("Connect"));
+        Module.SetOnLX751Disconnect(log("Disconnect"));
+        Module.SetOnLX751Busy(log("Busy"));
+        Module.SetOnLX751Idle(log("Idle"));
+        Module.SetOnLX751Succes(log("Succes"));
+        Module.SetOnLX751Failed(log("Failed"));
+    }
+
+    TSimulatedDimmer& Dimmer() { return Sim->Dimmer(); }
+
+    // Runs the first device-change notification (the event loop's first turn).
+    void Start() {
+        Settle(10);
+        Events.clear();
+    }
+
+    bool WaitForEvent(const std::string& E, int Count = 1, int Ms = 2000) {
+        return WaitUntil(
+            [&] { return static_cast<int>(std::count(Events.begin(), Events.end(), E)) >= Count; }, Ms);
+    }
+};
+
+inline std::vector<std::string> Ev(std::initializer_list<const char*> L) {
+    return {L.begin(), L.end()};
+}

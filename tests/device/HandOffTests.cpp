@@ -1,0 +1,64 @@
+#include "DeviceTestSupport.h"
+#include "ReportHandOff.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+TEST(ReportHandOff, DeliversInOrderAndWaitsForEachToBeTaken) {
+    QObject receiver;
+    std::vector<uint8_t> seen;
+    std::atomic<int> delivered{0};
+    TReportHandOff handOff(&receiver, [&](const uint8_t* Data, uint16_t Size) {
+        ASSERT_EQ(Size, 1);
+        // The reader is still inside Deliver() of this very report.
+        EXPECT_EQ(delivered.load(), static_cast<int>(seen.size()));
+        seen.push_back(Data[0]);
+    });
+    std::thread reader([&] {
+        for (uint8_t i = 1; i <= 3; ++i) {
+            if (!handOff.Deliver({i})) return;
+            ++delivered;
+        }
+    });
+    EXPECT_TRUE(WaitUntil([&] { return delivered.load() == 3; }));
+    reader.join();
+    EXPECT_EQ(seen, (std::vector<uint8_t>{1, 2, 3}));
+}
+
+// The reader waits for the receiver's thread, which at that moment releases the device
+// instead of running its event loop: cancelling must free the reader so it can be joined.
+TEST(ReportHandOff, CancelFreesAReaderWaitingForTheReceiver) {
+    QObject receiver;
+    int consumed = 0;
+    auto handOff = std::make_unique<TReportHandOff>(&receiver, [&](const uint8_t*, uint16_t) { ++consumed; });
+    std::atomic<bool> returned{false};
+    std::atomic<bool> result{true};
+    std::thread reader([&] {
+        result = handOff->Deliver({7});
+        returned = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(returned.load());
+    handOff->Cancel();
+    reader.join();
+    EXPECT_FALSE(result.load());
+    handOff.reset();
+    Settle(10); // the posted report finds the hand-off cancelled
+    EXPECT_EQ(consumed, 0);
+}
+
+// The same through a claimed device: the module goes (releasing the device) while the
+// device's thread waits to hand over an answer.
+TEST(ReportHandOff, ModuleReleasesDeviceWhileAnAnswerWaits) {
+    auto rig = std::make_unique<TModuleRig>();
+    rig->Start();
+    ASSERT_TRUE(rig->Module.Connected());
+    rig->Module.SyncDateTime(QDateTime::currentDateTime());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the answer is now waiting
+    rig.reset();
+    Settle(10);
+    SUCCEED();
+}
