@@ -1,0 +1,81 @@
+// Shared fixture of the GUI tests: the real main window on a simulated dimmer.
+#pragma once
+
+#include "Dialogs.h"
+#include "SimulatedController.h"
+#include "dmLX751.h"
+#include "frmLX751Main.h"
+#include "ProgramChart.h"
+#include "ui_frmLX751Main.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+class TMainFormTest : public ::testing::Test {
+  protected:
+    // The dimmer starts unplugged: tests plug it in when they need it.
+    void SetUp() override { Create(false); }
+    void TearDown() override {
+        Form.reset();
+        LX751Dialogs::SetTestMode(true);
+    }
+
+    void Create(bool Plugged, TDimmerFaults Faults = {}) {
+        LX751Dialogs::SetTestMode(true);
+        auto ctl = std::make_unique<TSimulatedController>(std::move(Faults), Plugged);
+        Sim = ctl.get();
+        Form = std::make_unique<TMainForm>(std::move(ctl));
+        Form->show();
+        // The module's first device check arrives through the event loop.
+        QCoreApplication::processEvents();
+        U = &Form->Form();
+    }
+
+    // Plugs the dimmer in and waits until the window shows it.
+    void Plug() {
+        Sim->SetDimmerPlugged(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return U->actSendProgram->isEnabled(); }, 5000));
+    }
+
+    // Waits for the device dialogue to end (the commands come back or stay off for good).
+    bool WaitFor(const std::function<bool()>& Done) { return QTest::qWaitFor(Done, 5000); }
+
+    // Runs `WhileOpen` on the modal window that `Open` brings up, then lets `Open` return.
+    static void WithModal(const std::function<void()>& Open, const std::function<void(QWidget*)>& WhileOpen) {
+        QTimer::singleShot(0, [WhileOpen] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr) {
+                ADD_FAILURE() << "no modal window is open";
+                return;
+            }
+            WhileOpen(modal);
+            // Never leave a test hanging in a modal loop.
+            if (QApplication::activeModalWidget() == modal) modal->close();
+        });
+        Open();
+    }
+
+    // A user's click on list position Row.
+    void ClickItem(int Row) {
+        QListWidgetItem* item = U->lbSchemas->item(Row);
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(U->lbSchemas->viewport(), Qt::LeftButton, {},
+                          U->lbSchemas->visualItemRect(item).center());
+    }
+
+    QStringList ListItems() const {
+        QStringList out;
+        for (int i = 0; i < U->lbSchemas->count(); ++i)
+            out << U->lbSchemas->item(i)->text();
+        return out;
+    }
+
+    std::unique_ptr<TMainForm> Form;
+    TSimulatedController* Sim = nullptr;
+    Ui::TMainForm* U = nullptr;
+};

@@ -1,0 +1,398 @@
+// The main window: start-up state, the schema list and editor, commit points, views, files.
+#include "UiTestSupport.h"
+
+#include "ProgramFile.h"
+
+#include <QLegend>
+#include <QLineSeries>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QValueAxis>
+
+#include <fstream>
+
+namespace {
+
+std::vector<int32_t> Defaults() {
+    // Day start 08:00, interval 50, peak 10, levels as a new schema has them.
+    return {480,  50, 10, 40, 42, 44, 46,   48, 90, 92, 94, 96, 98,
+            1080, 20, 22, 24, 26, 28, 1439, 0,  0,  0,  0,  0,  20};
+}
+
+// The stored parameters of a record, in file order.
+std::vector<int32_t> Params(const TLightSettingsClass& L) {
+    std::vector<int32_t> out;
+    for (const TSchemaField& f : SchemaIntegerFields())
+        out.push_back(f.Get(L));
+    return out;
+}
+
+} // namespace
+
+TEST_F(TMainFormTest, StartsWithOneDefaultSchemaShownCalculatedAndDrawn) {
+    EXPECT_EQ(Form->windowTitle(), "LX751 Lichtprogramma generator");
+    EXPECT_EQ(ListItems(), QStringList{"nieuw"});
+    EXPECT_EQ(U->lbSchemas->currentRow(), 0);
+    EXPECT_EQ(Form->EditedSchema(), 0);
+    EXPECT_TRUE(U->pnlSchema->isEnabled());
+    EXPECT_EQ(U->edSchemaName->text(), "nieuw");
+    EXPECT_EQ(U->teStartDay->time(), QTime(8, 0));
+    EXPECT_EQ(U->teStartEvening->time(), QTime(18, 0));
+    EXPECT_EQ(U->teStartNight->time(), QTime(23, 59));
+    EXPECT_EQ(U->nbIntervalL1->value(), 40);
+    EXPECT_EQ(U->nbPeakL5->value(), 98);
+    EXPECT_EQ(U->nbeveningL4->value(), 26);
+    EXPECT_EQ(U->nbRateOfChange->value(), 20);
+    EXPECT_EQ(Params(*Form->LightSchemas().LightSchema(0)), Defaults());
+
+    // The chart is shown and drawn, the table filled but hidden.
+    EXPECT_TRUE(U->tcModeChart->isVisible());
+    EXPECT_FALSE(U->sgModeTable->isVisible());
+    const TLightPattern& pattern = Form->LightSchemas().LightSchema(0)->LightPattern();
+    for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
+        const QList<QPointF> pts = Form->Series(lamp)->points();
+        ASSERT_EQ(pts.size(), 1440) << "lamp " << lamp;
+        EXPECT_DOUBLE_EQ(pts.front().x(), 0.0);
+        EXPECT_DOUBLE_EQ(pts.back().x(), 1439 / 1440.0);
+        for (int32_t i = 0; i < MINUTESPERDAY; i += 97)
+            EXPECT_EQ(pts[i].y(), pattern[static_cast<size_t>(lamp)][static_cast<size_t>(i)]);
+    }
+    const TModeInfo& info = Form->LightSchemas().LightSchema(0)->ModeInfo();
+    ASSERT_EQ(U->sgModeTable->rowCount(), info.StepCount);
+    EXPECT_EQ(U->sgModeTable->item(0, 0)->text(), "1");
+    EXPECT_EQ(U->sgModeTable->item(info.StepCount - 1, 0)->text(), QString::number(info.StepCount));
+    EXPECT_EQ(U->sgModeTable->item(0, 1)->text(), QString::number(info.Steps[0].Hour));
+    EXPECT_EQ(U->sgModeTable->item(0, 7)->text(), QString::number(info.Steps[0].L5));
+
+    // No dimmer: the status shows the start texts and the device commands stay off.
+    EXPECT_EQ(U->lbLX751Connect->text(), "LX751 niet aangesloten");
+    EXPECT_EQ(U->shpLX751Indicator->BrushColor(), QColor(128, 128, 128));
+    EXPECT_EQ(U->lbSuccesFailure->text(), "-");
+    EXPECT_FALSE(U->actSendProgram->isEnabled());
+    EXPECT_FALSE(U->actSyncDateTime->isEnabled());
+    EXPECT_FALSE(U->actManual->isEnabled());
+    EXPECT_FALSE(U->btnSendProgram->isEnabled());
+    EXPECT_FALSE(U->pbUpload->isVisible());
+    EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
+}
+
+TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
+    struct TCase {
+        QAction* Action;
+        const char* Category;
+        const char* Caption;
+        bool Enabled;
+    };
+    const TCase cases[] = {
+        {U->actFileOpen, "Programma", "Bestand &openen...", true},
+        {U->actFileSaveAs, "Programma", "&Bestand opslaan...", true},
+        {U->actFileExit, "File", "&Afsluiten", true},
+        {U->actShowProgram, "Programma", "&Grafiek verversen", true},
+        {U->actShowTable, "Programma", "&Tabel verversen", true},
+        {U->actSendProgram, "Programma", "Verzenden naar LX&751", false},
+        {U->actAddMode, "Schema", "&Schema toevoegen", true},
+        {U->actMoveModeUp, "Schema", "&Naar boven", true},
+        {U->actMoveModeDown, "Schema", "Naar b&eneden", true},
+        {U->actDeleteMode, "Schema", "Schema &verwijderen", true},
+        {U->actResetMode, "Schema", "Standaard &waarden", true},
+        {U->actSyncDateTime, "LX751", "Tijd s&ynchroniseren", false},
+        {U->actManual, "LX751", "&Handmatig", false},
+        {U->actAbout, "File", "Over...", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        EXPECT_EQ(c.Action->property("category").toString(), c.Category);
+        EXPECT_EQ(c.Action->text(), c.Caption);
+        EXPECT_EQ(c.Action->isEnabled(), c.Enabled);
+        EXPECT_EQ(c.Action->shortcut(), c.Action == U->actFileOpen ? QKeySequence("Ctrl+O") : QKeySequence());
+    }
+    // Buttons show their action's caption.
+    EXPECT_EQ(U->btnSendProgram->text(), "Verzenden naar LX&751");
+    EXPECT_EQ(U->Button1->text(), "&Handmatig");
+
+    // The popup menu in its order; manual control has no menu item.
+    QStringList top;
+    for (QAction* a : Form->MainPopupMenu()->actions())
+        top << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(top,
+              (QStringList{"Bestand &openen...", "&Bestand opslaan...", "-", "&Schema", "-",
+                           "Tijd s&ynchroniseren", "Verzenden naar LX&751", "-", "Over...", "&Afsluiten"}));
+    QStringList sub;
+    for (QAction* a : Form->MainPopupMenu()->actions()[3]->menu()->actions())
+        sub << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(sub, (QStringList{"&Schema toevoegen", "&Naar boven", "Naar b&eneden", "Standaard &waarden",
+                                "Schema &verwijderen", "-", "&Grafiek verversen", "&Tabel verversen"}));
+}
+
+TEST_F(TMainFormTest, EditorControlsHoldTheirRanges) {
+    EXPECT_EQ(U->edSchemaName->maxLength(), 8);
+    EXPECT_EQ(U->edSchemaName->placeholderText(), "1...7 tekens");
+    EXPECT_EQ(U->teStartDay->displayFormat(), "HH:mm");
+    struct TRange {
+        QSpinBox* Box;
+        int Min, Max;
+    };
+    for (const TRange& r : {TRange{U->nbIntervalL3, 0, 100}, TRange{U->nbIntervalDuration, 1, 180},
+                            TRange{U->nbPeakDuration, 0, 30}, TRange{U->nbeveningL4, 0, 100},
+                            TRange{U->nbNightL5, 0, 100}, TRange{U->nbRateOfChange, 0, 100}}) {
+        SCOPED_TRACE(r.Box->objectName().toStdString());
+        EXPECT_EQ(r.Box->minimum(), r.Min);
+        EXPECT_EQ(r.Box->maximum(), r.Max);
+        EXPECT_TRUE(r.Box->alignment() & Qt::AlignRight);
+    }
+}
+
+TEST_F(TMainFormTest, NameEditStoresSevenCharactersAndNeverClears) {
+    U->edSchemaName->clear();
+    QTest::keyClicks(U->edSchemaName, "Aquarium9"); // the ninth is refused by the edit
+    EXPECT_EQ(U->edSchemaName->text(), "Aquarium");
+    EXPECT_EQ(ListItems(), QStringList{"Aquariu"});
+    EXPECT_EQ(Form->LightSchemas().LightSchema(0)->Name(), "Aquariu");
+
+    U->edSchemaName->selectAll();
+    QTest::keyClick(U->edSchemaName, Qt::Key_Delete);
+    EXPECT_EQ(U->edSchemaName->text(), "");
+    EXPECT_EQ(ListItems(), QStringList{"Aquariu"});
+    EXPECT_EQ(Form->LightSchemas().LightSchema(0)->Name(), "Aquariu");
+}
+
+TEST_F(TMainFormTest, SchemaCommandsKeepListAndSlotsInStep) {
+    U->edSchemaName->setText("A");
+    U->actAddMode->trigger();
+    U->edSchemaName->setText("B");
+    U->actAddMode->trigger();
+    U->edSchemaName->setText("C");
+    EXPECT_EQ(ListItems(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(Form->EditedSchema(), 2);
+
+    U->actMoveModeDown->trigger(); // the last named one stays
+    EXPECT_EQ(ListItems(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(U->lbSchemas->currentRow(), 2);
+    U->actMoveModeUp->trigger();
+    EXPECT_EQ(ListItems(), (QStringList{"A", "C", "B"}));
+    EXPECT_EQ(U->lbSchemas->currentRow(), 1);
+    EXPECT_EQ(U->edSchemaName->text(), "C");
+
+    ClickItem(0);
+    U->actMoveModeUp->trigger(); // the first stays
+    EXPECT_EQ(ListItems(), (QStringList{"A", "C", "B"}));
+    EXPECT_EQ(Form->EditedSchema(), 0);
+
+    U->actDeleteMode->trigger();
+    EXPECT_EQ(ListItems(), (QStringList{"C", "B"}));
+    EXPECT_EQ(Form->EditedSchema(), 0);
+    EXPECT_EQ(U->edSchemaName->text(), "C");
+
+    // Ten named: the eleventh add selects slot 0 without a message.
+    for (int i = 0; i < 8; ++i)
+        U->actAddMode->trigger();
+    EXPECT_EQ(U->lbSchemas->count(), 10);
+    U->actAddMode->trigger();
+    EXPECT_EQ(U->lbSchemas->count(), 10);
+    EXPECT_EQ(Form->EditedSchema(), 0);
+    EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
+}
+
+TEST_F(TMainFormTest, DeletingTheLastSchemaDisablesTheEditorAndAddStillWorks) {
+    U->actDeleteMode->trigger();
+    EXPECT_EQ(U->lbSchemas->count(), 0);
+    EXPECT_EQ(Form->EditedSchema(), -1);
+    EXPECT_FALSE(U->pnlSchema->isEnabled());
+    EXPECT_EQ(Form->Series(0)->count(), 1440); // the chart keeps its last drawing
+
+    // Nothing to refresh: neither the buttons nor the menu do anything.
+    U->sgModeTable->hide();
+    U->tcModeChart->show();
+    U->actShowTable->trigger();
+    EXPECT_TRUE(U->tcModeChart->isVisible());
+    U->actResetMode->trigger();
+    EXPECT_EQ(Form->EditedSchema(), -1);
+
+    U->actAddMode->trigger();
+    EXPECT_EQ(ListItems(), QStringList{"nieuw"});
+    EXPECT_EQ(Form->EditedSchema(), 0);
+    EXPECT_TRUE(U->pnlSchema->isEnabled());
+}
+
+TEST_F(TMainFormTest, EditorIsCommittedOnSwitchAndRefreshOnly) {
+    U->actAddMode->trigger(); // slot 1 current
+    U->nbIntervalL2->setValue(77);
+    U->teStartDay->setTime(QTime(9, 30));
+    EXPECT_EQ(Form->LightSchemas().LightSchema(1)->DayIntervalL2(), 42); // not yet
+
+    // A click on another schema commits, and coming back shows the changed level.
+    ClickItem(0);
+    EXPECT_EQ(Form->EditedSchema(), 0);
+    EXPECT_EQ(Form->LightSchemas().LightSchema(1)->DayIntervalL2(), 77);
+    EXPECT_EQ(Form->LightSchemas().LightSchema(1)->DayStart(), 570);
+    EXPECT_EQ(U->nbIntervalL2->value(), 42);
+    ClickItem(1);
+    EXPECT_EQ(U->nbIntervalL2->value(), 77);
+
+    // Reset does not commit: it restores the defaults, keeps the name and the list.
+    U->nbPeakL1->setValue(5);
+    U->actResetMode->trigger();
+    EXPECT_EQ(Params(*Form->LightSchemas().LightSchema(1)), Defaults());
+    EXPECT_EQ(U->nbPeakL1->value(), 90);
+    EXPECT_EQ(ListItems(), (QStringList{"nieuw", "nieuw"}));
+
+    // The table refresh commits and shows the edited steps; the chart refresh redraws the same.
+    U->nbIntervalL1->setValue(3);
+    U->actShowTable->trigger();
+    EXPECT_TRUE(U->sgModeTable->isVisible());
+    EXPECT_FALSE(U->tcModeChart->isVisible());
+    const TModeInfo& info = Form->LightSchemas().LightSchema(1)->ModeInfo();
+    EXPECT_EQ(Form->LightSchemas().LightSchema(1)->DayIntervalL1(), 3);
+    EXPECT_EQ(U->sgModeTable->rowCount(), info.StepCount);
+    U->actShowProgram->trigger();
+    EXPECT_TRUE(U->tcModeChart->isVisible());
+    EXPECT_FALSE(U->sgModeTable->isVisible());
+    const TLightPattern& p = Form->LightSchemas().LightSchema(1)->LightPattern();
+    EXPECT_EQ(Form->Series(0)->at(12 * 60).y(), p[0][12 * 60]);
+}
+
+TEST_F(TMainFormTest, TooComplexWarningOncePerRecalculationAndTableShows50Steps) {
+    // An evening from 19:04 leaves one more peak than 50 steps can hold.
+    U->teStartEvening->setTime(QTime(19, 4));
+    U->actShowTable->trigger();
+    const QString warning = "Dit schema is te complex en past niet in de LX751.";
+    EXPECT_EQ(LX751Dialogs::TakeMessages(), QStringList{warning});
+    EXPECT_EQ(U->sgModeTable->rowCount(), 50);
+    U->actShowProgram->trigger();
+    EXPECT_EQ(LX751Dialogs::TakeMessages(), QStringList{warning});
+
+    // Back to a simple schema: the table shrinks to the new steps only.
+    U->actResetMode->trigger();
+    EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
+    EXPECT_EQ(U->sgModeTable->rowCount(), Form->LightSchemas().LightSchema(0)->ModeInfo().StepCount);
+    EXPECT_LT(U->sgModeTable->rowCount(), 50);
+}
+
+TEST_F(TMainFormTest, TableHeaderAndChartLook) {
+    QStringList header;
+    for (int c = 0; c < U->sgModeTable->columnCount(); ++c)
+        header << U->sgModeTable->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(header,
+              (QStringList{"Stap", "Uur", "Minuut", "Lamp 1", "Lamp 2", "Lamp 3", "Lamp 4", "Lamp 5"}));
+    EXPECT_EQ(U->sgModeTable->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    const QColor colours[] = {{0, 0, 255}, {255, 0, 0}, {255, 128, 0}, {255, 255, 0}, {0, 255, 0}};
+    for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
+        QLineSeries* s = Form->Series(lamp);
+        EXPECT_EQ(s->name(), QStringLiteral("Lamp %1").arg(lamp + 1));
+        EXPECT_EQ(s->pen().color(), colours[lamp]);
+        EXPECT_EQ(s->pen().width(), 2);
+    }
+    QChart* chart = U->tcModeChart->chart();
+    EXPECT_TRUE(chart->title().isEmpty());
+    EXPECT_EQ(chart->legend()->alignment(), Qt::AlignTop);
+    auto* x = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).front());
+    auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).front());
+    ASSERT_TRUE(x && y);
+    EXPECT_EQ(x->min(), 0.0);
+    EXPECT_EQ(x->max(), 1.0);
+    EXPECT_EQ(y->min(), 0.0);
+    EXPECT_EQ(y->max(), 100.0);
+    EXPECT_EQ(x->gridLinePen().style(), Qt::DashLine);
+    EXPECT_EQ(y->linePen().color(), QColor(192, 192, 192));
+}
+
+class TMainFormFileTest : public TMainFormTest {
+  protected:
+    QString Path(const char* name) const { return Dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir Dir;
+};
+
+TEST_F(TMainFormFileTest, SaveWritesWhatTheEditorShows) {
+    U->nbEveningL3->setValue(61); // not refreshed, not switched
+    LX751Dialogs::SetNextFileName(Path("a.lx751"));
+    U->actFileSaveAs->trigger();
+    TLightSchemasClass back;
+    LoadLightProgramFile(back, Path("a.lx751").toStdString());
+    EXPECT_EQ(back.LightSchema(0)->EveningL3(), 61);
+    EXPECT_EQ(back.LightSchema(0)->Name(), "nieuw");
+
+    // Cancelling the dialog runs nothing.
+    U->actFileSaveAs->trigger();
+    EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
+}
+
+TEST_F(TMainFormFileTest, OpenShowsTheFileAndRepairsABrokenRun) {
+    TLightSchemasClass file;
+    file.AddNewSchema();
+    file.AddNewSchema();
+    file.AddNewSchema();
+    file.LightSchema(0)->SetName(""); // a hand-edited file: slot 0 free, 1 and 2 named
+    file.LightSchema(1)->SetName("Een");
+    file.LightSchema(2)->SetName("Twee");
+    file.LightSchema(2)->SetNightL2(7);
+    SaveLightProgramFile(file, Path("broken.lx751").toStdString());
+
+    LX751Dialogs::SetNextFileName(Path("broken.lx751"));
+    U->actFileOpen->trigger();
+    EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
+    EXPECT_EQ(ListItems(), (QStringList{"Een", "Twee"}));
+    EXPECT_EQ(Form->EditedSchema(), 0);
+    EXPECT_EQ(U->edSchemaName->text(), "Een");
+    ClickItem(1);
+    EXPECT_EQ(U->nbNightL2->value(), 7);
+}
+
+TEST_F(TMainFormFileTest, AFileThatFailsChangesNothingAndIsReported) {
+    U->edSchemaName->setText("Mijn");
+    U->nbPeakL2->setValue(11); // uncommitted: must survive a failed open
+    {
+        std::ofstream bad(Path("bad.lx751").toStdString(), std::ios::binary);
+        bad << "{\"LightSchemas\": [ 1, 2";
+    }
+    for (const char* name : {"bad.lx751", "missing.lx751"}) {
+        SCOPED_TRACE(name);
+        LX751Dialogs::SetNextFileName(Path(name));
+        U->actFileOpen->trigger();
+        const QStringList shown = LX751Dialogs::TakeMessages();
+        ASSERT_EQ(shown.size(), 1); // the default error report, with the error's own text
+        EXPECT_FALSE(shown.front().isEmpty());
+        EXPECT_EQ(ListItems(), QStringList{"Mijn"});
+        EXPECT_EQ(Form->EditedSchema(), 0);
+        EXPECT_EQ(U->nbPeakL2->value(), 11);
+        EXPECT_EQ(Form->LightSchemas().LightSchema(1)->Name(), "");
+    }
+}
+
+TEST_F(TMainFormTest, CloseAsksAndOnlyYesCloses) {
+    LX751Dialogs::SetNextAnswer(false);
+    U->actFileExit->trigger();
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ(LX751Dialogs::TakeMessages(),
+              QStringList{"Afsluiten?\n(Niet opgeslagen wijzigingen gaan verloren)"});
+    EXPECT_EQ(ListItems(), QStringList{"nieuw"});
+    LX751Dialogs::SetNextAnswer(true);
+    EXPECT_TRUE(Form->close());
+    EXPECT_FALSE(Form->isVisible());
+}
+
+TEST_F(TMainFormTest, MenuButtonPopsTheMenuAtItsTopLeftCorner) {
+    const QPoint topLeft = U->btnHamburger->mapToGlobal(QPoint(0, 0));
+    for (bool dropDown : {false, true}) {
+        SCOPED_TRACE(dropDown ? "drop-down part" : "button");
+        const QPoint at = dropDown ? U->btnHamburger->DropDownRect().center() : QPoint(5, 5);
+        QTest::mouseClick(U->btnHamburger, Qt::LeftButton, {}, at);
+        EXPECT_TRUE(Form->MainPopupMenu()->isVisible());
+        EXPECT_EQ(Form->LastPopupPos(), topLeft);
+        Form->MainPopupMenu()->hide();
+    }
+}
+
+TEST_F(TMainFormTest, AnchorsFollowTheWindowSize) {
+    const QRect chart = U->tcModeChart->geometry();
+    const QRect send = U->btnSendProgram->geometry();
+    const QRect table = U->btnShowTable->geometry();
+    Form->resize(Form->width() + 100, Form->height() + 60);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(U->tcModeChart->width(), chart.width() + 100);
+    EXPECT_EQ(U->tcModeChart->height(), chart.height() + 60);
+    EXPECT_EQ(U->btnSendProgram->y(), send.y() + 60);
+    EXPECT_EQ(U->btnSendProgram->x(), send.x());
+    EXPECT_EQ(U->btnShowTable->x(), table.x() + 100);
+    EXPECT_EQ(U->btnShowTable->y(), table.y());
+}

@@ -1,0 +1,192 @@
+// The main window's device side: status display and the three device commands, against the
+// simulated dimmer (time-outs shortened through the module's setter, never slept through).
+#include "UiTestSupport.h"
+
+#include "frmManual.h"
+#include "ui_frmManual.h"
+
+#include <QSignalSpy>
+
+namespace {
+const QColor kGray(128, 128, 128), kGreen(0, 128, 0), kRed(255, 0, 0);
+}
+
+class TMainFormDeviceTest : public TMainFormTest {
+  protected:
+    bool CommandsEnabled() const {
+        const bool send = U->actSendProgram->isEnabled();
+        // The three go together, in the buttons as in the menu (the menu shows the same actions).
+        EXPECT_EQ(U->actSyncDateTime->isEnabled(), send);
+        EXPECT_EQ(U->actManual->isEnabled(), send);
+        EXPECT_EQ(U->btnSyncDateTime->isEnabled(), send);
+        return send;
+    }
+    bool Outcome(const char* Text) {
+        return WaitFor([&] { return U->lbSuccesFailure->text() == Text; });
+    }
+};
+
+TEST_F(TMainFormDeviceTest, PluggingAndUnpluggingShowTheConnection) {
+    EXPECT_FALSE(CommandsEnabled());
+    Plug();
+    EXPECT_EQ(U->lbLX751Connect->text(), "LX751: Aangesloten");
+    EXPECT_EQ(U->shpLX751Indicator->BrushColor(), kGreen);
+    EXPECT_TRUE(CommandsEnabled());
+    EXPECT_EQ(U->lbSuccesFailure->text(), "-");
+
+    Sim->SetDimmerPlugged(false);
+    ASSERT_TRUE(WaitFor([&] { return U->lbLX751Connect->text() == "LX751: NIET aangesloten"; }));
+    EXPECT_EQ(U->shpLX751Indicator->BrushColor(), kGray);
+    EXPECT_FALSE(CommandsEnabled());
+    EXPECT_EQ(U->lbSuccesFailure->text(), "-");
+}
+
+TEST_F(TMainFormDeviceTest, ADimmerThatMayNotBeOpenedSaysHowToFixIt) {
+    Form->SetAccessCheckIntervalMs(10);
+    THidDeviceInfo locked;
+    locked.Path = "sim:locked";
+    locked.ProductName = "Time Controller";
+    locked.VendorID = 0x0888;
+    locked.ProductID = 0x4000;
+    locked.OpenError = "Permission denied";
+    Sim->Plug(locked);
+    ASSERT_TRUE(WaitFor([&] { return U->lbLX751Connect->text() == "LX751: geen toegang"; }));
+    EXPECT_TRUE(U->lbLX751Connect->toolTip().contains("sudo udevadm trigger"));
+    EXPECT_FALSE(CommandsEnabled());
+
+    Sim->Unplug("sim:locked");
+    EXPECT_TRUE(WaitFor([&] { return U->lbLX751Connect->text() == "LX751: NIET aangesloten"; }));
+    EXPECT_TRUE(U->lbLX751Connect->toolTip().isEmpty());
+}
+
+TEST_F(TMainFormDeviceTest, SendUploadsTheNamedSchemasAndReportsSuccess) {
+    U->edSchemaName->setText("Dag");
+    U->actAddMode->trigger();
+    U->edSchemaName->setText("Nacht");
+    U->nbNightL1->setValue(9); // not refreshed: sending takes what the editor shows
+    Plug();
+    QSignalSpy progress(U->pbUpload, &QProgressBar::valueChanged);
+
+    U->actSendProgram->trigger();
+    EXPECT_EQ(U->lbSuccesFailure->text(), "");
+    EXPECT_FALSE(CommandsEnabled());
+    ASSERT_TRUE(Outcome("Gelukt..."));
+    ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+    EXPECT_EQ(U->shpLX751Indicator->BrushColor(), kGreen);
+    EXPECT_EQ(U->lbLX751Connect->text(), "LX751: Aangesloten");
+    EXPECT_FALSE(progress.isEmpty());
+    EXPECT_FALSE(U->pbUpload->isVisible());
+
+    const auto& modes = Sim->Dimmer().Modes();
+    EXPECT_EQ(modes[0].Name, "Dag");
+    EXPECT_EQ(modes[1].Name, "Nacht");
+    EXPECT_TRUE(modes[1].Complete);
+    EXPECT_EQ(modes[2].Name, "");
+    EXPECT_EQ(Form->LightSchemas().LightSchema(1)->NightL1(), 9);
+    const TModeInfo& sent = Form->LightSchemas().LightSchema(1)->ModeInfo();
+    ASSERT_EQ(static_cast<int32_t>(modes[1].Steps.size()), sent.StepCount);
+    for (int32_t k = 0; k < sent.StepCount; ++k)
+        EXPECT_EQ(modes[1].Steps[static_cast<size_t>(k)], sent.Steps[static_cast<size_t>(k)]);
+}
+
+TEST_F(TMainFormDeviceTest, FailuresShowRedAndGiveTheCommandsBack) {
+    for (const char* faults : {"refuse@2", "drop@3", "short@1"}) {
+        SCOPED_TRACE(faults);
+        Form.reset();
+        Create(true, ParseDimmerFaults(faults));
+        LX751Module->SetResponseTimeoutMs(50);
+        ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+        U->actSendProgram->trigger();
+        ASSERT_TRUE(Outcome("Fout opgetreden !"));
+        EXPECT_EQ(U->shpLX751Indicator->BrushColor(), kRed);
+        EXPECT_EQ(U->lbLX751Connect->text(), "LX751: Aangesloten");
+        ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+        EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty()); // device failures are no message boxes
+    }
+}
+
+TEST_F(TMainFormDeviceTest, RemovalDuringAnUploadLeavesTheCommandsOff) {
+    Form.reset();
+    Create(true, ParseDimmerFaults("unplug@3"));
+    LX751Module->SetResponseTimeoutMs(50);
+    ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+    U->actSendProgram->trigger();
+    ASSERT_TRUE(WaitFor([&] { return U->lbLX751Connect->text() == "LX751: NIET aangesloten"; }));
+    ASSERT_TRUE(Outcome("Fout opgetreden !"));
+    EXPECT_EQ(U->shpLX751Indicator->BrushColor(), kRed);
+    // The time-out reports idle, but without a dimmer the commands stay off.
+    QTest::qWait(100);
+    EXPECT_FALSE(CommandsEnabled());
+    EXPECT_FALSE(U->pbUpload->isVisible());
+}
+
+TEST_F(TMainFormDeviceTest, SendWithNoNamedSchemaEndsAtOnce) {
+    U->actDeleteMode->trigger();
+    Plug();
+    U->actSendProgram->trigger();
+    ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+    EXPECT_EQ(U->lbSuccesFailure->text(), "");
+    EXPECT_EQ(U->shpLX751Indicator->BrushColor(), kGreen);
+}
+
+TEST_F(TMainFormDeviceTest, EveryTooComplexSchemaWarnsOnceBeforeTheUpload) {
+    auto makeComplex = [&] { U->teStartEvening->setTime(QTime(19, 4)); };
+    makeComplex();
+    U->actAddMode->trigger();
+    makeComplex();
+    U->actShowProgram->trigger();
+    LX751Dialogs::TakeMessages();
+    Plug();
+    U->actSendProgram->trigger();
+    const QString warning = "Dit schema is te complex en past niet in de LX751.";
+    EXPECT_EQ(LX751Dialogs::TakeMessages(), (QStringList{warning, warning}));
+    EXPECT_TRUE(Outcome("Gelukt...")); // the steps as built are still sent
+}
+
+TEST_F(TMainFormDeviceTest, ClockSyncSendsTheTimeOfTheClick) {
+    Plug();
+    const QDateTime clicked = QDateTime::currentDateTime();
+    U->actSyncDateTime->trigger();
+    ASSERT_TRUE(Outcome("Gelukt..."));
+    ASSERT_TRUE(Sim->Dimmer().ClockSet());
+    EXPECT_LE(std::llabs(Sim->Dimmer().Clock().secsTo(clicked)), 2);
+    EXPECT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+}
+
+TEST_F(TMainFormDeviceTest, ManualWindowDrivesTheLampsAndFillsOnlyItsRow) {
+    Plug();
+    bool seenOpen = false;
+    WithModal([&] { U->actManual->trigger(); },
+              [&](QWidget* w) {
+                  auto* manual = qobject_cast<TManualForm*>(w);
+                  ASSERT_NE(manual, nullptr);
+                  seenOpen = true;
+                  EXPECT_EQ(ManualForm, manual);
+                  EXPECT_FALSE(CommandsEnabled());
+                  Ui::TManualForm& m = manual->Form();
+                  m.tbLight3->setValue(40);
+                  EXPECT_TRUE(WaitFor([&] {
+                      return Sim->Dimmer().ManualLevels() == std::array<int32_t, 5>{0, 0, 40, 0, 0};
+                  }));
+                  int level = 10;
+                  for (QSlider* s : {m.tbLight1, m.tbLight2, m.tbLight3, m.tbLight4, m.tbLight5}) {
+                      s->setValue(level);
+                      level += 10;
+                  }
+                  QTest::mouseClick(m.btnPeak, Qt::LeftButton);
+                  QTest::mouseClick(m.btnStop, Qt::LeftButton);
+              });
+    EXPECT_TRUE(seenOpen);
+    EXPECT_EQ(ManualForm, nullptr);
+    const std::array<QSpinBox*, 5> peak{U->nbPeakL1, U->nbPeakL2, U->nbPeakL3, U->nbPeakL4, U->nbPeakL5};
+    for (size_t i = 0; i < peak.size(); ++i)
+        EXPECT_EQ(peak[i]->value(), 10 * static_cast<int>(i + 1));
+    EXPECT_EQ(U->nbIntervalL1->value(), 40);
+    EXPECT_EQ(U->nbEveningL1->value(), 20);
+    EXPECT_EQ(U->nbNightL1->value(), 0);
+    EXPECT_EQ(Form->LightSchemas().LightSchema(0)->DayPeakL1(), 90); // seen at the next commit only
+
+    ASSERT_TRUE(Outcome("Gelukt..."));
+    EXPECT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+    EXPECT_EQ(U->shpLX751Indicator->BrushColor(), kGreen);
+}

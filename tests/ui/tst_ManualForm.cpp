@@ -1,0 +1,91 @@
+// The manual control window on its own: which event each control raises, and with what.
+#include "frmManual.h"
+#include "ui_frmManual.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct TRaised {
+    const char* Event;
+    QObject* Sender;
+    std::array<int32_t, 5> Levels;
+};
+
+class TManualFormTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto record = [this](const char* name) {
+            return [this, name](QObject* s, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5) {
+                Raised.push_back({name, s, {L1, L2, L3, L4, L5}});
+            };
+        };
+        Form.SetOnManualChanged(record("changed"));
+        Form.SetOnSetInterval(record("interval"));
+        Form.SetOnSetPeak(record("peak"));
+        Form.SetOnSetEvening(record("evening"));
+        Form.SetOnSetNight(record("night"));
+    }
+    TManualForm Form;
+    Ui::TManualForm& U = Form.Form();
+    std::vector<TRaised> Raised;
+};
+
+} // namespace
+
+TEST_F(TManualFormTest, OpensAtZeroWithoutRaisingAnything) {
+    Form.show();
+    EXPECT_EQ(Form.windowTitle(), "Handmatig");
+    for (QSlider* s : {U.tbLight1, U.tbLight2, U.tbLight3, U.tbLight4, U.tbLight5}) {
+        EXPECT_EQ(s->value(), 0);
+        EXPECT_EQ(s->minimum(), 0);
+        EXPECT_EQ(s->maximum(), 100);
+    }
+    EXPECT_TRUE(Raised.empty());
+    EXPECT_TRUE(Form.windowFlags() & Qt::Tool);
+    EXPECT_TRUE(Form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(Form.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(Form.windowFlags() & Qt::WindowSystemMenuHint);
+
+    // "S&top" without moving a bar sends nothing and ends the modal run with the abort result.
+    QTest::mouseClick(U.btnStop, Qt::LeftButton);
+    EXPECT_EQ(Form.result(), TManualForm::mrAbort);
+    EXPECT_TRUE(Raised.empty());
+}
+
+TEST_F(TManualFormTest, ASliderReportsAllFiveLevels) {
+    U.tbLight3->setValue(40);
+    ASSERT_EQ(Raised.size(), 1u);
+    EXPECT_STREQ(Raised[0].Event, "changed");
+    EXPECT_EQ(Raised[0].Sender, &Form);
+    EXPECT_EQ(Raised[0].Levels, (std::array<int32_t, 5>{0, 0, 40, 0, 0}));
+}
+
+TEST_F(TManualFormTest, TakeOverButtonsRaiseTheirOwnEvent) {
+    int v = 10;
+    for (QSlider* s : {U.tbLight1, U.tbLight2, U.tbLight3, U.tbLight4, U.tbLight5}) {
+        s->setValue(v);
+        v += 10;
+    }
+    Raised.clear();
+    const std::pair<QPushButton*, const char*> cases[] = {
+        {U.btnInterval, "interval"}, {U.btnPeak, "peak"}, {U.btnEvening, "evening"}, {U.btnNight, "night"}};
+    for (const auto& [button, event] : cases) {
+        SCOPED_TRACE(event);
+        Raised.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_EQ(Raised.size(), 1u);
+        EXPECT_STREQ(Raised[0].Event, event);
+        EXPECT_EQ(Raised[0].Levels, (std::array<int32_t, 5>{10, 20, 30, 40, 50}));
+    }
+}
+
+TEST(TManualFormAlone, WithoutHandlersNothingHappens) {
+    TManualForm form;
+    form.Form().tbLight1->setValue(55);
+    QTest::mouseClick(form.Form().btnNight, Qt::LeftButton);
+    EXPECT_EQ(form.Form().tbLight1->value(), 55);
+}

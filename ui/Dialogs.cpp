@@ -1,0 +1,94 @@
+#include "Dialogs.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QQueue>
+
+namespace LX751Dialogs {
+namespace {
+
+struct TTestState {
+    bool On = false;
+    QQueue<bool> Answers;
+    QQueue<QString> FileNames;
+    QStringList Messages;
+};
+
+TTestState& Test() {
+    static TTestState s;
+    return s;
+}
+
+void ShowBox(QWidget* Parent, QMessageBox::Icon Icon, const QString& Text) {
+    if (Test().On) {
+        Test().Messages << Text;
+        return;
+    }
+    QMessageBox box(Icon, QGuiApplication::applicationDisplayName(), Text, QMessageBox::Ok, Parent);
+    box.exec();
+}
+
+const char* const kFilter = "lx751 bestanden (*.lx751);;alle bestanden (*)";
+
+QString RunFileDialog(QWidget* Parent, const QString& Title, QFileDialog::AcceptMode Mode) {
+    if (Test().On) return Test().FileNames.isEmpty() ? QString() : Test().FileNames.dequeue();
+    QFileDialog dlg(Parent, Title);
+    dlg.setAcceptMode(Mode);
+    dlg.setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dlg.setNameFilter(QString());
+    dlg.setNameFilters(QString::fromLatin1(kFilter).split(QStringLiteral(";;")));
+    dlg.setDefaultSuffix(QStringLiteral("lx751"));
+    // The save dialog asks before it overwrites: QFileDialog does so unless told otherwise.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return dlg.selectedFiles().constFirst();
+}
+
+} // namespace
+
+bool Question(QWidget* Parent, const QString& Text) {
+    if (Test().On) {
+        Test().Messages << Text;
+        return !Test().Answers.isEmpty() && Test().Answers.dequeue();
+    }
+    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), Text,
+                    QMessageBox::Yes | QMessageBox::No, Parent);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void Warning(QWidget* Parent, const QString& Text) {
+    ShowBox(Parent, QMessageBox::Warning, Text);
+}
+
+void Error(QWidget* Parent, const QString& Text) {
+    ShowBox(Parent, QMessageBox::Critical, Text);
+}
+
+QString OpenProgramFileName(QWidget* Parent) {
+    return RunFileDialog(Parent, QStringLiteral("Open een lichtprogramma"), QFileDialog::AcceptOpen);
+}
+
+QString SaveProgramFileName(QWidget* Parent) {
+    return RunFileDialog(Parent, QStringLiteral("Bewaar een lichtprogramma"), QFileDialog::AcceptSave);
+}
+
+void SetTestMode(bool On) {
+    Test() = TTestState{};
+    Test().On = On;
+}
+
+void SetNextAnswer(bool Yes) {
+    Test().Answers.enqueue(Yes);
+}
+
+void SetNextFileName(const QString& FileName) {
+    Test().FileNames.enqueue(FileName);
+}
+
+QStringList TakeMessages() {
+    QStringList out;
+    out.swap(Test().Messages);
+    return out;
+}
+
+} // namespace LX751Dialogs

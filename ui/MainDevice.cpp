@@ -1,0 +1,129 @@
+// The main window's side of the dimmer link: the three device commands and the status display.
+#include "frmLX751Main.h"
+
+#include "ErrorReport.h"
+#include "dmLX751.h"
+#include "frmManual.h"
+#include "ui_frmLX751Main.h"
+
+#include <QDateTime>
+
+namespace {
+const QColor kGray(128, 128, 128);
+const QColor kGreen(0, 128, 0);
+const QColor kRed(255, 0, 0);
+const char* const kNoAccessTip =
+    "De LX751 is aangesloten, maar dit account mag hem niet openen.\n"
+    "Installeer de udev-regel en sluit de LX751 opnieuw aan:\n"
+    "sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ && sudo udevadm control --reload && "
+    "sudo udevadm trigger";
+} // namespace
+
+void TMainForm::LX751Connect(QObject*) {
+    ui->lbLX751Connect->setText(QStringLiteral("LX751: Aangesloten"));
+    ui->lbLX751Connect->setToolTip(QString());
+    ui->shpLX751Indicator->SetBrushColor(kGreen);
+}
+
+void TMainForm::LX751Disconnect(QObject*) {
+    ui->lbLX751Connect->setText(QStringLiteral("LX751: NIET aangesloten"));
+    ui->lbLX751Connect->setToolTip(QString());
+    ui->shpLX751Indicator->SetBrushColor(kGray);
+}
+
+void TMainForm::LX751Idle(QObject*) {
+    ui->pbUpload->hide();
+    // After a removal during a dialogue its time-out still reports idle: with no dimmer held,
+    // the commands would only run into another time-out, so they stay disabled.
+    const bool held = LX751Module != nullptr && LX751Module->Connected();
+    ui->actSendProgram->setEnabled(held);
+    ui->actSyncDateTime->setEnabled(held);
+    ui->actManual->setEnabled(held);
+}
+
+void TMainForm::LX751Busy(QObject*) {
+    ui->actSendProgram->setEnabled(false);
+    ui->actSyncDateTime->setEnabled(false);
+    ui->actManual->setEnabled(false);
+}
+
+void TMainForm::LX751Succes(QObject*) {
+    ui->shpLX751Indicator->SetBrushColor(kGreen);
+    ui->lbSuccesFailure->setText(QStringLiteral("Gelukt..."));
+}
+
+void TMainForm::LX751Failed(QObject*) {
+    ui->shpLX751Indicator->SetBrushColor(kRed);
+    ui->lbSuccesFailure->setText(QStringLiteral("Fout opgetreden !"));
+}
+
+void TMainForm::LX751Progress(QObject*, int32_t Done, int32_t Total) {
+    if (Total <= 0) return;
+    ui->pbUpload->setRange(0, Total);
+    ui->pbUpload->setValue(std::min(Done, Total));
+    ui->pbUpload->show();
+}
+
+void TMainForm::ShowAccessProblem() {
+    // A dimmer that is present but cannot be opened raises no event of its own.
+    const std::string problem = LX751Module != nullptr ? LX751Module->AccessProblem() : std::string();
+    const QString noAccess = QStringLiteral("LX751: geen toegang");
+    if (!problem.empty()) {
+        if (ui->lbLX751Connect->text() != noAccess) {
+            ui->lbLX751Connect->setText(noAccess);
+            ui->lbLX751Connect->setToolTip(QString::fromUtf8(kNoAccessTip) + QStringLiteral("\n(") +
+                                           QString::fromStdString(problem) + QStringLiteral(")"));
+        }
+    } else if (ui->lbLX751Connect->text() == noAccess) {
+        ui->lbLX751Connect->setText(QStringLiteral("LX751: NIET aangesloten"));
+        ui->lbLX751Connect->setToolTip(QString());
+    }
+}
+
+void TMainForm::actSendProgramExecute() {
+    ui->lbSuccesFailure->setText(QString());
+    // The dimmer gets what the user sees: the editor goes into the current schema first.
+    Commit();
+    TAllModes modes{};
+    for (int32_t slot = 0; slot < SCHEMACOUNT; ++slot) {
+        RecalcPattern(slot);
+        modes[static_cast<size_t>(slot)] = fLightSchemas.LightSchema(slot)->ModeInfo();
+    }
+    LX751Module->SendAllModes(modes);
+}
+
+void TMainForm::actSyncDateTimeExecute() {
+    ui->lbSuccesFailure->setText(QString());
+    LX751Module->SyncDateTime(QDateTime::currentDateTime());
+}
+
+void TMainForm::actManualExecute() {
+    auto manual = std::make_unique<TManualForm>(this);
+    ManualForm = manual.get();
+    manual->SetOnManualChanged([](QObject* s, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5) {
+        if (LX751Module != nullptr) LX751Module->ManualChanged(s, L1, L2, L3, L4, L5);
+    });
+    manual->SetOnSetInterval([this](QObject* s, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5) {
+        SetInterval(s, L1, L2, L3, L4, L5);
+    });
+    manual->SetOnSetPeak([this](QObject* s, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5) {
+        SetPeak(s, L1, L2, L3, L4, L5);
+    });
+    manual->SetOnSetEvening([this](QObject* s, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5) {
+        SetEvening(s, L1, L2, L3, L4, L5);
+    });
+    manual->SetOnSetNight([this](QObject* s, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5) {
+        SetNight(s, L1, L2, L3, L4, L5);
+    });
+    // Whatever ends the modal run, the window is freed and manual mode is asked to end.
+    struct TCleanup {
+        std::unique_ptr<TManualForm>& Form;
+        ~TCleanup() {
+            Form.reset();
+            ManualForm = nullptr;
+            if (LX751Module != nullptr) LX751Module->ManualStop();
+        }
+    } cleanup{manual};
+    LX751Module->ManualStart();
+    manual->exec();
+}

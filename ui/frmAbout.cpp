@@ -1,0 +1,51 @@
+#include "frmAbout.h"
+
+#include "ui_frmAbout.h"
+
+TAboutForm* AboutForm = nullptr;
+
+// The resources sit in a static library, so they are registered by hand before first use.
+void InitLX751Resources() {
+    Q_INIT_RESOURCE(lx751);
+}
+
+TAboutForm::TAboutForm(QWidget* Owner)
+    : QDialog(Owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), ui(std::make_unique<Ui::TAboutForm>()) {
+    InitLX751Resources();
+    ui->setupUi(this);
+    setFixedSize(1129, 159);
+    setModal(true);
+    FormCreate();
+}
+
+TAboutForm::~TAboutForm() = default;
+
+void TAboutForm::FormCreate() {
+    setWindowTitle(windowTitle() + QStringLiteral(" - Versie: ") + GetBuildInfoAsString());
+}
+
+void TAboutForm::showEvent(QShowEvent* Event) {
+    if (QWidget* owner = parentWidget()) {
+        const QRect o = owner->frameGeometry();
+        move(o.center() - QPoint(width() / 2, height() / 2));
+    }
+    QDialog::showEvent(Event);
+}
+
+void TAboutForm::GetBuildInfo(uint16_t& V1, uint16_t& V2, uint16_t& V3, uint16_t& V4) {
+    V1 = LX751_VERSION_MAJOR;
+    V2 = LX751_VERSION_MINOR;
+    V3 = LX751_VERSION_PATCH;
+    V4 = LX751_VERSION_TWEAK;
+}
+
+QString TAboutForm::GetBuildInfoAsString() {
+    // Zeros stand when no version can be read.
+    uint16_t v1 = 0, v2 = 0, v3 = 0, v4 = 0;
+    GetBuildInfo(v1, v2, v3, v4);
+    return FormatBuildInfo(v1, v2, v3, v4);
+}
+
+QString TAboutForm::FormatBuildInfo(uint16_t V1, uint16_t V2, uint16_t V3, uint16_t V4) {
+    return QStringLiteral("%1.%2.%3.%4").arg(V1).arg(V2).arg(V3).arg(V4);
+}
