@@ -7,6 +7,7 @@
 #include "dmLX751.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 
 namespace {
@@ -34,7 +35,11 @@ TAllModes TenFullModes() {
 
 void Upload(benchmark::State& state, const char* Faults) {
     TLX751Module module(std::make_unique<TSimulatedController>(ParseDimmerFaults(Faults)));
-    QCoreApplication::processEvents(); // first discovery
+    // The first discovery arrives through the event loop; give it a moment on a busy machine.
+    QElapsedTimer waited;
+    waited.start();
+    while (!module.Connected() && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (!module.Connected()) state.SkipWithError("simulated dimmer not claimed");
     const TAllModes modes = TenFullModes();
     bool failed = false;
@@ -99,10 +104,16 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     const double perRequestUs = reporter.MedianNs("BM_Upload522NoLatency") / REQUESTS / 1e3;
+    if (perRequestUs <= 0)
+        PrintRow("upload 522 requests to the simulated dimmer, no latency, per request", "failed", "us", "-",
+                 "-", "< 20 us", false);
     if (perRequestUs > 0)
         PrintRow("upload 522 requests to the simulated dimmer, no latency, per request",
                  Fixed(perRequestUs, 2), "us", "-", "-", "< 20 us", perRequestUs < 20.0);
     const double totalMs = reporter.MedianNs("BM_Upload522Latency1") / 1e6;
+    if (totalMs <= 0)
+        PrintRow("upload 522 requests to the simulated dimmer, latency 1 ms", "failed", "ms", "522", "-",
+                 "< 1.05", false);
     if (totalMs > 0)
         PrintRow("upload 522 requests to the simulated dimmer, latency 1 ms", Fixed(totalMs, 1), "ms", "522",
                  Fixed(totalMs / 522.0, 3), "< 1.05", totalMs / 522.0 < 1.05);
