@@ -81,17 +81,25 @@ class TRealMedianReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                fMedianNs[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond ? 1e6 : 1.0);
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                const double scale = run.time_unit == benchmark::kMillisecond ? 1e6 : 1.0;
+                fMedianNs[run.run_name.function_name] = run.GetAdjustedRealTime() * scale;
+                fMedianCpuNs[run.run_name.function_name] = run.GetAdjustedCPUTime() * scale;
+            }
     }
     double MedianNs(const std::string& name) const {
         const auto it = fMedianNs.find(name);
         return it == fMedianNs.end() ? 0.0 : it->second;
     }
+    // Median CPU time of the benchmark's (the GUI) thread, in nanoseconds.
+    double MedianCpuNs(const std::string& name) const {
+        const auto it = fMedianCpuNs.find(name);
+        return it == fMedianCpuNs.end() ? 0.0 : it->second;
+    }
 
   private:
     std::map<std::string, double> fMedianNs;
+    std::map<std::string, double> fMedianCpuNs;
 };
 
 } // namespace
@@ -110,6 +118,12 @@ int main(int argc, char** argv) {
     if (perRequestUs > 0)
         PrintRow("upload 522 requests to the simulated dimmer, no latency, per request",
                  Fixed(perRequestUs, 2), "us", "-", "-", "< 20 us", perRequestUs < 20.0);
+    // The host's own share: CPU time of the thread that runs the module, without the waits for
+    // the simulated dimmer's thread.
+    const double cpuPerRequestUs = reporter.MedianCpuNs("BM_Upload522NoLatency") / REQUESTS / 1e3;
+    if (cpuPerRequestUs > 0)
+        PrintRow("upload 522 requests to the simulated dimmer, no latency, host CPU per request",
+                 Fixed(cpuPerRequestUs, 2), "us", "-", "-", "< 20 us", cpuPerRequestUs < 20.0);
     const double totalMs = reporter.MedianNs("BM_Upload522Latency1") / 1e6;
     if (totalMs <= 0)
         PrintRow("upload 522 requests to the simulated dimmer, latency 1 ms", "failed", "ms", "522", "-",
