@@ -73,7 +73,6 @@ class TLightSettingsClass {
     void FromJSON(const std::string& S);
 
   private:
-    friend struct TSchemaField;
     friend const std::array<TSchemaField, 26>& SchemaIntegerFields();
 
     std::string fName;
