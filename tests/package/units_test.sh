@@ -26,22 +26,19 @@ make_root "$scratch/nobin"
 rm "$scratch/nobin/usr/bin/lx751ctl"
 check "a missing lx751ctl is reported" 1 "$(verify_units "$scratch/nobin" | grep -c '/usr/bin/lx751ctl is not executable')"
 
-# The nightly run on the nights summer time starts and ends (Europe/Amsterdam): it comes after
-# the change, so it already carries the new offset, and it comes once.
+# The nightly run on the nights summer time starts and ends: it comes after the change, so it
+# already carries the new offset, and it comes once. The EU rule as a POSIX TZ string (summer
+# time from the last Sunday of March 02:00 to the last Sunday of October 03:00) needs no tzdata.
 spec=$(sed -n 's/^OnCalendar=//p' "$units/lx751-sync-clock.timer")
-if [ ! -e /usr/share/zoneinfo/Europe/Amsterdam ]; then
-    echo "SKIP: no time zone data (Debian package tzdata); the summer time nights are not checked"
-else
-    while IFS='|' read -r name night next_day; do
-        runs=$(TZ=Europe/Amsterdam systemd-analyze calendar --iterations=2 \
-            --base-time="${night%% *} 00:00:00" "$spec" |
-            sed -n 's/^ *\(Next elapse\|Iter\. #2\): [A-Za-z]* \([0-9-]*\) [0-9:]* \([A-Z]*\)$/\2 \3/p' |
-            tr '\n' ' ')
-        check "$name: first run that night, second the next night" "$night $next_day " "$runs"
-    done <<'ROWS'
+while IFS='|' read -r name night next_day; do
+    runs=$(TZ=CET-1CEST,M3.5.0,M10.5.0/3 systemd-analyze calendar --iterations=2 \
+        --base-time="${night%% *} 00:00:00" "$spec" |
+        sed -n 's/^ *\(Next elapse\|Iter\. #2\): [A-Za-z]* \([0-9-]*\) [0-9:]* \([A-Z]*\)$/\2 \3/p' |
+        tr '\n' ' ')
+    check "$name: first run that night, second the next night" "$night $next_day " "$runs"
+done <<'ROWS'
 summer time starts 2026|2026-03-29 CEST|2026-03-30 CEST
 summer time ends 2026|2026-10-25 CET|2026-10-26 CET
 summer time starts 2027|2027-03-28 CEST|2027-03-29 CEST
 ROWS
-fi
 finish
