@@ -1,4 +1,4 @@
-# Sourced by ./run and ./test: installs the Debian packages the build needs.
+# Sourced by ./run, ./test and packaging/build-deb: installs the Debian packages the build needs.
 # As root, missing packages are installed; otherwise the exact apt-get line is printed and we stop.
 
 LX751_PACKAGES=(
@@ -7,6 +7,10 @@ LX751_PACKAGES=(
     libhidapi-dev libudev-dev nlohmann-json3-dev
 )
 LX751_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+# packaging/build-deb: dpkg-shlibdeps (dpkg-dev) reads the package's Depends off the binaries.
+LX751_DEB_PACKAGES=(dpkg-dev)
+# Checks the package (packaging/build-deb --lintian and the package test).
+LX751_LINT_PACKAGES=(lintian)
 
 lx751_ensure_packages() {
     local missing=() p

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Usage: deb_test.sh SOURCE_DIR
+# Builds the package with packaging/build-deb --lintian (fails on lintian errors and new
+# warnings), then checks its name, fields, contents and maintainer scripts, and runs the programs
+# unpacked from it.
+set -u
+source "$(dirname "$0")/support.sh"
+src=$1
+
+if ! "$src/packaging/build-deb" --lintian >"$scratch/build.log" 2>&1; then
+    cat "$scratch/build.log"
+    echo "FAIL: packaging/build-deb --lintian"
+    exit 1
+fi
+grep -E '^[EWI]: ' "$scratch/build.log"
+deb=$src/$(tail -1 "$scratch/build.log")
+version=$(sed -n 's/^project(lx751 VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+arch=$(dpkg --print-architecture)
+check "file name" "build/deb/lx751_${version}_$arch.deb" "${deb#"$src/"}"
+field() { dpkg-deb -f "$deb" "$1"; }
+check "fields" "lx751 $version $arch optional" \
+    "$(field Package) $(field Version) $(field Architecture) $(field Priority)"
+
+# Depends comes from the binaries: the libraries they link, each an installable package.
+depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | sort | tr '\n' ' ')
+for lib in libc6 libhidapi-hidraw0 libqt6charts6 libqt6core6 libqt6widgets6 libstdc++6 libudev1; do
+    check "Depends names $lib" 1 "$(echo " $depends" | grep -c " $lib ")"
+done
+for name in $depends; do
+    check "Depends $name is a Debian package" 1 "$(dpkg-query -W -f='${Package}\n' "$name" 2>/dev/null | grep -cx "$name")"
+done
+
+# Every file with its mode; directories are left out.
+check "contents" "-rwxr-xr-x ./usr/bin/lx751
+-rwxr-xr-x ./usr/bin/lx751ctl
+-rw-r--r-- ./usr/lib/systemd/system/lx751-sync-clock.service
+-rw-r--r-- ./usr/lib/systemd/system/lx751-sync-clock.timer
+-rw-r--r-- ./usr/lib/udev/rules.d/70-lx751.rules
+-rw-r--r-- ./usr/share/applications/lx751.desktop
+-rw-r--r-- ./usr/share/doc/lx751/README.md
+-rw-r--r-- ./usr/share/doc/lx751/changelog.gz
+-rw-r--r-- ./usr/share/doc/lx751/copyright
+-rw-r--r-- ./usr/share/icons/hicolor/128x128/apps/lx751.png
+-rw-r--r-- ./usr/share/icons/hicolor/256x256/apps/lx751.png
+-rw-r--r-- ./usr/share/icons/hicolor/48x48/apps/lx751.png" \
+    "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $1, $6}' | sort -k2)"
+check "changelog names this version" "lx751 ($version)" "$(dpkg-deb --fsys-tarfile "$deb" |
+    tar -xOf - ./usr/share/doc/lx751/changelog.gz | gzip -dc | head -1 | cut -d' ' -f1-2)"
+
+# The programs, unpacked: stripped, and they run (the timer's command included).
+dpkg-deb -x "$deb" "$scratch/root"
+for program in lx751 lx751ctl; do
+    check "$program is stripped" 0 "$(readelf -S "$scratch/root/usr/bin/$program" | grep -c '\.symtab\|\.debug_')"
+done
+out=$("$scratch/root/usr/bin/lx751ctl" --help 2>&1)
+check "lx751ctl --help" "0 Usage: lx751ctl COMMAND [ARGS...]" "$? $(echo "$out" | head -1)"
+out=$(QT_QPA_PLATFORM=offscreen "$scratch/root/usr/bin/lx751" --help 2>&1)
+check "lx751 --help" "0 Usage: lx751 [--simulate[=FAULTS]]" "$? $(echo "$out" | head -1)"
+out=$("$scratch/root/usr/bin/lx751ctl" sync-clock --simulate 2>&1)
+check "lx751ctl sync-clock, as the timer runs it" "0 1" "$? $(echo "$out" | grep -c '^clock set to ')"
+
+if command -v systemd-analyze >/dev/null; then
+    check "units verify where the package puts them" "" "$(verify_units "$scratch/root")"
+else
+    echo "SKIP: systemd-analyze is not installed; the packaged units are not verified"
+fi
+
+# Maintainer scripts: executable, and they reload udev's rules when udevadm is there, succeed
+# when it is missing or fails (containers, chroots), and refuse an argument they do not know.
+dpkg-deb -e "$deb" "$scratch/control"
+for script in postinst postrm; do
+    check "$script mode" 755 "$(stat -c %a "$scratch/control/$script")"
+done
+mkdir "$scratch/udevadm-ok" "$scratch/udevadm-fails" "$scratch/no-udevadm"
+printf '#!/bin/sh\necho "$*" >>"%s/calls"\n' "$scratch" >"$scratch/udevadm-ok/udevadm"
+printf '#!/bin/sh\necho "$*" >>"%s/calls"\nexit 1\n' "$scratch" >"$scratch/udevadm-fails/udevadm"
+chmod +x "$scratch/udevadm-ok/udevadm" "$scratch/udevadm-fails/udevadm"
+while IFS='|' read -r name script arg path status calls; do
+    rm -f "$scratch/calls"
+    PATH=$scratch/$path /bin/sh "$scratch/control/$script" "$arg" >/dev/null 2>&1
+    got_status=$?
+    got_calls=$(cut -d' ' -f1-2 "$scratch/calls" 2>/dev/null | tr '\n' ';')
+    check "$name" "$status $calls" "$got_status $got_calls"
+done <<'ROWS'
+postinst configure reloads and triggers|postinst|configure|udevadm-ok|0|control --reload-rules;trigger --subsystem-match=hidraw;
+postinst configure without udevadm|postinst|configure|no-udevadm|0|
+postinst configure with udevd not running|postinst|configure|udevadm-fails|0|control --reload-rules;trigger --subsystem-match=hidraw;
+postinst abort-upgrade does nothing|postinst|abort-upgrade|udevadm-ok|0|
+postinst unknown argument|postinst|bogus|udevadm-ok|1|
+postrm remove reloads|postrm|remove|udevadm-ok|0|control --reload-rules;trigger --subsystem-match=hidraw;
+postrm purge without udevadm|postrm|purge|no-udevadm|0|
+postrm upgrade leaves it to the new postinst|postrm|upgrade|udevadm-ok|0|
+postrm unknown argument|postrm|bogus|udevadm-ok|1|
+ROWS
+finish
