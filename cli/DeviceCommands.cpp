@@ -37,7 +37,8 @@ const char* const CommonOptionsHelp =
 
 const char* const ExitHelp =
     "Exit status: 0 done, 1 the dimmer refused a request or did not answer in time, 2 the file\n"
-    "cannot be read or built or slot 0 is empty, 4 no dimmer found, 64 wrong usage.\n";
+    "cannot be read or built, slot 0 is empty or a write failed (output, transcript), 4 no dimmer\n"
+    "found, 64 wrong usage.\n";
 
 struct TDeviceArgs {
     TDeviceOptions Options;

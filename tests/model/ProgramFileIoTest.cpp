@@ -240,6 +240,10 @@ TEST(ProgramFileSaveKilled, LeavesTheOldFileAndNothingElse) {
 
 // ---------------------------------------------------------------- saving: refusals, in place, devices
 
+// What an ordinary user's step reports when the scratch folder is out of its reach (TMPDIR under
+// /root, say): then the test proves nothing and is skipped.
+const std::string NoFolderAccess = "no access to the scratch folder";
+
 TEST(ProgramFileSaveRefuses, AFolderOrAMissingFolder) {
     TTempDir dir;
     fs::create_directory(dir / "folder.lx751");
@@ -272,6 +276,7 @@ TEST(ProgramFileSaveRefuses, AFileTheUserMayNotWriteWithPermissionDenied) {
         ASSERT_EQ(::chown(p.c_str(), NobodyUid, NobodyGid), 0);
     }
     const auto report = AsOrdinaryUser([&]() -> std::string {
+        if (::access(dir.Path().c_str(), W_OK | X_OK) != 0) return NoFolderAccess;
         try {
             SaveLightProgramFile(Named("x"), p);
             return "saved";
@@ -279,7 +284,8 @@ TEST(ProgramFileSaveRefuses, AFileTheUserMayNotWriteWithPermissionDenied) {
             return e.what();
         }
     });
-    if (!report) GTEST_SKIP() << "cannot act as an ordinary user here";
+    if (!report || *report == NoFolderAccess)
+        GTEST_SKIP() << "cannot act as an ordinary user in a folder of its own here";
     EXPECT_EQ(*report, "Cannot save " + p.string() + ": " + std::strerror(EACCES));
     EXPECT_EQ(ReadBytes(p), "old");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"ro.lx751"});
@@ -328,6 +334,7 @@ TEST(ProgramFileSaveInPlace, KeepsAGroupTheUserCannotGive) {
     ASSERT_EQ(::chmod(p.c_str(), 0660), 0);
     const ino_t inode = StatOf(p).st_ino;
     const auto report = AsOrdinaryUser([&]() -> std::string {
+        if (::access(dir.Path().c_str(), W_OK | X_OK) != 0) return NoFolderAccess;
         try {
             WriteFileAtomic(p, NewBytes);
             return "saved";
@@ -335,7 +342,8 @@ TEST(ProgramFileSaveInPlace, KeepsAGroupTheUserCannotGive) {
             return e.what();
         }
     });
-    if (!report) GTEST_SKIP() << "cannot act as an ordinary user here";
+    if (!report || *report == NoFolderAccess)
+        GTEST_SKIP() << "cannot act as an ordinary user in a folder of its own here";
     EXPECT_EQ(*report, "saved");
     const struct stat after = StatOf(p);
     EXPECT_EQ(ReadBytes(p), NewBytes);
@@ -350,6 +358,10 @@ TEST(ProgramFileSaveDevice, IsWrittenNotReplaced) {
     const fs::path null = dir / "null";
     if (::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
         GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+    if (const int fd = ::open(null.c_str(), O_WRONLY); fd < 0)
+        GTEST_SKIP() << "devices cannot be opened here (nodev): " << std::strerror(errno);
+    else
+        ::close(fd);
     WriteFileAtomic(null, NewBytes);
     EXPECT_TRUE(fs::is_character_file(null));
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"null"});
