@@ -11,6 +11,8 @@
 #include <cstring>
 #include <exception>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include <sys/types.h>
 #include <unistd.h>
