@@ -106,8 +106,11 @@ TRun RunTool(TByteSink& out, const std::vector<std::string>& args) {
 class TProgramFile {
   public:
     explicit TProgramFile(const TLightSchemasClass& schemas) {
-        fDir = fs::temp_directory_path() / ("lx751ctl-test-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string name = "lx751ctl-test-" + std::to_string(::getpid()) + "-" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '_'; // table rows are named "Test/Row"
+        fDir = fs::temp_directory_path() / name;
         fs::remove_all(fDir);
         fs::create_directories(fDir);
         SaveLightProgramFile(schemas, Path());
