@@ -11,6 +11,9 @@ enum TExitCode : int {
     exTooComplex = 3, // done, but a printed slot is too complex
     exNoDimmer = 4,   // no dimmer found
     exUsage = 64,     // wrong usage
+    // The reader of standard output went away (a pipe closed early, "| head"): quietly, with the
+    // status a shell shows for a program ended by SIGPIPE.
+    exOutputClosed = 141,
 };
 
 // A command: its name, one line for the overview, and its runner (args after the command name).
@@ -22,6 +25,10 @@ struct TCliCommand {
 
 const std::vector<TCliCommand>& FileCommands();
 const std::vector<TCliCommand>& DeviceCommands();
+
+// The whole tool: ARGS without the program name; returns the exit status. Everything printed has
+// reached its output (or the failure is reported) when it returns.
+int RunLx751ctl(const std::vector<std::string>& Args);
 
 // Thrown by the argument parsers: becomes "lx751ctl: <text>" and exit code 64.
 struct EUsage {

@@ -1,19 +1,29 @@
 // lx751ctl's device commands: list, upload, sync-clock, manual.
 #include "Cli.h"
 #include "DeviceSession.h"
+#include "Output.h"
 
 #include "HidController.h"
 #include "LightSchemas.h"
 #include "ProgramFile.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QTime>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <optional>
 #include <string>
+#include <vector>
+
 #include <unistd.h>
 
 namespace {
@@ -27,7 +37,8 @@ const char* const CommonOptionsHelp =
 
 const char* const ExitHelp =
     "Exit status: 0 done, 1 the dimmer refused a request or did not answer in time, 2 the file\n"
-    "cannot be read or built or slot 0 is empty, 4 no dimmer found, 64 wrong usage.\n";
+    "cannot be read or built, slot 0 is empty or a write failed (output, transcript), 4 no dimmer\n"
+    "found, 64 wrong usage.\n";
 
 struct TDeviceArgs {
     TDeviceOptions Options;
@@ -96,11 +107,12 @@ bool IsDimmer(const THidDeviceInfo& d) {
 int RunList(const std::vector<std::string>& Argv) {
     const TDeviceArgs args = ParseDeviceArgs(Argv, {"--all"});
     if (args.Help) {
-        std::printf("Usage: lx751ctl list [--all] [--simulate[=FAULTS]]\n\n"
-                    "Lists the dimmers on the USB HID bus (\"Time Controller\", 0888:4000): path, product\n"
-                    "string and IDs, and \"no permission\" for one that cannot be opened. --all lists every\n"
-                    "HID device.\n\nOptions:\n%s\n%s",
-                    CommonOptionsHelp, ExitHelp);
+        Out().Printf(
+            "Usage: lx751ctl list [--all] [--simulate[=FAULTS]]\n\n"
+            "Lists the dimmers on the USB HID bus (\"Time Controller\", 0888:4000): path, product\n"
+            "string and IDs, and \"no permission\" for one that cannot be opened. --all lists every\n"
+            "HID device.\n\nOptions:\n%s\n%s",
+            CommonOptionsHelp, ExitHelp);
         return exDone;
     }
     if (!args.Positional.empty()) throw EUsage{"takes no arguments"};
@@ -110,18 +122,21 @@ int RunList(const std::vector<std::string>& Argv) {
     for (const auto& d : devices) {
         if (!args.All && !IsDimmer(d)) continue;
         dimmers += IsDimmer(d) ? 1 : 0;
-        std::printf("%s  \"%s\"  %04x:%04x", d.Path.c_str(), d.ProductName.c_str(), d.VendorID, d.ProductID);
+        // Paths, product strings and errors come from the devices: escaped for the terminal.
+        Out().Printf("%s  \"%s\"  %04x:%04x", TerminalText(d.Path).c_str(),
+                     TerminalText(d.ProductName).c_str(), d.VendorID, d.ProductID);
         if (!d.OpenError.empty()) {
             if (IsDimmer(d))
-                std::printf("  no permission (%s): install the udev rule 70-lx751.rules",
-                            d.OpenError.c_str());
+                Out().Printf("  no permission (%s): install the udev rule 70-lx751.rules",
+                             TerminalText(d.OpenError).c_str());
             else
-                std::printf("  cannot be opened (%s)", d.OpenError.c_str());
+                Out().Printf("  cannot be opened (%s)", TerminalText(d.OpenError).c_str());
         }
-        std::printf("%s\n", IsDimmer(d) && args.All ? "  <- dimmer" : "");
+        Out().Printf("%s\n", IsDimmer(d) && args.All ? "  <- dimmer" : "");
     }
     if (dimmers > 0) return exDone;
-    std::fprintf(stderr, "no dimmer found (\"Time Controller\", 0888:4000) among %zu HID device(s)\n",
+    Out().Flush();
+    Err().Printf("no dimmer found (\"Time Controller\", 0888:4000) among %zu HID device(s)\n",
                  devices.size());
     return args.All ? exDone : exNoDimmer;
 }
@@ -133,19 +148,19 @@ void DrawProgress(TDeviceSession& Session, int32_t Done, int32_t Total) {
     const int32_t filled = Total > 0 ? Done * width / Total : width;
     std::string bar(static_cast<std::size_t>(filled), '#');
     bar.resize(width, '.');
-    std::fprintf(stderr, "\r[%s] %d/%d requests", bar.c_str(), Done, Total);
-    std::fflush(stderr);
+    Err().Printf("\r[%s] %d/%d requests", bar.c_str(), Done, Total);
     Session.ProgressLineOpen = true;
 }
 
 int RunUpload(const std::vector<std::string>& Argv) {
     const TDeviceArgs args = ParseDeviceArgs(Argv, {});
     if (args.Help) {
-        std::printf("Usage: lx751ctl upload FILE [options]\n\n"
-                    "Reads the light program FILE, builds all ten slots (warning about each one too complex\n"
-                    "for the dimmer) and writes the named ones into the dimmer, replacing all its modes.\n"
-                    "A progress bar shows on stderr when it is a terminal.\n\nOptions:\n%s\n%s",
-                    CommonOptionsHelp, ExitHelp);
+        Out().Printf(
+            "Usage: lx751ctl upload FILE [options]\n\n"
+            "Reads the light program FILE, builds all ten slots (warning about each one too complex\n"
+            "for the dimmer) and writes the named ones into the dimmer, replacing all its modes.\n"
+            "A progress bar shows on stderr when it is a terminal.\n\nOptions:\n%s\n%s",
+            CommonOptionsHelp, ExitHelp);
         return exDone;
     }
     if (args.Positional.size() != 1) throw EUsage{"expects one FILE"};
@@ -155,7 +170,7 @@ int RunUpload(const std::vector<std::string>& Argv) {
     try {
         LoadLightProgramFile(schemas, path);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "lx751ctl upload: %s\n", e.what());
+        Err().Write("lx751ctl upload: " + TerminalText(e.what()) + "\n");
         return exBadInput;
     }
     TAllModes modes;
@@ -165,13 +180,14 @@ int RunUpload(const std::vector<std::string>& Argv) {
         try {
             schemas.LightSchema(i)->BuildModeInfo();
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "lx751ctl upload: %s, slot %d: %s\n", path.c_str(), i, e.what());
+            Err().Write("lx751ctl upload: " + TerminalText(path) + ", slot " + std::to_string(i) + ": " +
+                        TerminalText(e.what()) + "\n");
             return exBadInput;
         }
         if (schemas.TooComplex(i))
-            std::fprintf(stderr,
-                         "warning: slot %d \"%s\": Dit schema is te complex en past niet in de LX751.\n", i,
-                         schemas.LightSchema(i)->Name().c_str());
+            Err().Write("warning: slot " + std::to_string(i) + " \"" +
+                        TerminalText(schemas.LightSchema(i)->Name()) +
+                        "\": Dit schema is te complex en past niet in de LX751.\n");
         modes[static_cast<std::size_t>(i)] = schemas.LightSchema(i)->ModeInfo();
     }
     for (const auto& m : modes) {
@@ -180,8 +196,8 @@ int RunUpload(const std::vector<std::string>& Argv) {
         total += 2 + m.StepCount;
     }
     if (named == 0) {
-        std::fprintf(stderr, "lx751ctl upload: %s: slot 0 has no schema, so there is nothing to send\n",
-                     path.c_str());
+        Err().Write("lx751ctl upload: " + TerminalText(path) +
+                    ": slot 0 has no schema, so there is nothing to send\n");
         return exBadInput;
     }
 
@@ -191,29 +207,50 @@ int RunUpload(const std::vector<std::string>& Argv) {
         session.Module().SetOnLX751Progress(
             [&session](QObject*, int32_t Done, int32_t Total) { DrawProgress(session, Done, Total); });
     const int result = session.RunDialogue("upload", [&] { session.Module().SendAllModes(modes); });
-    if (result == exDone) std::printf("uploaded %d mode(s) in %d requests\n", named, total);
+    if (result == exDone) Out().Printf("uploaded %d mode(s) in %d requests\n", named, total);
     return result;
 }
 
 // --- sync-clock -------------------------------------------------------------------------------
 
+// "YYYY-MM-DDTHH:MM:SS": a date that exists and a time to the second, or nothing. The fields are
+// sent as they are written (the dimmer knows no time zone), so no zone may shift them.
+std::optional<QDateTime> ParseClockTime(const std::string& Text) {
+    static constexpr char shape[] = "0000-00-00T00:00:00";
+    if (Text.size() != sizeof shape - 1) return std::nullopt;
+    for (std::size_t k = 0; k < Text.size(); ++k) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(Text[k])) != 0;
+        if (shape[k] == '0' ? !digit : Text[k] != shape[k]) return std::nullopt;
+    }
+    const auto field = [&](std::size_t from, std::size_t length) {
+        return std::stoi(Text.substr(from, length));
+    };
+    const QDate date(field(0, 4), field(5, 2), field(8, 2));
+    const QTime time(field(11, 2), field(14, 2), field(17, 2));
+    if (!date.isValid() || !time.isValid()) return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
 int RunSyncClock(const std::vector<std::string>& Argv) {
     const TDeviceArgs args = ParseDeviceArgs(Argv, {"--at"});
     if (args.Help) {
-        std::printf("Usage: lx751ctl sync-clock [--at YYYY-MM-DDTHH:MM:SS] [options]\n\n"
-                    "Sets the dimmer's clock to the given local time, or to the computer's time now.\n\n"
-                    "Options:\n%s\n%s",
-                    CommonOptionsHelp, ExitHelp);
+        Out().Printf("Usage: lx751ctl sync-clock [--at YYYY-MM-DDTHH:MM:SS] [options]\n\n"
+                     "Sets the dimmer's clock to the given local time, or to the computer's time now, and\n"
+                     "prints the time it set.\n\n"
+                     "Options:\n%s\n%s",
+                     CommonOptionsHelp, ExitHelp);
         return exDone;
     }
     if (!args.Positional.empty()) throw EUsage{"takes no arguments besides its options"};
+    // Checked here, before any event loop runs: the dialogue must not be the one to find it wrong.
     std::optional<QDateTime> at;
     if (args.At) {
-        const QDateTime parsed =
-            QDateTime::fromString(QString::fromStdString(*args.At), "yyyy-MM-ddTHH:mm:ss");
-        if (!parsed.isValid())
-            throw EUsage{"--at takes a local time as YYYY-MM-DDTHH:MM:SS, not '" + *args.At + "'"};
-        at = parsed;
+        at = ParseClockTime(*args.At);
+        if (!at)
+            throw EUsage{
+                "--at takes a local time as YYYY-MM-DDTHH:MM:SS, a real date in the years 0001..9999, "
+                "not '" +
+                *args.At + "'"};
     }
     TDeviceSession session(args.Options);
     if (!session.FindDimmer("sync-clock")) return exNoDimmer;
@@ -223,7 +260,7 @@ int RunSyncClock(const std::vector<std::string>& Argv) {
         session.Module().SyncDateTime(sent);
     });
     if (result == exDone)
-        std::printf("clock set to %s\n", sent.toString("yyyy-MM-ddTHH:mm:ss").toStdString().c_str());
+        Out().Printf("clock set to %s\n", sent.toString("yyyy-MM-dd HH:mm:ss").toStdString().c_str());
     return result;
 }
 
@@ -232,17 +269,18 @@ int RunSyncClock(const std::vector<std::string>& Argv) {
 int RunManual(const std::vector<std::string>& Argv) {
     const TDeviceArgs args = ParseDeviceArgs(Argv, {"--hold"});
     if (args.Help) {
-        std::printf("Usage: lx751ctl manual L1 L2 L3 L4 L5 [--hold SECONDS] [options]\n\n"
-                    "Takes the five lamps under manual control at the given levels (percent, 0..100),\n"
-                    "keeps sending them for SECONDS (default 0; at least one step is sent), then ends\n"
-                    "manual control.\n\nOptions:\n%s\n%s",
-                    CommonOptionsHelp, ExitHelp);
+        Out().Printf("Usage: lx751ctl manual L1 L2 L3 L4 L5 [--hold SECONDS] [options]\n\n"
+                     "Takes the five lamps under manual control at the given levels (percent, 0..100),\n"
+                     "keeps sending them for SECONDS (default 0; at least one step is sent), then ends\n"
+                     "manual control.\n\nOptions:\n%s\n%s",
+                     CommonOptionsHelp, ExitHelp);
         return exDone;
     }
     if (args.Positional.size() != LAMPCOUNT) throw EUsage{"expects five levels L1 L2 L3 L4 L5"};
+    static const char* const levelNames[LAMPCOUNT] = {"L1", "L2", "L3", "L4", "L5"};
     std::array<int32_t, LAMPCOUNT> levels{};
     for (std::size_t i = 0; i < levels.size(); ++i)
-        levels[i] = ParseInt(args.Positional[i], 0, 100, "L" + std::to_string(i + 1));
+        levels[i] = ParseInt(args.Positional[i], 0, 100, levelNames[i]);
     double holdSeconds = 0;
     if (args.Hold) {
         char* end = nullptr;
@@ -271,7 +309,7 @@ int RunManual(const std::vector<std::string>& Argv) {
         });
         module.ManualStart();
     });
-    if (result == exDone) std::printf("manual control ended after %d step(s)\n", std::max(0, succes - 2));
+    if (result == exDone) Out().Printf("manual control ended after %d step(s)\n", std::max(0, succes - 2));
     return result;
 }
 

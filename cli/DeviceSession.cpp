@@ -1,13 +1,21 @@
 #include "DeviceSession.h"
 
 #include "Cli.h"
+#include "Output.h"
 
 #include <QEventLoop>
 #include <QTimer>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 std::string RequestName(uint8_t Command) {
     const char* name = "unknown request";
@@ -60,9 +68,20 @@ TDeviceSession::TDeviceSession(const TDeviceOptions& Options) {
         if (!fTranscript)
             throw std::runtime_error("cannot open transcript " + Options.Transcript + ": " +
                                      std::strerror(errno));
-        fModule->HidCtl().SetWriteObserver([this](const uint8_t* Data, int32_t Count) {
-            std::fwrite(Data, 1, static_cast<std::size_t>(Count), fTranscript);
-            std::fflush(fTranscript);
+        // Whole reports only: a failed write is cut back to the last whole report, nothing more is
+        // written, and the command ends with the cause once the dialogue is over.
+        const std::string where = "transcript " + Options.Transcript;
+        fModule->HidCtl().SetWriteObserver([this, where](const uint8_t* Data, int32_t Count) {
+            if (!fTranscriptError.empty()) return;
+            const int fd = fileno(fTranscript);
+            const off_t end = ::lseek(fd, 0, SEEK_END);
+            try {
+                TFdSink(fd, where).Write(
+                    std::string_view(reinterpret_cast<const char*>(Data), static_cast<std::size_t>(Count)));
+            } catch (const EWriteError& e) {
+                fTranscriptError = e.what();
+                if (end >= 0) (void)::ftruncate(fd, end);
+            }
         });
     }
     fModule->SetOnLX751Succes([this](QObject*) { ++fSucces; });
@@ -84,7 +103,7 @@ bool TDeviceSession::FindDimmer(const char* Command) {
     if (fModule->Connected()) return true;
     const std::string problem = fModule->AccessProblem();
     if (!problem.empty())
-        std::fprintf(stderr, "lx751ctl %s: %s\n", Command, problem.c_str());
+        std::fprintf(stderr, "lx751ctl %s: %s\n", Command, TerminalText(problem).c_str());
     else
         std::fprintf(stderr,
                      "lx751ctl %s: no dimmer found (\"Time Controller\", 0888:4000); is it plugged in?\n",
@@ -105,8 +124,16 @@ int TDeviceSession::RunDialogue(const char* Command, const std::function<void()>
         }
     });
     fSucces = 0;
+    std::exception_ptr thrown;
     QTimer::singleShot(0, &loop, [&] {
-        Start();
+        // No exception may cross the event loop: it ends the loop and is raised again after it.
+        try {
+            Start();
+        } catch (...) {
+            thrown = std::current_exception();
+            loop.quit();
+            return;
+        }
         if (fEnded) loop.quit(); // ended without a request (nothing to send)
     });
     fQuitLoop = &loop;
@@ -117,7 +144,10 @@ int TDeviceSession::RunDialogue(const char* Command, const std::function<void()>
         std::fputc('\n', stderr);
         ProgressLineOpen = false;
     }
-    if (!fFailed) return exDone;
+    if (thrown) std::rethrow_exception(thrown);
+    if (!fTranscriptError.empty())
+        std::fprintf(stderr, "lx751ctl %s: %s\n", Command, TerminalText(fTranscriptError).c_str());
+    if (!fFailed) return fTranscriptError.empty() ? exDone : exBadInput;
     if (fDisconnected) std::fprintf(stderr, "lx751ctl %s: the dimmer was disconnected\n", Command);
 
     const int32_t n = fModule->DialogueRequests();

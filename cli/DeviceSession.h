@@ -54,6 +54,7 @@ class TDeviceSession {
     bool fEnded = false;
     bool fDisconnected = false;
     int32_t fSucces = 0;
+    std::string fTranscriptError; // why the transcript stopped; empty while it is complete
 };
 
 // "mode step (0x13)" and the like.

@@ -1,13 +1,18 @@
 // lx751ctl's file commands: new, rewrite, steps, pattern.
 #include "Cli.h"
+#include "Output.h"
 
 #include "Errors.h"
 #include "LightSchemas.h"
 #include "ProgramFile.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,6 +72,12 @@ TLightSchemasClass ReadProgram(const std::string& path) {
     return schemas;
 }
 
+// On standard error, after the table printed so far; the name is the file's, so it is escaped.
+void WarnTooComplex(const std::string& path, int32_t slot, const std::string& name) {
+    Warn(TerminalText(path) + ", slot " + std::to_string(slot) + " \"" + TerminalText(name) +
+         "\": " + TooComplexText + "\n");
+}
+
 void BuildSlot(TLightSchemasClass& schemas, int32_t slot, const std::string& path) {
     try {
         schemas.LightSchema(slot)->BuildModeInfo();
@@ -78,9 +89,9 @@ void BuildSlot(TLightSchemasClass& schemas, int32_t slot, const std::string& pat
 int RunNew(const std::vector<std::string>& argv) {
     const TFileArgs args = ParseFileArgs(argv, false, false);
     if (args.Help) {
-        std::puts("Usage: lx751ctl new FILE\n\n"
-                  "Writes the file of a new program: slot 0 \"nieuw\" and nine free slots, all at the\n"
-                  "default values.");
+        Out().Write("Usage: lx751ctl new FILE\n\n"
+                    "Writes the file of a new program: slot 0 \"nieuw\" and nine free slots, all at the\n"
+                    "default values.\n");
         return exDone;
     }
     ExpectPositional(args, 1, "one FILE");
@@ -93,9 +104,9 @@ int RunNew(const std::vector<std::string>& argv) {
 int RunRewrite(const std::vector<std::string>& argv) {
     const TFileArgs args = ParseFileArgs(argv, false, false);
     if (args.Help) {
-        std::puts("Usage: lx751ctl rewrite IN OUT\n\n"
-                  "Reads IN into a new program and writes it to OUT in the program's own layout.\n"
-                  "Nothing is built or repaired. OUT is replaced only when IN was read completely.");
+        Out().Write("Usage: lx751ctl rewrite IN OUT\n\n"
+                    "Reads IN into a new program and writes it to OUT in the program's own layout.\n"
+                    "Nothing is built or repaired. OUT is replaced only when IN was read completely.\n");
         return exDone;
     }
     ExpectPositional(args, 2, "IN and OUT");
@@ -107,10 +118,10 @@ int RunRewrite(const std::vector<std::string>& argv) {
 int RunSteps(const std::vector<std::string>& argv) {
     const TFileArgs args = ParseFileArgs(argv, true, true);
     if (args.Help) {
-        std::puts("Usage: lx751ctl steps FILE [--slot N] [--csv]\n\n"
-                  "Builds slot N (0..9), or every named slot, and prints its dimmer steps.\n"
-                  "--csv prints 'slot,step,hour,minute,L1,L2,L3,L4,L5' with steps counted from 1.\n"
-                  "Exit status 3 when a printed slot is too complex for the dimmer.");
+        Out().Write("Usage: lx751ctl steps FILE [--slot N] [--csv]\n\n"
+                    "Builds slot N (0..9), or every named slot, and prints its dimmer steps.\n"
+                    "--csv prints 'slot,step,hour,minute,L1,L2,L3,L4,L5' with steps counted from 1.\n"
+                    "Exit status 3 when a printed slot is too complex for the dimmer.\n");
         return exDone;
     }
     ExpectPositional(args, 1, "one FILE");
@@ -121,29 +132,27 @@ int RunSteps(const std::vector<std::string>& argv) {
     for (int32_t i = 0; i < SCHEMACOUNT; ++i)
         if (args.Slot ? *args.Slot == i : schemas.LightSchema(i)->IsValid()) slots.push_back(i);
 
-    if (args.Csv) std::puts("slot,step,hour,minute,L1,L2,L3,L4,L5");
+    if (args.Csv) Out().Write("slot,step,hour,minute,L1,L2,L3,L4,L5\n");
     int result = exDone;
     for (const int32_t slot : slots) {
         BuildSlot(schemas, slot, path);
         const TModeInfo& mode = schemas.LightSchema(slot)->ModeInfo();
         if (!args.Csv) {
-            std::printf("%sSlot %d \"%s\": %d steps\n", slot == slots.front() ? "" : "\n", slot,
-                        mode.Name.c_str(), mode.StepCount);
-            std::puts("step  time   L1   L2   L3   L4   L5");
+            Out().Printf("%sSlot %d \"%s\": %d steps\n", slot == slots.front() ? "" : "\n", slot,
+                         TerminalText(mode.Name).c_str(), mode.StepCount);
+            Out().Write("step  time   L1   L2   L3   L4   L5\n");
         }
         for (int32_t k = 0; k < mode.StepCount; ++k) {
             const TModeStep& s = mode.Steps[static_cast<size_t>(k)];
             if (args.Csv)
-                std::printf("%d,%d,%d,%d,%d,%d,%d,%d,%d\n", slot, k + 1, s.Hour, s.Minute, s.L1, s.L2, s.L3,
-                            s.L4, s.L5);
+                Out().Printf("%d,%d,%d,%d,%d,%d,%d,%d,%d\n", slot, k + 1, s.Hour, s.Minute, s.L1, s.L2, s.L3,
+                             s.L4, s.L5);
             else
-                std::printf("%4d  %s %4d %4d %4d %4d %4d\n", k + 1, TimeText(s.Hour * 60 + s.Minute).c_str(),
-                            s.L1, s.L2, s.L3, s.L4, s.L5);
+                Out().Printf("%4d  %s %4d %4d %4d %4d %4d\n", k + 1, TimeText(s.Hour * 60 + s.Minute).c_str(),
+                             s.L1, s.L2, s.L3, s.L4, s.L5);
         }
         if (schemas.TooComplex(slot)) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "%s, slot %d \"%s\": %s\n", path.c_str(), slot, mode.Name.c_str(),
-                         TooComplexText);
+            WarnTooComplex(path, slot, mode.Name);
             result = exTooComplex;
         }
     }
@@ -153,10 +162,10 @@ int RunSteps(const std::vector<std::string>& argv) {
 int RunPattern(const std::vector<std::string>& argv) {
     const TFileArgs args = ParseFileArgs(argv, true, true);
     if (args.Help) {
-        std::puts("Usage: lx751ctl pattern FILE --slot N [--csv]\n\n"
-                  "Builds slot N (0..9) and prints the levels of its five lamps for minutes 0 to 1439.\n"
-                  "--csv prints 'minute,L1,L2,L3,L4,L5'.\n"
-                  "Exit status 3 when the slot is too complex for the dimmer.");
+        Out().Write("Usage: lx751ctl pattern FILE --slot N [--csv]\n\n"
+                    "Builds slot N (0..9) and prints the levels of its five lamps for minutes 0 to 1439.\n"
+                    "--csv prints 'minute,L1,L2,L3,L4,L5'.\n"
+                    "Exit status 3 when the slot is too complex for the dimmer.\n");
         return exDone;
     }
     ExpectPositional(args, 1, "one FILE");
@@ -166,18 +175,16 @@ int RunPattern(const std::vector<std::string>& argv) {
     const int32_t slot = *args.Slot;
     BuildSlot(schemas, slot, path);
     const TLightPattern& p = schemas.LightSchema(slot)->LightPattern();
-    std::puts(args.Csv ? "minute,L1,L2,L3,L4,L5" : "minute  time   L1   L2   L3   L4   L5");
+    Out().Write(args.Csv ? "minute,L1,L2,L3,L4,L5\n" : "minute  time   L1   L2   L3   L4   L5\n");
     for (size_t t = 0; t < MINUTESPERDAY; ++t) {
         if (args.Csv)
-            std::printf("%zu,%d,%d,%d,%d,%d\n", t, p[0][t], p[1][t], p[2][t], p[3][t], p[4][t]);
+            Out().Printf("%zu,%d,%d,%d,%d,%d\n", t, p[0][t], p[1][t], p[2][t], p[3][t], p[4][t]);
         else
-            std::printf("%6zu  %s %4d %4d %4d %4d %4d\n", t, TimeText(static_cast<int32_t>(t)).c_str(),
-                        p[0][t], p[1][t], p[2][t], p[3][t], p[4][t]);
+            Out().Printf("%6zu  %s %4d %4d %4d %4d %4d\n", t, TimeText(static_cast<int32_t>(t)).c_str(),
+                         p[0][t], p[1][t], p[2][t], p[3][t], p[4][t]);
     }
     if (schemas.TooComplex(slot)) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s, slot %d \"%s\": %s\n", path.c_str(), slot,
-                     schemas.LightSchema(slot)->Name().c_str(), TooComplexText);
+        WarnTooComplex(path, slot, schemas.LightSchema(slot)->Name());
         return exTooComplex;
     }
     return exDone;

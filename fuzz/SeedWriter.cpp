@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
     fresh.AddNewSchema();
     save("new-program.lx751", LightProgramFileBytes(fresh));
     save("new-program-no-bom.lx751", fresh.ToJSON());
+    // The JSON lexer ends the text at a NUL byte; the reader must not take what comes after for
+    // nothing.
+    save("nul-then-garbage.lx751", LightProgramFileBytes(fresh) + std::string("\0{\"LightSchemas\":[", 18));
 
     TLightSchemasClass full;
     const char* const names[] = {

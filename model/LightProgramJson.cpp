@@ -7,12 +7,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
+
+const char* const LampKeys[LAMPCOUNT] = {"L1", "L2", "L3", "L4", "L5"};
 
 // ---------------------------------------------------------------- writer
 
@@ -151,6 +158,18 @@ std::string Place(std::string_view text, size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// A value from the file as an error message quotes it: at most 40 characters, so a huge string
+// cannot make a huge message.
+std::string Shorten(const std::string& text) {
+    constexpr size_t most = 40;
+    size_t characters = 0;
+    for (size_t k = 0; k < text.size(); ++k) {
+        if ((static_cast<unsigned char>(text[k]) & 0xC0) == 0x80) continue;
+        if (++characters > most) return text.substr(0, k) + "...";
+    }
+    return text;
+}
+
 // Walks the text's tokens in order; a subclass decides what each one means.
 class TTokenWalker {
   public:
@@ -182,12 +201,13 @@ class TTokenWalker {
     bool end_array() { return Emit({TTokenKind::ArrayEnd, {}}); }
     bool key(std::string& s) { return Emit({TTokenKind::Key, std::move(s)}); }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& ex) {
+        // Reading stopped at or after a NUL byte: that byte is the fault.
+        if (fNul != std::string_view::npos && position > fNul) RaiseNul();
         std::string message = ex.what();
         // Drop the library's "[json.exception.parse_error.101] " prefix; its text names line and column.
         if (const auto close = message.find("] ");
             message.rfind("[json.exception", 0) == 0 && close != std::string::npos)
             message.erase(0, close + 2);
-        (void)position;
         throw EJSONError("Invalid JSON: " + message);
     }
 
@@ -204,6 +224,10 @@ class TTokenWalker {
     std::string TextValue(const TToken& token, const std::string& key) const;
 
   private:
+    [[noreturn]] void RaiseNul() const {
+        throw EJSONError("Invalid JSON: a NUL byte at " + Place(fText, fNul) +
+                         " (a light program holds none)");
+    }
     bool Emit(TToken token) {
         token.Offset = static_cast<size_t>(fLast - fText.data()) + 1;
         Token(token);
@@ -238,15 +262,20 @@ class TTokenWalker {
 
     std::string_view fText;
     const char* fLast = nullptr;
+    size_t fNul = std::string_view::npos; // the first NUL byte in the text
 };
 
 void TTokenWalker::Run() {
     // An empty text, or white space only, changes nothing.
     if (fText.find_first_not_of(" \t\r\n") == std::string_view::npos) return;
+    // The JSON lexer takes a NUL byte for the end of the text, so "{...}<NUL>junk" would pass as
+    // "{...}". No NUL byte belongs in a light program, wherever it stands.
+    fNul = fText.find('\0');
     fLast = fText.data();
     TCountingIterator first{fText.data(), &fLast};
     TCountingIterator last{fText.data() + fText.size(), &fLast};
     nlohmann::json::sax_parse(first, last, this, nlohmann::json::input_format_t::json, true, false);
+    if (fNul != std::string_view::npos) RaiseNul();
 }
 
 std::optional<int64_t> ParseDecimal(std::string_view s) {
@@ -280,12 +309,12 @@ int32_t TTokenWalker::IntegerValue(const TToken& token, const std::string& key) 
     case TTokenKind::String: {
         if (token.Text.empty()) return 0;
         if (const auto v = ParseDecimal(token.Text)) return fit(*v, false);
-        Fail(token, subject + " must be an integer, not the string \"" + token.Text + "\"");
+        Fail(token, subject + " must be an integer, not the string \"" + Shorten(token.Text) + "\"");
     }
     case TTokenKind::Float: {
         // Integers beyond 64 bits arrive as floats with their digits.
         if (ParseDecimal(token.Text)) fit(0, true);
-        Fail(token, subject + " must be an integer, not " + token.Text);
+        Fail(token, subject + " must be an integer, not " + Shorten(token.Text));
     }
     case TTokenKind::Boolean:
         Fail(token, subject + " must be an integer, not " + token.Text);
@@ -317,10 +346,12 @@ std::string TTokenWalker::TextValue(const TToken& token, const std::string& key)
     }
 }
 
-const TSchemaField* FindField(const std::string& key) {
-    for (const auto& field : SchemaIntegerFields())
-        if (key == field.Key) return &field;
-    return nullptr;
+// The index of an integer key in SchemaIntegerFields(), or -1.
+int FindField(const std::string& key) {
+    const auto& fields = SchemaIntegerFields();
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (key == fields[f].Key) return static_cast<int>(f);
+    return -1;
 }
 
 // What the file holds of one slot: the reader fills these and the collection takes them over
@@ -340,7 +371,7 @@ class TCollectionReader : public TTokenWalker {
 
   protected:
     void Token(const TToken& t) override {
-        if (!fPendingKey.empty()) {
+        if (fPending != NoKey) {
             ReadValue(t);
             return;
         }
@@ -370,7 +401,7 @@ class TCollectionReader : public TTokenWalker {
             fArrayFinished = true;
             break;
         case TTokenKind::Key:
-            if (t.Text == "Name" || FindField(t.Text)) fPendingKey = t.Text;
+            fPending = t.Text == "Name" ? NameKey : FindField(t.Text);
             break;
         default:
             break;
@@ -379,19 +410,21 @@ class TCollectionReader : public TTokenWalker {
     }
 
   private:
+    static constexpr int NoKey = -1;   // the next token is not a value we read
+    static constexpr int NameKey = -2; // the next token is the value of "Name"
+
     void ReadValue(const TToken& t) {
-        const std::string key = std::move(fPendingKey);
-        fPendingKey.clear();
+        const int field = std::exchange(fPending, NoKey);
         TStagedSchema* schema =
             fSlot >= 0 && fSlot < SCHEMACOUNT ? &fTarget[static_cast<size_t>(fSlot)] : nullptr;
         try {
-            if (key == "Name") {
-                std::string name = TextValue(t, key);
+            if (field == NameKey) {
+                std::string name = TextValue(t, "Name");
                 if (schema) schema->Name = std::move(name);
             } else {
-                const int32_t v = IntegerValue(t, key);
-                if (schema)
-                    schema->Values[static_cast<size_t>(FindField(key) - SchemaIntegerFields().data())] = v;
+                const auto f = static_cast<size_t>(field);
+                const int32_t v = IntegerValue(t, SchemaIntegerFields()[f].Key);
+                if (schema) schema->Values[f] = v;
             }
         } catch (const EJSONError& e) {
             throw EJSONError(e.what() + (" (slot " + std::to_string(fSlot) + ")"));
@@ -403,7 +436,7 @@ class TCollectionReader : public TTokenWalker {
     bool fArrayFinished = false;
     bool fPassOne = false;
     int32_t fSlot = 0;
-    std::string fPendingKey;
+    int fPending = NoKey;
 };
 
 // The single-schema reader: parameters anywhere, and a "LightPattern" array of minutes.
@@ -413,16 +446,17 @@ class TSchemaReader : public TTokenWalker {
 
   protected:
     void Token(const TToken& t) override {
-        if (!fPendingKey.empty()) {
-            const std::string key = std::move(fPendingKey);
-            fPendingKey.clear();
-            const int32_t v = IntegerValue(t, key);
-            if (key == "Time")
-                fMinute = v;
-            else if (key.size() == 2 && key[0] == 'L' && key[1] >= '1' && key[1] <= '5')
-                fTarget.SetLightPattern(key[1] - '1', fMinute, v);
-            else
-                FindField(key)->Set(fTarget, v);
+        if (fPending != NoKey) {
+            const int pending = std::exchange(fPending, NoKey);
+            if (pending == TimeKey) {
+                fMinute = IntegerValue(t, "Time");
+            } else if (pending >= LampKey) {
+                const int32_t lamp = pending - LampKey;
+                fTarget.SetLightPattern(lamp, fMinute, IntegerValue(t, LampKeys[lamp]));
+            } else {
+                const auto& field = SchemaIntegerFields()[static_cast<size_t>(pending)];
+                field.Set(fTarget, IntegerValue(t, field.Key));
+            }
             return;
         }
         if (fPassOne) {
@@ -433,12 +467,14 @@ class TSchemaReader : public TTokenWalker {
             fMinute = 0;
         } else if (t.Kind == TTokenKind::Key) {
             const bool lamp = t.Text.size() == 2 && t.Text[0] == 'L' && t.Text[1] >= '1' && t.Text[1] <= '5';
-            if (fInPattern && (t.Text == "Time" || lamp))
-                fPendingKey = t.Text;
-            else if (!fInPattern && FindField(t.Text))
-                fPendingKey = t.Text;
+            if (fInPattern && t.Text == "Time")
+                fPending = TimeKey;
+            else if (fInPattern && lamp)
+                fPending = LampKey + (t.Text[1] - '1');
             else if (!fInPattern && t.Text == "LightPattern")
                 fInPattern = true;
+            else if (!fInPattern)
+                fPending = FindField(t.Text);
         } else if (t.Kind == TTokenKind::ArrayEnd && fInPattern) {
             fInPattern = false;
             fPassOne = true;
@@ -446,11 +482,15 @@ class TSchemaReader : public TTokenWalker {
     }
 
   private:
+    static constexpr int NoKey = -1;
+    static constexpr int TimeKey = 100; // above the field indices
+    static constexpr int LampKey = 101; // L1 .. L5: 101 .. 105
+
     TLightSettingsClass& fTarget;
     bool fInPattern = false;
     bool fPassOne = false;
     int32_t fMinute = 0;
-    std::string fPendingKey;
+    int fPending = NoKey;
 };
 
 } // namespace
@@ -499,13 +539,12 @@ std::string TLightSettingsClass::ToJSON() const {
     WriteParameters(w, *this);
     w.Key("LightPattern");
     w.Open('[');
-    static const char* const lampKeys[LAMPCOUNT] = {"L1", "L2", "L3", "L4", "L5"};
     for (int32_t t = 0; t < MINUTESPERDAY; ++t) {
         w.Next();
         w.Open('{');
         w.Member("Time", t);
         for (int32_t n = 0; n < LAMPCOUNT; ++n)
-            w.Member(lampKeys[n], GetLightPattern(n, t));
+            w.Member(LampKeys[n], GetLightPattern(n, t));
         w.Close('}');
     }
     w.Close(']');

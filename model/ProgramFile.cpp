@@ -3,16 +3,20 @@
 #include "Errors.h"
 #include "LightSchemas.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <new>
+#include <random>
+#include <string>
+#include <system_error>
+#include <utility>
 
-#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -58,8 +62,310 @@ size_t FirstInvalidUtf8(std::string_view s) {
     return std::string_view::npos;
 }
 
-std::string Cause() {
-    return std::strerror(errno);
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
+
+// A file descriptor, closed when it goes out of scope.
+class TFd {
+  public:
+    TFd() = default;
+    explicit TFd(int fd) : fFd(fd) {}
+    TFd(TFd&& other) noexcept : fFd(std::exchange(other.fFd, -1)) {}
+    TFd& operator=(TFd&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            fFd = std::exchange(other.fFd, -1);
+        }
+        return *this;
+    }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    ~TFd() { Reset(); }
+
+    int Get() const { return fFd; }
+    explicit operator bool() const { return fFd >= 0; }
+    void Reset() {
+        if (fFd >= 0) ::close(fFd);
+        fFd = -1;
+    }
+    // Closes now; 0 or the errno of close (some file systems report a failed write only there).
+    int Close() {
+        const int result = ::close(std::exchange(fFd, -1));
+        return result == 0 ? 0 : errno;
+    }
+
+  private:
+    int fFd = -1;
+};
+
+std::string SizeText(std::uintmax_t bytes) {
+    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)
+        return std::to_string(bytes / (1024 * 1024)) + " MiB";
+    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "of an unknown kind";
+}
+
+// Writes all of `bytes` at the descriptor's offset; 0 or the errno of the write that failed.
+int WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return 0;
+}
+
+// Copies everything from the start of `from` to the start of `to`; 0 or the errno of the failure.
+// `copied` receives the number of bytes copied.
+int CopyAll(int from, int to, off_t& copied) {
+    copied = 0;
+    if (::lseek(from, 0, SEEK_SET) < 0 || ::lseek(to, 0, SEEK_SET) < 0) return errno;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(from, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        if (const int err = WriteAll(to, std::string_view(chunk, static_cast<size_t>(n)))) return err;
+        copied += n;
+    }
+}
+
+std::string RandomTag() {
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::string tag(6, 'x');
+    for (char& c : tag)
+        c = letters[random() % (sizeof letters - 1)];
+    return tag;
+}
+
+// A file the save created in the target's folder: removed again unless it was kept.
+struct TTempFile {
+    int Dir = -1;
+    TFd Fd;
+    std::string Name; // empty while the file has no name (O_TMPFILE)
+
+    TTempFile() = default;
+    TTempFile(TTempFile&&) = default;
+    TTempFile& operator=(TTempFile&&) = delete;
+    TTempFile(const TTempFile&) = delete;
+    TTempFile& operator=(const TTempFile&) = delete;
+    ~TTempFile() {
+        if (!Name.empty()) ::unlinkat(Dir, Name.c_str(), 0);
+    }
+    // The file now has its place (renamed over the target, or kept as the only good copy).
+    void Keep() { Name.clear(); }
+};
+
+// One save: where it goes and the steps of the two ways of saving.
+class TSave {
+  public:
+    TSave(const fs::path& requested, std::string_view bytes, const TSaveOptions& options)
+        : fShown(requested.string()), fBytes(bytes), fOptions(options) {
+        // A symbolic link stays a link: the file it points to is saved.
+        fTarget = requested;
+        std::error_code ec;
+        if (fs::is_symlink(requested, ec)) {
+            const fs::path resolved = fs::weakly_canonical(requested, ec);
+            if (!ec) fTarget = resolved;
+        }
+    }
+
+    void Run();
+
+  private:
+    [[noreturn]] void Fail(const std::string& step, int err) const {
+        std::string text = "Cannot save " + fShown + ": ";
+        if (!step.empty()) text.append(step).append(": ");
+        throw EFileError(text + ErrnoText(err));
+    }
+    bool Replace(const struct stat* old);
+    void WriteInPlace(int fd);
+    void WriteDirectly();
+    TTempFile CreateTemp(mode_t mode);
+    TTempFile CreateNamed(const char* prefix, mode_t mode, int flags, const char* step);
+    bool GiveName(TTempFile& temp);
+    std::string TempName(const char* prefix) const;
+    void SyncFolder(const char* step);
+
+    std::string fShown; // the path as the caller gave it
+    fs::path fTarget;   // symbolic links resolved
+    std::string_view fBytes;
+    TSaveOptions fOptions;
+    TFd fDir;          // the target's folder
+    std::string fName; // the target's name in it
+    long fNameMax = 255;
+};
+
+void TSave::Run() {
+    if (fTarget.empty()) Fail("", ENOENT);
+    fName = fTarget.filename().string();
+    struct stat st {};
+    const bool exists = ::stat(fTarget.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) Fail("", errno);
+    if (fName.empty() || (exists && S_ISDIR(st.st_mode))) Fail("", EISDIR);
+    if (exists && !S_ISREG(st.st_mode)) {
+        WriteDirectly();
+        return;
+    }
+    const fs::path folder = fTarget.has_parent_path() ? fTarget.parent_path() : fs::path(".");
+    fDir = TFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fDir) Fail("cannot open its folder", errno);
+    if (const long max = ::fpathconf(fDir.Get(), _PC_NAME_MAX); max >= 14) fNameMax = max;
+    if (!exists) {
+        Replace(nullptr);
+        return;
+    }
+    // Open it for writing as a shell redirect would, so a file this user may not write (0444, not
+    // the owner) is refused with the same "Permission denied" instead of being replaced.
+    TFd target(::openat(fDir.Get(), fName.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+    if (!target) Fail("", errno);
+    if (::fstat(target.Get(), &st) != 0) Fail("", errno);
+    if (!S_ISREG(st.st_mode)) throw EFileError("Cannot save " + fShown + ": it is no longer a regular file");
+    // A rename would split hard links or give the file a new owner or group: write in place then.
+    if (st.st_nlink > 1 || !Replace(&st)) WriteInPlace(target.Get());
+}
+
+// Replaces the target by a new file; false, with nothing changed, when the new file cannot have
+// the old one's owner and group.
+bool TSave::Replace(const struct stat* old) {
+    TTempFile temp = CreateTemp(old ? 0600 : 0666);
+    if (old) {
+        struct stat now {};
+        if (::fstat(temp.Fd.Get(), &now) != 0) Fail("cannot create a file in its folder", errno);
+        if ((now.st_uid != old->st_uid || now.st_gid != old->st_gid) &&
+            ::fchown(temp.Fd.Get(), old->st_uid, old->st_gid) != 0)
+            return false;
+        // After the owner: a change of owner clears the set-user-ID and set-group-ID bits.
+        if (::fchmod(temp.Fd.Get(), old->st_mode & 07777) != 0) Fail("cannot set its permissions", errno);
+    }
+    if (const int err = WriteAll(temp.Fd.Get(), fBytes)) Fail("write failed", err);
+    if (::fsync(temp.Fd.Get()) != 0) Fail("flush to disk failed", errno);
+    if (temp.Name.empty() && !GiveName(temp)) {
+        // No way to link it (no /proc): do it again with a named temporary file.
+        fOptions.UnnamedTemporary = false;
+        return Replace(old);
+    }
+    if (const int err = temp.Fd.Close()) Fail("write failed", err);
+    if (::renameat(fDir.Get(), temp.Name.c_str(), fDir.Get(), fName.c_str()) != 0) Fail("", errno);
+    temp.Keep();
+    SyncFolder("the new file is in place, but flushing its folder to disk failed");
+    return true;
+}
+
+// Writes the new bytes into the target itself, keeping its inode (links, owner, group, mode).
+// A copy of the old contents beside it, flushed first, puts it back when the write fails and
+// is the way back after a crash; it is removed when the save is complete.
+void TSave::WriteInPlace(int fd) {
+    TFd source(::openat(fDir.Get(), fName.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+    if (!source) Fail("cannot read it to keep a copy of its contents", errno);
+    TTempFile backup = CreateNamed("", 0600, O_RDWR, "cannot create a copy of it in its folder");
+    off_t oldSize = 0;
+    if (const int err = CopyAll(source.Get(), backup.Fd.Get(), oldSize))
+        Fail("cannot copy its contents", err);
+    if (::fsync(backup.Fd.Get()) != 0) Fail("cannot copy its contents", errno);
+    SyncFolder("cannot flush the copy of its contents to disk");
+
+    int err = ::lseek(fd, 0, SEEK_SET) < 0 ? errno : 0;
+    if (!err) err = WriteAll(fd, fBytes);
+    if (!err && ::ftruncate(fd, static_cast<off_t>(fBytes.size())) != 0) err = errno;
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (!err) {
+        ::unlinkat(fDir.Get(), backup.Name.c_str(), 0);
+        backup.Keep();
+        SyncFolder("the file is saved, but flushing its folder to disk failed");
+        return;
+    }
+    // Put the old contents back; only if that fails too, the copy stays as the one good version.
+    off_t restored = 0;
+    int restoreErr = CopyAll(backup.Fd.Get(), fd, restored);
+    if (!restoreErr && ::ftruncate(fd, oldSize) != 0) restoreErr = errno;
+    if (!restoreErr && ::fsync(fd) != 0) restoreErr = errno;
+    if (!restoreErr) Fail("write failed", err);
+    const std::string kept = (fTarget.parent_path() / backup.Name).string();
+    backup.Keep();
+    throw EFileError("Cannot save " + fShown + ": write failed: " + ErrnoText(err) +
+                     "; putting its old contents back failed too: " + ErrnoText(restoreErr) +
+                     "; they are in " + kept);
+}
+
+// A device or a pipe (/dev/null, /dev/stdout) has nothing to replace: write into it like a redirect.
+void TSave::WriteDirectly() {
+    TFd fd(::open(fTarget.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (!fd) Fail("", errno);
+    if (const int err = WriteAll(fd.Get(), fBytes)) Fail("write failed", err);
+    if (const int err = fd.Close()) Fail("write failed", err);
+}
+
+TTempFile TSave::CreateTemp(mode_t mode) {
+    if (fOptions.UnnamedTemporary) {
+        // Unnamed until it is complete, so a save that is killed leaves nothing behind.
+        TTempFile temp;
+        temp.Dir = fDir.Get();
+        temp.Fd = TFd(::openat(fDir.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        if (temp.Fd) return temp;
+        fOptions.UnnamedTemporary = false; // not supported here (or not allowed: the next try says)
+    }
+    return CreateNamed(".", mode, O_WRONLY, "cannot create a file in its folder");
+}
+
+TTempFile TSave::CreateNamed(const char* prefix, mode_t mode, int flags, const char* step) {
+    TTempFile temp;
+    temp.Dir = fDir.Get();
+    for (int attempt = 0;; ++attempt) {
+        const std::string name = TempName(prefix);
+        temp.Fd =
+            TFd(::openat(fDir.Get(), name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (temp.Fd) {
+            temp.Name = name;
+            return temp;
+        }
+        if (errno != EEXIST || attempt == 99) Fail(step, errno);
+    }
+}
+
+// Links a complete unnamed temporary file into the folder under a temporary name, for the
+// rename; false when it cannot be linked.
+bool TSave::GiveName(TTempFile& temp) {
+    const std::string self = "/proc/self/fd/" + std::to_string(temp.Fd.Get());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = TempName(".");
+        if (::linkat(AT_FDCWD, self.c_str(), fDir.Get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            (errno != EEXIST && ::linkat(temp.Fd.Get(), "", fDir.Get(), name.c_str(), AT_EMPTY_PATH) == 0)) {
+            temp.Name = name;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+// "[prefix]NAME~XXXXXX", the name cut (at a character boundary) so the whole fits the folder's
+// longest file name.
+std::string TSave::TempName(const char* prefix) const {
+    const std::string tag = std::string(1, '~').append(RandomTag());
+    const size_t room = static_cast<size_t>(fNameMax) - std::strlen(prefix) - tag.size();
+    size_t cut = std::min(room, fName.size());
+    while (cut > 0 && cut < fName.size() && (static_cast<unsigned char>(fName[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(prefix).append(fName, 0, cut).append(tag);
+}
+
+void TSave::SyncFolder(const char* step) {
+    // Some file systems cannot flush a folder (EINVAL); there is nothing more to do on them.
+    if (::fsync(fDir.Get()) != 0 && errno != EINVAL) Fail(step, errno);
 }
 
 } // namespace
@@ -73,100 +379,65 @@ std::string DecodeLightProgramBytes(std::string_view bytes, const std::string& w
     return std::string(bytes);
 }
 
-std::string ReadFileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EFileError("Cannot open " + path.string() + ": " + Cause());
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) throw EFileError("Cannot read " + path.string() + ": " + Cause());
-    return std::move(content).str();
+std::string ReadFileBytes(const fs::path& path, std::uintmax_t limit) {
+    const std::string shown = path.string();
+    const auto fail = [&](const std::string& cause) {
+        throw EFileError("Cannot read " + shown + ": " + cause);
+    };
+    // Without O_NONBLOCK a pipe with no writer would hold the open for ever; it is refused below.
+    TFd fd(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) throw EFileError("Cannot open " + shown + ": " + ErrnoText(errno));
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) fail(ErrnoText(errno));
+    if (S_ISDIR(st.st_mode)) fail(ErrnoText(EISDIR));
+    if (!S_ISREG(st.st_mode)) fail(std::string("not a regular file but ") + KindOf(st.st_mode));
+    const auto tooLarge = [&] {
+        fail("the file is larger than " + SizeText(limit) + " (a light program takes about 9 KB)");
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > limit) tooLarge();
+    try {
+        std::string bytes;
+        bytes.reserve(static_cast<size_t>(st.st_size));
+        // The size can be wrong (files in /proc say 0) or change while we read: read to the end,
+        // but never more than the limit.
+        char chunk[65536];
+        for (;;) {
+            const auto want =
+                static_cast<size_t>(std::min<std::uintmax_t>(sizeof chunk, limit - bytes.size() + 1));
+            const ssize_t n = ::read(fd.Get(), chunk, want);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) fail(ErrnoText(errno));
+            if (n == 0) return bytes;
+            bytes.append(chunk, static_cast<size_t>(n));
+            if (bytes.size() > limit) tooLarge();
+        }
+    } catch (const std::bad_alloc&) {
+        fail("not enough memory to read it");
+    }
+    return {};
 }
 
-void WriteFileAtomic(const std::filesystem::path& requested, std::string_view bytes) {
-    std::error_code ec;
-    // Write through a symbolic link to its file, so the link stays a link.
-    std::filesystem::path path = requested;
-    if (std::filesystem::is_symlink(requested, ec)) {
-        path = std::filesystem::weakly_canonical(requested, ec);
-        if (ec) path = requested;
-    }
-    const std::string shown = requested.string();
-#ifndef _WIN32
-    std::string tmpl = (path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path()) /
-                       ("." + path.filename().string() + ".XXXXXX");
-    const int fd = mkstemp(tmpl.data());
-    if (fd < 0) throw EFileError("Cannot save " + shown + ": cannot create a file in its folder: " + Cause());
-    auto fail = [&](const std::string& what) {
-        const std::string cause = Cause();
-        ::close(fd);
-        ::unlink(tmpl.c_str());
-        throw EFileError("Cannot save " + shown + ": " + what + ": " + cause);
-    };
-    // Keep the permissions of the file we replace; a new file gets the usual 0666 less umask.
-    struct stat st {};
-    mode_t mode;
-    if (::stat(path.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0) fail("cannot set its permissions");
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail("write failed");
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) fail("flush to disk failed");
-    if (::close(fd) != 0) {
-        const std::string cause = Cause();
-        ::unlink(tmpl.c_str());
-        throw EFileError("Cannot save " + shown + ": " + cause);
-    }
-    if (::rename(tmpl.c_str(), path.c_str()) != 0) {
-        const std::string cause = Cause();
-        ::unlink(tmpl.c_str());
-        throw EFileError("Cannot save " + shown + ": " + cause);
-    }
-#else
-    const std::filesystem::path tmp = path.parent_path() / ("~" + path.filename().string() + ".tmp");
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw EFileError("Cannot save " + shown + ": cannot create a file in its folder");
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(tmp, ec);
-            throw EFileError("Cannot save " + shown + ": write failed");
-        }
-    }
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        throw EFileError("Cannot save " + shown + ": " + ec.message());
-    }
-#endif
+void WriteFileAtomic(const fs::path& path, std::string_view bytes, const TSaveOptions& options) {
+    TSave(path, bytes, options).Run();
 }
 
 std::string LightProgramFileBytes(const TLightSchemasClass& schemas) {
     return std::string(BOM) + schemas.ToJSON();
 }
 
-void LoadLightProgramFile(TLightSchemasClass& schemas, const std::filesystem::path& path) {
-    const std::string text = DecodeLightProgramBytes(ReadFileBytes(path), path.string());
+void LoadLightProgramFile(TLightSchemasClass& schemas, const fs::path& path) {
     try {
-        schemas.FromJSON(text);
-    } catch (const EJSONError& e) {
-        throw EJSONError(path.string() + ": " + e.what());
+        const std::string text = DecodeLightProgramBytes(ReadFileBytes(path), path.string());
+        try {
+            schemas.FromJSON(text);
+        } catch (const EJSONError& e) {
+            throw EJSONError(path.string() + ": " + e.what());
+        }
+    } catch (const std::bad_alloc&) {
+        throw EFileError("Cannot read " + path.string() + ": not enough memory to read it");
     }
 }
 
-void SaveLightProgramFile(const TLightSchemasClass& schemas, const std::filesystem::path& path) {
+void SaveLightProgramFile(const TLightSchemasClass& schemas, const fs::path& path) {
     WriteFileAtomic(path, LightProgramFileBytes(schemas));
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Usage: file_commands.sh LX751CTL
+# Usage: file_commands.sh LX751CTL DATA_DIR
 set -u
 ctl=$1
+data=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 failures=0
@@ -70,6 +71,62 @@ check "build error exit" 2 "$rc"
 check "build error names the slot" 1 "$(echo "$err" | grep -c 'level.lx751, slot 0: .*lamp 3.*300')"
 run steps "$dir/missing.lx751"
 check "missing file exit" 2 "$rc"
+# Hostile inputs: each is refused with exit 2 and a message naming the path and the cause, and an
+# existing OUT stays as it was.
+mkdir "$dir/folder.lx751"
+mkfifo "$dir/fifo.lx751"
+truncate -s 17M "$dir/big.lx751"
+printf '{"LightSchemas":[]}' >"$dir/small.lx751"
+cp "$dir/new.lx751" "$dir/out.lx751"
+hostile() { # hostile NAME INPUT MESSAGE
+    run rewrite "$2" "$dir/out.lx751"
+    check "$1: rewrite exit" 2 "$rc"
+    check "$1: message" 1 "$(echo "$err" | grep -cF "$3")"
+    check "$1: OUT untouched" "" "$(cmp "$dir/new.lx751" "$dir/out.lx751" 2>&1)"
+    for command in steps "pattern --slot 0"; do
+        run $command "$2"
+        check "$1: $command exit" 2 "$rc"
+    done
+}
+hostile "folder" "$dir/folder.lx751" "Cannot read $dir/folder.lx751: Is a directory"
+hostile "pipe" "$dir/fifo.lx751" "Cannot read $dir/fifo.lx751: not a regular file but a pipe"
+hostile "endless device" /dev/zero "Cannot read /dev/zero: not a regular file but a character device"
+hostile "over 16 MiB" "$dir/big.lx751" "larger than 16 MiB"
+hostile "NUL and garbage" "$data/nul-then-garbage.lx751" "a NUL byte at line 2, column 1"
+hostile "cut off" "$data/truncated.lx751" "truncated.lx751: Invalid JSON"
+hostile "UTF-16" "$data/utf16.lx751" "utf16.lx751: not valid UTF-8"
+
+# Write failures: standard output closed, full or limited, and a save into a place it may not go.
+"$ctl" pattern "$dir/new.lx751" --slot 0 --csv >&- 2>"$dir/err"
+check "closed stdout" "2 1" "$? $(grep -c 'cannot write to standard output: Bad file descriptor' "$dir/err")"
+"$ctl" pattern "$dir/new.lx751" --slot 0 --csv >/dev/full 2>"$dir/err"
+check "full stdout" "2 1" "$? $(grep -c 'lx751ctl pattern: cannot write to standard output: No space left on device' "$dir/err")"
+(ulimit -f 4 && exec "$ctl" pattern "$dir/new.lx751" --slot 0 >"$dir/limited.txt" 2>"$dir/err")
+check "limited stdout" "2 1" "$? $(grep -c 'cannot write to standard output: File too large' "$dir/err")"
+# A reader that is gone before anything is written: with SIGPIPE ignored the tool ends quietly with
+# 141, as the signal itself would end it (perl is essential on Debian, so it is always there).
+closed_pipe() { perl -e 'pipe(R, W) or die; close R; open(STDOUT, ">&W") or die; $SIG{PIPE} = $ARGV[0]; shift; exec @ARGV' "$@"; }
+closed_pipe IGNORE "$ctl" pattern "$dir/new.lx751" --slot 0 2>"$dir/err"
+check "closed pipe, SIGPIPE ignored" "141 0" "$? $(wc -c <"$dir/err")"
+closed_pipe DEFAULT "$ctl" pattern "$dir/new.lx751" --slot 0 2>"$dir/err"
+check "closed pipe, SIGPIPE default" "141 0" "$? $(wc -c <"$dir/err")"
+run new "$dir/folder.lx751"
+check "save over a folder" "2 1" "$rc $(echo "$err" | grep -c "Cannot save $dir/folder.lx751: Is a directory")"
+run rewrite "$dir/new.lx751" "$dir/no-such-folder/out.lx751"
+check "save into a missing folder" 2 "$rc"
+(ulimit -f 4 && exec "$ctl" rewrite "$dir/new.lx751" "$dir/out.lx751" 2>"$dir/err")
+check "save on a full disk" "2 1" "$? $(grep -c "Cannot save $dir/out.lx751: write failed: File too large" "$dir/err")"
+check "full disk: OUT untouched" "" "$(cmp "$dir/new.lx751" "$dir/out.lx751" 2>&1)"
+check "nothing left behind" "big.lx751 complex.lx751 copy.lx751 fifo.lx751 folder.lx751 keep.lx751 level.lx751 limited.txt new.lx751 out.lx751 small.lx751" \
+    "$(ls -A "$dir" | grep -v -e '^out$' -e '^err$' -e '^bad.lx751$' | tr '\n' ' ' | sed 's/ $//')"
+
+# Names from a file never reach the terminal raw.
+run steps "$data/hostile-names.lx751"
+check "hostile names exit" 0 "$rc"
+check "hostile names escaped" 'Slot 0 "\x1b]0;owned\x07": 45 steps|Slot 1 "\x1b[2J\x1b[H": 45 steps' \
+    "$(echo "$out" | grep '^Slot' | head -2 | tr '\n' '|' | sed 's/|$//')"
+check "no control bytes" 0 "$(cat "$dir/out" "$dir/err" | tr -d '\n' | LC_ALL=C grep -c '[[:cntrl:]]')"
+
 for args in "steps" "steps a b" "pattern $dir/new.lx751" "steps $dir/new.lx751 --slot 10" "steps $dir/new.lx751 --bogus" "bogus"; do
     run $args
     check "usage: $args" 64 "$rc"

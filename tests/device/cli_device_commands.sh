@@ -31,6 +31,15 @@ grep -q "request 2, mode start (0x12), was refused" "$work/err" || { echo "FAIL:
 expect 1 "unanswered request" -- "$ctl" sync-clock --simulate=drop@1 --timeout-ms 50
 grep -q "request 1, set clock (0x11), got no answer within 50 ms" "$work/err" || { echo "FAIL: time-out message" >&2; failures=$((failures + 1)); }
 expect 0 "sync-clock at a time" -- "$ctl" sync-clock --simulate --at 2026-07-18T18:32:31
+[ "$(cat "$work/out")" = "clock set to 2026-07-18 18:32:31" ] || { echo "FAIL: clock output $(cat "$work/out")" >&2; failures=$((failures + 1)); }
+expect 64 "year before 1" -- "$ctl" sync-clock --simulate --at -0001-01-01T00:00:00
+grep -q "^lx751ctl sync-clock: --at takes a local time" "$work/err" || { echo "FAIL: year message" >&2; cat "$work/err" >&2; failures=$((failures + 1)); }
+# Transcript write errors: reported with exit 2 after the dialogue; whole reports only.
+expect 2 "transcript on a full device" -- "$ctl" sync-clock --simulate --transcript /dev/full
+grep -q "cannot write to transcript /dev/full: No space left on device" "$work/err" || { echo "FAIL: transcript message" >&2; cat "$work/err" >&2; failures=$((failures + 1)); }
+expect 2 "transcript past the file size limit" -- bash -c 'ulimit -f 1 && exec "$@"' - "$ctl" upload "$work/prog.lx751" --simulate --transcript "$work/limited.bin"
+size=$(stat -c %s "$work/limited.bin")
+[ "$size" -eq 975 ] && grep -q "transcript $work/limited.bin: File too large" "$work/err" || { echo "FAIL: limited transcript of $size bytes" >&2; cat "$work/err" >&2; failures=$((failures + 1)); }
 expect 0 "manual" -- "$ctl" manual 10 20 30 40 50 --simulate --hold 0.05
 expect 2 "missing file" -- "$ctl" upload "$work/missing.lx751" --simulate
 printf '\xef\xbb\xbf{"LightSchemas": [' >"$work/broken.lx751"

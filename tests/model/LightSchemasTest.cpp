@@ -125,8 +125,13 @@ TEST(LightSchemas, ResetKeepsNameAndModeAndRestoresDefaults) {
     EXPECT_EQ(s.LightSchema(0)->DayStart(), 480);
     EXPECT_EQ(s.LightSchema(0)->ChangeRate(), 20);
     EXPECT_EQ(s.LightSchema(0)->ModeInfo().StepCount, steps);
+
+    // Out of range: nothing changes in any slot.
+    s.LightSchema(0)->SetDayStart(100);
+    const std::string before = s.ToJSON();
     s.ResetSchema(-1);
     s.ResetSchema(10);
+    EXPECT_EQ(s.ToJSON(), before);
 }
 
 TEST(LightSchemas, RepairRunMovesNamedSchemasToTheFrontInOrder) {

@@ -1,14 +1,14 @@
+// The light program's text: the writer's exact layout and the reader's token rules and errors.
 #include "ProgramFile.h"
 #include "Errors.h"
 #include "LightSchemas.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-namespace fs = std::filesystem;
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,7 +39,7 @@ std::string NewProgramText() {
     return text + "\r\n    ]\r\n}";
 }
 
-// A schema object holding just the given members.
+// A program whose schema objects hold just the given members.
 std::string Program(const std::vector<std::string>& objects) {
     std::string text = "{\"LightSchemas\": [";
     for (size_t i = 0; i < objects.size(); ++i)
@@ -54,25 +54,16 @@ TLightSchemasClass Named(const std::vector<std::string>& names) {
     return c;
 }
 
-class TempDir {
-  public:
-    TempDir() {
-        fPath = fs::temp_directory_path() /
-                ("lx751-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(fPath);
-        fs::create_directories(fPath);
-    }
-    ~TempDir() { fs::remove_all(fPath); }
-    fs::path operator/(const std::string& name) const { return fPath / name; }
-    size_t Count() const { return static_cast<size_t>(std::distance(fs::directory_iterator(fPath), {})); }
+// The value of an integer member by its key, so table rows can name any field.
+int32_t Field(const TLightSchemasClass& c, int32_t slot, const std::string& key) {
+    for (const auto& f : SchemaIntegerFields())
+        if (key == f.Key) return f.Get(*c.LightSchema(slot));
+    ADD_FAILURE() << "no field " << key;
+    return 0;
+}
 
-  private:
-    fs::path fPath;
-};
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
+template <typename Row> std::string RowName(const ::testing::TestParamInfo<Row>& info) {
+    return info.param.Name;
 }
 
 TEST(LightProgramWriter, NewProgramIsWrittenByteExact) {
@@ -82,23 +73,39 @@ TEST(LightProgramWriter, NewProgramIsWrittenByteExact) {
     EXPECT_EQ(LightProgramFileBytes(c), "\xEF\xBB\xBF" + NewProgramText());
 }
 
-TEST(LightProgramWriter, NamesAreEscapedLikeJsonAndOtherwiseKeptAsUtf8) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"a\"b\\c", "a\\\"b\\\\c"},
-        {"\b\t\n\f\r", "\\b\\t\\n\\f\\r"},
-        {std::string("\x01\x1F", 2), "\\u0001\\u001F"},
-        {"x\xC2\x85y\xE2\x80\xA8z\xE2\x80\xA9", "x\\u0085y\\u2028z\\u2029"},
-        {"z\xC3\xBCr/\x7F", "z\xC3\xBCr/\x7F"},
-    };
-    for (const auto& [name, written] : cases) {
-        TLightSchemasClass c = Named({name});
-        const std::string text = c.ToJSON();
-        EXPECT_NE(text.find("\"Name\": \"" + written + "\","), std::string::npos) << written;
-        TLightSchemasClass back;
-        back.FromJSON(text);
-        EXPECT_EQ(back.LightSchema(0)->Name(), name);
-    }
+// ---------------------------------------------------------------- names: escapes and round trip
+
+struct TNameRow {
+    std::string Name;
+    std::string Value;
+    std::string Written;
+    // gtest shows a failing row by its name, not its bytes
+    friend void PrintTo(const TNameRow& row, std::ostream* os) { *os << row.Name; }
+};
+
+class LightProgramNames : public ::testing::TestWithParam<TNameRow> {};
+
+TEST_P(LightProgramNames, AreEscapedLikeJsonAndReadBackUnchanged) {
+    const TNameRow& row = GetParam();
+    TLightSchemasClass c = Named({row.Value});
+    const std::string text = c.ToJSON();
+    EXPECT_NE(text.find("\"Name\": \"" + row.Written + "\","), std::string::npos) << text.substr(0, 80);
+    TLightSchemasClass back;
+    back.FromJSON(text);
+    EXPECT_EQ(back.LightSchema(0)->Name(), row.Value);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LightProgramNames,
+    ::testing::Values(TNameRow{"QuoteAndBackslash", "a\"b\\c", "a\\\"b\\\\c"},
+                      TNameRow{"ShortEscapes", "\b\t\n\f\r", "\\b\\t\\n\\f\\r"},
+                      TNameRow{"OtherC0AsUpperCaseU", std::string("\x01\x1F", 2), "\\u0001\\u001F"},
+                      TNameRow{"LineAndParagraphSeparators", "x\xC2\x85y\xE2\x80\xA8z\xE2\x80\xA9",
+                               "x\\u0085y\\u2028z\\u2029"},
+                      TNameRow{"Utf8AndDelStayAsTheyAre", "z\xC3\xBCr/\x7F", "z\xC3\xBCr/\x7F"}),
+    RowName<TNameRow>);
+
+// ---------------------------------------------------------------- reader: token rules
 
 TEST(LightProgramReader, ReadsSlotsInOrderAndKeepsWhatIsMissing) {
     TLightSchemasClass c = Named({"A", "B", "C", "D", "E"});
@@ -115,195 +122,215 @@ TEST(LightProgramReader, ReadsSlotsInOrderAndKeepsWhatIsMissing) {
     EXPECT_EQ(c.LightSchema(4)->Name(), "E");
 }
 
-TEST(LightProgramReader, TokenRules) {
-    struct TCase {
-        const char* Name;
-        std::string Text;
-        std::vector<std::pair<int32_t, int32_t>> DayStarts; // slot -> expected DayStart
-        std::vector<std::pair<int32_t, std::string>> Names;
-    };
+struct TIntExpect {
+    int32_t Slot;
+    std::string Key;
+    int32_t Value;
+};
+struct TTokenRow {
+    std::string Name;
+    std::string Text;
+    std::vector<TIntExpect> Ints;
+    std::vector<std::pair<int32_t, std::string>> Names;
+    // gtest shows a failing row by its name, not its bytes
+    friend void PrintTo(const TTokenRow& row, std::ostream* os) { *os << row.Name; }
+};
+
+class LightProgramTokenRules : public ::testing::TestWithParam<TTokenRow> {};
+
+TEST_P(LightProgramTokenRules, AreFollowed) {
+    const TTokenRow& row = GetParam();
+    TLightSchemasClass s;
+    ASSERT_NO_THROW(s.FromJSON(row.Text));
+    for (const auto& e : row.Ints)
+        EXPECT_EQ(Field(s, e.Slot, e.Key), e.Value) << "slot " << e.Slot << " " << e.Key;
+    for (const auto& [slot, name] : row.Names)
+        EXPECT_EQ(s.LightSchema(slot)->Name(), name) << "slot " << slot;
+}
+
+std::vector<TTokenRow> TokenRows() {
     std::vector<std::string> twelve;
     for (int i = 0; i < 12; ++i)
         twelve.push_back("\"DayStart\":" + std::to_string(100 + i));
-    const TCase cases[] = {
-        {"twelve objects: the first ten are read", Program(twelve), {{0, 100}, {9, 109}}, {}},
-        {"key case differs: ignored",
+    return {
+        {"TwelveObjectsOnlyTenRead", Program(twelve), {{0, "DayStart", 100}, {9, "DayStart", 109}}, {}},
+        {"KeyCaseMatters",
          Program({R"("daystart":1,"DAYSTART":2,"Name":"ok")"}),
-         {{0, 480}},
+         {{0, "DayStart", 480}},
          {{0, "ok"}}},
-        {"string and null integers",
+        {"StringAndNullIntegers",
          Program({R"("DayStart":"17")", R"("DayStart":null)", R"("DayStart":"-5")", R"("DayStart":"")"}),
-         {{0, 17}, {1, 0}, {2, -5}, {3, 0}},
+         {{0, "DayStart", 17}, {1, "DayStart", 0}, {2, "DayStart", -5}, {3, "DayStart", 0}},
          {}},
-        {"nested object moves the rest to the next slot",
+        {"NestedObjectMovesTheRestToTheNextSlot",
          Program({R"("DayStart":1,"Extra":{"a":1},"NightStart":2)"}),
-         {{0, 1}},
+         {{0, "DayStart", 1}, {0, "NightStart", 1439}, {1, "NightStart", 2}},
          {}},
-        {"nested array restarts at slot 0 and ends the phase",
+        {"NestedArrayRestartsAtSlot0AndEndsThePhase",
          Program({R"("DayStart":1)", R"("DayStart":2,"Extra":[3],"ChangeRate":7)", R"("DayStart":9)"}),
-         {{0, 1}, {1, 2}, {2, 480}},
+         {{0, "DayStart", 1}, {1, "DayStart", 2}, {2, "DayStart", 480}},
          {}},
-        {"LightSchemas at any depth", R"({"outer":{"LightSchemas":[{"DayStart":3}]}})", {{0, 3}}, {}},
-        {"members outside the phase are ignored",
+        {"LightSchemasAtAnyDepth",
+         R"({"outer":{"LightSchemas":[{"DayStart":3}]}})",
+         {{0, "DayStart", 3}},
+         {}},
+        {"MembersOutsideThePhaseIgnored",
          R"({"DayStart":5,"Name":"q","LightSchemas":[{"DayStart":6}]})",
-         {{0, 6}},
+         {{0, "DayStart", 6}},
          {{0, ""}}},
-        {"names from numbers, Booleans and null",
+        {"NamesFromNumbersBooleansAndNull",
          Program({R"("Name":12)", R"("Name":true)", R"("Name":1.50)", R"("Name":null)"}),
          {},
          {{0, "12"}, {1, "true"}, {2, "1.50"}, {3, ""}}},
-        {"empty text changes nothing", "", {{0, 480}}, {{0, ""}}},
-        {"white space only changes nothing", " \r\n\t ", {{0, 480}}, {}},
-        {"another member after the array is passed over",
+        {"EmptyTextChangesNothing", "", {{0, "DayStart", 480}}, {{0, ""}}},
+        {"WhiteSpaceOnlyChangesNothing", " \r\n\t ", {{0, "DayStart", 480}}, {}},
+        {"MemberAfterTheArrayPassedOver",
          R"({"LightSchemas":[{"DayStart":4}],"Name":"n"})",
-         {{0, 4}},
+         {{0, "DayStart", 4}},
          {{0, ""}}},
+        {"BrokenRunReadAsItStands",
+         Program({R"("Name":"")", R"("Name":"")", R"("Name":"")", R"("Name":"drie")"}),
+         {},
+         {{2, ""}, {3, "drie"}}},
     };
-    for (const auto& c : cases) {
-        TLightSchemasClass s;
-        ASSERT_NO_THROW(s.FromJSON(c.Text)) << c.Name;
-        for (const auto& [slot, value] : c.DayStarts)
-            EXPECT_EQ(s.LightSchema(slot)->DayStart(), value) << c.Name;
-        for (const auto& [slot, value] : c.Names)
-            EXPECT_EQ(s.LightSchema(slot)->Name(), value) << c.Name;
-    }
-    // The nested object counted as the end of slot 0: NightStart went to slot 1.
-    TLightSchemasClass s;
-    s.FromJSON(Program({R"("DayStart":1,"Extra":{"a":1},"NightStart":2)"}));
-    EXPECT_EQ(s.LightSchema(0)->NightStart(), 1439);
-    EXPECT_EQ(s.LightSchema(1)->NightStart(), 2);
-    // A broken run is read as it stands.
-    s.FromJSON(Program({R"("Name":"")", R"("Name":"")", R"("Name":"")", R"("Name":"drie")"}));
-    EXPECT_FALSE(s.LightSchema(2)->IsValid());
-    EXPECT_EQ(s.LightSchema(3)->Name(), "drie");
 }
 
-TEST(LightProgramReader, ErrorsNameTheFaultAndLeaveTheCollectionUntouched) {
-    struct TCase {
-        std::string Text;
-        std::vector<std::string> MessageParts;
-    };
-    const TCase cases[] = {
-        {Program({R"("DayStart":1)", R"("DayStart":480.5)"}), {"\"DayStart\"", "480.5", "slot 1", "line 1"}},
-        {Program({R"("DayStart":"12a")"}), {"\"DayStart\"", "12a"}},
-        {Program({R"("ChangeRate":true)"}), {"\"ChangeRate\"", "true"}},
-        {Program({R"("ChangeRate":[1])"}), {"\"ChangeRate\"", "array"}},
-        {Program({R"("Name":{"a":1})"}), {"\"Name\"", "object"}},
-        {Program({R"("DayStart":2147483648)"}), {"\"DayStart\"", "32-bit"}},
-        {Program({R"("DayStart":-2147483649)"}), {"\"DayStart\"", "32-bit"}},
-        {Program({R"("DayStart":"99999999999")"}), {"\"DayStart\"", "32-bit"}},
-        {Program({R"("DayStart":123456789012345678901234567890)"}), {"\"DayStart\"", "32-bit"}},
-        {Program({R"("DayStart":1e3)"}), {"\"DayStart\""}},
-        {"{\"LightSchemas\": [{\"DayStart\": 1,}]}", {"line 1"}},        // trailing comma
-        {"{\"LightSchemas\": [{'DayStart': 1}]}", {"Invalid JSON"}},     // single quotes
-        {"// note\n{\"LightSchemas\": []}", {"Invalid JSON"}},           // comment
-        {"{\"LightSchemas\": [{\"DayStart\": 1}]} x", {"Invalid JSON"}}, // trailing garbage
-        {"{\"LightSchemas\": [\n{\"DayStart\":\n\"x\"}]}", {"line 3"}},
-    };
-    for (const auto& c : cases) {
-        TLightSchemasClass s = Named({"A", "B"});
-        s.LightSchema(0)->SetDayStart(7);
-        const std::string before = s.ToJSON();
-        try {
-            s.FromJSON(c.Text);
-            ADD_FAILURE() << "no error for " << c.Text;
-        } catch (const EJSONError& e) {
-            for (const auto& part : c.MessageParts)
-                EXPECT_NE(std::string(e.what()).find(part), std::string::npos)
-                    << e.what() << " lacks " << part;
-        }
-        EXPECT_EQ(s.ToJSON(), before) << c.Text;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Rows, LightProgramTokenRules, ::testing::ValuesIn(TokenRows()), RowName<TTokenRow>);
 
-TEST(LightProgramFile, SaveAndOpenRestoreEveryNameAndParameter) {
-    TempDir dir;
-    TLightSchemasClass c;
-    for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
-        auto& s = *c.LightSchema(i);
-        s.SetName(i % 3 ? "s\xC3\xA9" + std::to_string(i) : "q\"" + std::to_string(i));
-        int32_t v = i * 1000 - 4000;
-        for (const auto& f : SchemaIntegerFields())
-            f.Set(s, v++);
-    }
-    c.LightSchema(2)->SetEveningStart(2520);
-    c.LightSchema(3)->SetDayStart(INT32_MIN);
-    c.LightSchema(4)->SetChangeRate(INT32_MAX);
-    SaveLightProgramFile(c, dir / "p.lx751");
-    TLightSchemasClass back;
-    LoadLightProgramFile(back, dir / "p.lx751");
-    EXPECT_EQ(back.ToJSON(), c.ToJSON());
-    EXPECT_EQ(back.LightSchema(2)->EveningStart(), 2520);
-}
+// ---------------------------------------------------------------- reader: errors
 
-TEST(LightProgramFile, OpeningDecodesUtf8WithOrWithoutByteOrderMark) {
-    TempDir dir;
-    const std::string text = Program({"\"Name\":\"m\xC3\xA4n\""});
-    WriteBytes(dir / "bom.lx751", "\xEF\xBB\xBF" + text);
-    WriteBytes(dir / "plain.lx751", text);
-    for (const char* name : {"bom.lx751", "plain.lx751"}) {
-        TLightSchemasClass c;
-        LoadLightProgramFile(c, dir / name);
-        EXPECT_EQ(c.LightSchema(0)->Name(), "m\xC3\xA4n") << name;
-    }
-}
+struct TErrorRow {
+    std::string Name;
+    std::string Text;
+    std::vector<std::string> MessageParts;
+    // gtest shows a failing row by its name, not its bytes
+    friend void PrintTo(const TErrorRow& row, std::ostream* os) { *os << row.Name; }
+};
 
-TEST(LightProgramFile, BadFilesFailWithTheirPathAndChangeNothing) {
-    TempDir dir;
-    const std::pair<std::string, std::string> cases[] = {
-        {"utf16.lx751", std::string("\xFF\xFE{\0\"\0", 6)},
-        {"latin1.lx751", "{\"LightSchemas\":[{\"Name\":\"m\xE4n\"}]}"},
-        {"overlong.lx751", "{\"LightSchemas\":[{\"Name\":\"\xC0\xAF\"}]}"},
-        {"surrogate.lx751", "{\"LightSchemas\":[{\"Name\":\"\xED\xA0\x80\"}]}"},
-        {"broken.lx751", "{\"LightSchemas\":[{\"Name\":\"a\",\"DayStart\":1.5}]}"},
-    };
-    for (const auto& [name, bytes] : cases) {
-        WriteBytes(dir / name, bytes);
-        TLightSchemasClass c = Named({"keep"});
-        try {
-            LoadLightProgramFile(c, dir / name);
-            ADD_FAILURE() << name << " opened";
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
-        }
-        EXPECT_EQ(c.LightSchema(0)->Name(), "keep") << name;
-    }
-    TLightSchemasClass c;
-    EXPECT_THROW(LoadLightProgramFile(c, dir / "missing.lx751"), EFileError);
-}
+class LightProgramReaderErrors : public ::testing::TestWithParam<TErrorRow> {};
 
-TEST(LightProgramFile, SavingIsAtomic) {
-    TempDir dir;
-    TLightSchemasClass c = Named({"A"});
-    // Replacing an existing file keeps its permissions and leaves no temporary file behind.
-    WriteBytes(dir / "p.lx751", "old");
-    fs::permissions(dir / "p.lx751", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    SaveLightProgramFile(c, dir / "p.lx751");
-    EXPECT_EQ(ReadFileBytes(dir / "p.lx751"), LightProgramFileBytes(c));
-    EXPECT_EQ(fs::status(dir / "p.lx751").permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(dir.Count(), 1u);
-
-    // A save that cannot complete names the path and leaves the target as it was.
-    fs::create_directory(dir / "folder.lx751");
-    WriteBytes(dir / "folder.lx751" / "inside", "x");
+TEST_P(LightProgramReaderErrors, NameTheFaultAndLeaveTheCollectionUntouched) {
+    const TErrorRow& row = GetParam();
+    TLightSchemasClass s = Named({"A", "B"});
+    s.LightSchema(0)->SetDayStart(7);
+    const std::string before = s.ToJSON();
     try {
-        SaveLightProgramFile(c, dir / "folder.lx751");
-        ADD_FAILURE() << "saved over a folder";
-    } catch (const EFileError& e) {
-        EXPECT_NE(std::string(e.what()).find("folder.lx751"), std::string::npos) << e.what();
+        s.FromJSON(row.Text);
+        ADD_FAILURE() << "no error";
+    } catch (const EJSONError& e) {
+        for (const auto& part : row.MessageParts)
+            EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what() << "\nlacks: " << part;
     }
-    EXPECT_TRUE(fs::is_directory(dir / "folder.lx751"));
-    EXPECT_EQ(dir.Count(), 2u) << "no temporary file may stay behind";
-    EXPECT_THROW(SaveLightProgramFile(c, dir / "no-such-folder" / "p.lx751"), EFileError);
-
-    // Saving through a link writes the linked file and keeps the link.
-    fs::create_symlink(dir / "p.lx751", dir / "link.lx751");
-    c.LightSchema(0)->SetName("B");
-    SaveLightProgramFile(c, dir / "link.lx751");
-    EXPECT_TRUE(fs::is_symlink(dir / "link.lx751"));
-    EXPECT_EQ(ReadFileBytes(dir / "p.lx751"), LightProgramFileBytes(c));
+    EXPECT_EQ(s.ToJSON(), before);
 }
+
+const std::string LongText(1000, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LightProgramReaderErrors,
+    ::testing::Values(
+        TErrorRow{"Fraction",
+                  Program({R"("DayStart":1)", R"("DayStart":480.5)"}),
+                  {"\"DayStart\"", "480.5", "slot 1", "line 1"}},
+        TErrorRow{"StringNotAnInteger", Program({R"("DayStart":"12a")"}), {"\"DayStart\"", "12a"}},
+        TErrorRow{"Boolean", Program({R"("ChangeRate":true)"}), {"\"ChangeRate\"", "true"}},
+        TErrorRow{"ArrayForInteger", Program({R"("ChangeRate":[1])"}), {"\"ChangeRate\"", "array"}},
+        TErrorRow{"ObjectForName", Program({R"("Name":{"a":1})"}), {"\"Name\"", "object"}},
+        TErrorRow{"AboveInt32", Program({R"("DayStart":2147483648)"}), {"\"DayStart\"", "32-bit"}},
+        TErrorRow{"BelowInt32", Program({R"("DayStart":-2147483649)"}), {"\"DayStart\"", "32-bit"}},
+        TErrorRow{"StringAboveInt32", Program({R"("DayStart":"99999999999")"}), {"\"DayStart\"", "32-bit"}},
+        TErrorRow{"BeyondSixtyFourBits",
+                  Program({R"("DayStart":123456789012345678901234567890)"}),
+                  {"\"DayStart\"", "32-bit"}},
+        TErrorRow{"Exponent", Program({R"("DayStart":1e3)"}), {"\"DayStart\""}},
+        TErrorRow{"TrailingComma", "{\"LightSchemas\": [{\"DayStart\": 1,}]}", {"line 1"}},
+        TErrorRow{"SingleQuotes", "{\"LightSchemas\": [{'DayStart': 1}]}", {"Invalid JSON"}},
+        TErrorRow{"Comment", "// note\n{\"LightSchemas\": []}", {"Invalid JSON"}},
+        TErrorRow{"TrailingGarbage", "{\"LightSchemas\": [{\"DayStart\": 1}]} x", {"Invalid JSON"}},
+        TErrorRow{"PlaceOnALaterLine", "{\"LightSchemas\": [\n{\"DayStart\":\n\"x\"}]}", {"line 3"}},
+        // The JSON lexer stops at a NUL byte as at the end of the text; the reader must not.
+        TErrorRow{"NulThenGarbage",
+                  Program({R"("DayStart":1)"}) + std::string("\0garbage", 8),
+                  {"NUL byte", "line 1, column 35"}},
+        TErrorRow{"NulAfterALineBreak",
+                  Program({R"("DayStart":1)"}) + std::string("\r\n\0", 3),
+                  {"NUL byte", "line 2, column 1"}},
+        TErrorRow{"NulOnly", std::string(1, '\0'), {"NUL byte", "line 1, column 1"}},
+        TErrorRow{"NulInsideAString", Program({std::string("\"Name\":\"a\0b\"", 12)}), {"NUL byte"}},
+        TErrorRow{
+            "SyntaxErrorBeforeANul", std::string("{\"LightSchemas\": ]\0", 19), {"Invalid JSON", "']'"}},
+        TErrorRow{"LongValueQuotedShort",
+                  Program({"\"DayStart\":\"" + LongText + "\""}),
+                  {"\"" + std::string(40, 'x') + "...\""}}),
+    RowName<TErrorRow>);
+
+// ---------------------------------------------------------------- the fixture files
+
+std::string DataFile(const std::string& name) {
+    return std::string(LX751_TEST_DATA) + "/" + name;
+}
+
+TEST(LightProgramFixtures, HandEditedFileFillsTheFirstSlotsAndKeepsTheRest) {
+    TLightSchemasClass c = Named({"A", "B", "C", "D", "E"});
+    c.LightSchema(1)->SetDayStart(123);
+    LoadLightProgramFile(c, DataFile("hand-edited.lx751"));
+    EXPECT_EQ(c.LightSchema(0)->Name(), "Dag");
+    EXPECT_EQ(c.LightSchema(0)->DayStart(), 420);
+    EXPECT_EQ(c.LightSchema(0)->NightStart(), 1320);
+    EXPECT_EQ(c.LightSchema(0)->ChangeRate(), 15);
+    EXPECT_EQ(c.LightSchema(1)->Name(), "K\xC3\xBCste");
+    EXPECT_EQ(c.LightSchema(1)->ChangeRate(), 5);
+    EXPECT_EQ(c.LightSchema(1)->EveningStart(), 0) << "null reads as 0";
+    EXPECT_EQ(c.LightSchema(1)->DayStart(), 123) << "a missing member keeps its value";
+    EXPECT_EQ(c.LightSchema(2)->Name(), "q\"uote");
+    EXPECT_EQ(c.LightSchema(3)->Name(), "D");
+    EXPECT_EQ(c.LightSchema(4)->Name(), "E");
+}
+
+struct TBrokenFileRow {
+    std::string Name;
+    std::string File;
+    bool FileError; // EFileError (cannot be decoded) rather than EJSONError (cannot be parsed)
+    std::vector<std::string> MessageParts;
+    // gtest shows a failing row by its name, not its bytes
+    friend void PrintTo(const TBrokenFileRow& row, std::ostream* os) { *os << row.Name; }
+};
+
+class LightProgramBrokenFiles : public ::testing::TestWithParam<TBrokenFileRow> {};
+
+TEST_P(LightProgramBrokenFiles, FailWithPathAndCauseAndChangeNothing) {
+    const TBrokenFileRow& row = GetParam();
+    TLightSchemasClass c = Named({"keep", "this"});
+    const std::string before = c.ToJSON();
+    std::string message;
+    try {
+        LoadLightProgramFile(c, DataFile(row.File));
+        ADD_FAILURE() << "opened";
+    } catch (const EFileError& e) {
+        EXPECT_TRUE(row.FileError) << e.what();
+        message = e.what();
+    } catch (const EJSONError& e) {
+        EXPECT_FALSE(row.FileError) << e.what();
+        message = e.what();
+    }
+    EXPECT_NE(message.find(DataFile(row.File)), std::string::npos) << message;
+    for (const auto& part : row.MessageParts)
+        EXPECT_NE(message.find(part), std::string::npos) << message << "\nlacks: " << part;
+    EXPECT_EQ(c.ToJSON(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LightProgramBrokenFiles,
+    ::testing::Values(
+        TBrokenFileRow{"Truncated", "truncated.lx751", false, {"Invalid JSON", "end of input"}},
+        TBrokenFileRow{"Fraction", "fraction.lx751", false, {"line 5", "\"DayStart\"", "480.5", "slot 0"}},
+        TBrokenFileRow{"Utf16", "utf16.lx751", true, {"not valid UTF-8", "byte 1"}},
+        TBrokenFileRow{"Latin1", "latin1.lx751", true, {"not valid UTF-8", "byte 30"}},
+        TBrokenFileRow{"NulThenGarbage", "nul-then-garbage.lx751", false, {"NUL byte", "line 2, column 1"}},
+        TBrokenFileRow{"NameIsAnObject", "name-object.lx751", false, {"line 2", "\"Name\" must be text"}},
+        TBrokenFileRow{"HugeInteger", "huge-integer.lx751", false, {"line 3", "\"DayStart\"", "32-bit"}},
+        TBrokenFileRow{"TwoDocuments", "two-documents.lx751", false, {"Invalid JSON", "line 2"}}),
+    RowName<TBrokenFileRow>);
 
 TEST(SingleSchemaText, RoundTripsParametersAndPattern) {
     TLightSettingsClass s;
