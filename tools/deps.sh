@@ -4,9 +4,12 @@
 LX751_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl-dev
+    qt6-translations-l10n
     libhidapi-dev libudev-dev nlohmann-json3-dev
 )
 LX751_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+# Screenshots of the windows under Xvfb (tools/screenshots.sh): `import` is ImageMagick's.
+LX751_SCREENSHOT_PACKAGES=(xvfb xauth imagemagick x11-utils)
 
 lx751_ensure_packages() {
     local missing=() p
