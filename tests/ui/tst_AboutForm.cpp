@@ -8,7 +8,7 @@
 
 TEST(TAboutFormAlone, CaptionCarriesTheBuildVersion) {
     TAboutForm about;
-    EXPECT_EQ(about.windowTitle(), "LX751 Programma Generator - Versie: 1.1.0.0");
+    EXPECT_EQ(ShownTitle(&about), "LX751 Programma Generator - Versie: 1.1.0.0");
     EXPECT_EQ(TAboutForm::FormatBuildInfo(2, 10, 3, 40), "2.10.3.40");
 }
 
