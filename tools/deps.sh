@@ -8,8 +8,9 @@ LX751_PACKAGES=(
     libhidapi-dev libudev-dev nlohmann-json3-dev
 )
 LX751_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
-# Screenshots of the windows under Xvfb (tools/screenshots.sh): `import` is ImageMagick's.
-LX751_SCREENSHOT_PACKAGES=(xvfb xauth imagemagick x11-utils)
+# Screenshots of the windows under Xvfb (tools/screenshots.sh): `import` is ImageMagick's,
+# xwininfo lists the windows, xdotool presses keys.
+LX751_SCREENSHOT_PACKAGES=(xvfb xauth imagemagick x11-utils xdotool)
 
 lx751_ensure_packages() {
     local missing=() p

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the main window under Xvfb, for looking at the layout and for the README:
 #   tools/screenshots.sh [OUTDIR]
-# Builds the Release program, then shoots the whole screen at 1366x768 (the window as it opens and
-# at its minimum size), at 1920x1080, and at 1920x1080 with a scale factor of 150 %.
+# Builds the Release program, then shoots the whole screen at 1366x768 (the window as it opens, at
+# its minimum size, and with the manual window open), at 1920x1080, and at 1920x1080 with a scale
+# factor of 150 %. Beside each picture, NAME.titles lists the windows' titles as X shows them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
@@ -23,7 +24,12 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 sleep 1
+if [ -n "${KEYS:-}" ]; then
+    xdotool search --name "LX751 Lichtprogramma generator" windowfocus --sync key $KEYS
+    sleep 1
+fi
 import -window root "$png"
+xwininfo -root -tree | grep -o '"[^"]*"' | grep -v '^"$' > "${png%.png}.titles" || true
 kill "$pid"
 INSIDE
 
@@ -48,5 +54,6 @@ shoot() {
 
 shoot main-1366x768 1366x768
 shoot main-1366x768-minimum 1366x768 -- -qwindowgeometry 400x300+0+0
+shoot manual-1366x768 1366x768 KEYS=alt+h
 shoot main-1920x1080 1920x1080
 shoot main-1920x1080-150 1920x1080 QT_SCALE_FACTOR=1.5

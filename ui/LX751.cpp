@@ -34,6 +34,17 @@ bool WantsHelp(int argc, char** argv) {
     return false;
 }
 
+// Qt's -style option or its environment variable: the user's style wins over the program's.
+bool ChoosesStyle(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "-style" || a == "--style" || a.rfind("-style=", 0) == 0 || a.rfind("--style=", 0) == 0)
+            return true;
+    }
+    const char* env = std::getenv("QT_STYLE_OVERRIDE");
+    return env != nullptr && *env != '\0';
+}
+
 bool HasDisplay(int argc, char** argv) {
     // "-platform NAME" lets Qt decide (offscreen, vnc ... need no display).
     for (int i = 1; i < argc; ++i) {
@@ -70,7 +81,7 @@ TLX751Options ParseLX751Options(const std::vector<std::string>& Args) {
     return o;
 }
 
-bool InitLX751Application() {
+bool InitLX751Application(bool UserChoseStyle) {
     QApplication::setOrganizationName(QStringLiteral("lx751"));
     QApplication::setApplicationName(QStringLiteral("lx751"));
     // Set, and empty: an unset display name falls back to the application name, and the window
@@ -84,7 +95,8 @@ bool InitLX751Application() {
     QApplication::setDesktopFileName(QStringLiteral("lx751"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/lx751/icon.png")));
     // One look on every desktop; a missing style leaves the default look.
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
+    if (!UserChoseStyle)
+        if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
 
     // The user interface is Dutch, Qt's own buttons, dialogs and menus too.
     const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
@@ -112,6 +124,7 @@ int RunLX751(int argc, char** argv, const std::function<void(TMainForm&)>& OnMai
         return 1;
     }
 
+    const bool userStyle = ChoosesStyle(argc, argv);
     // The application object takes Qt's own options out of argc/argv; the rest is ours.
     TLX751Application app(argc, argv);
     const TLX751Options options = ParseLX751Options(std::vector<std::string>(argv + 1, argv + argc));
@@ -125,7 +138,7 @@ int RunLX751(int argc, char** argv, const std::function<void(TMainForm&)>& OnMai
         std::fprintf(stderr, "lx751: %s\n", e.what());
         return 64;
     }
-    InitLX751Application();
+    InitLX751Application(userStyle);
 
     int rc = 0;
     {
