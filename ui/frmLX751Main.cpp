@@ -268,7 +268,10 @@ void TMainForm::PlaceOnScreen() {
     // before that, a usual title bar is assumed where the window must shrink to fit.
     QSize frame = frameGeometry().size() - size();
     if (frame.isEmpty() && avail.height() < kDesignSize.height() + 40) frame = QSize(0, 32);
-    const QSize client = kDesignSize.boundedTo(avail.size() - frame).expandedTo(minimumSizeHint());
+    QSize client = kDesignSize.boundedTo(avail.size() - frame);
+    // Only a screen smaller than the design needs the minimum (whose layout pass costs start-up
+    // time); the layout keeps the window at least that large anyway.
+    if (client != kDesignSize) client = client.expandedTo(minimumSizeHint());
     resize(client);
     const QSize outer = client + frame;
     move(avail.topLeft() + QPoint(std::max(0, (avail.width() - outer.width()) / 2),
