@@ -292,7 +292,12 @@ void TMainForm::RefreshSchemaListbox(int32_t NewIndex) {
         ~TDone() { Flag = false; }
     } done{fRefreshingList};
     ui->lbSchemas->clear();
-    if (NewIndex < 0) return;
+    if (NewIndex < 0) {
+        // Nothing left to edit: edits of a schema that is gone are nothing to undo.
+        fEditorTouched = false;
+        UpdateUndoActions();
+        return;
+    }
     const int rowHeight = std::max(21, ui->lbSchemas->fontMetrics().height() + 4);
     for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
         const std::string& name = fLightSchemas.LightSchema(i)->Name();
