@@ -4,6 +4,7 @@
 LX751_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl-dev
+    qt6-translations-l10n
     libhidapi-dev libudev-dev nlohmann-json3-dev
 )
 LX751_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
@@ -11,6 +12,9 @@ LX751_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
 LX751_DEB_PACKAGES=(dpkg-dev)
 # Checks the package (packaging/build-deb --lintian and the package test).
 LX751_LINT_PACKAGES=(lintian)
+# Screenshots of the windows under Xvfb (tools/screenshots.sh): `import` is ImageMagick's,
+# xwininfo lists the windows, xdotool presses keys.
+LX751_SCREENSHOT_PACKAGES=(xvfb xauth imagemagick x11-utils xdotool)
 
 lx751_ensure_packages() {
     local missing=() p

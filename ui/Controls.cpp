@@ -1,6 +1,13 @@
 #include "Controls.h"
 
+#include <algorithm>
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionToolButton>
+#include <QToolTip>
 
 TShape::TShape(QWidget* Parent) : QWidget(Parent) {}
 
@@ -14,9 +21,6 @@ void TShape::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), fBrushColor);
 }
-
-#include <QMouseEvent>
-#include <QStyleOptionToolButton>
 
 TSplitButton::TSplitButton(QWidget* Parent) : QToolButton(Parent) {
     setPopupMode(QToolButton::MenuButtonPopup);
@@ -34,4 +38,75 @@ void TSplitButton::mousePressEvent(QMouseEvent* Event) {
         return;
     }
     QToolButton::mousePressEvent(Event);
+}
+
+TTimeEdit::TTimeEdit(QWidget* Parent) : QTimeEdit(Parent) {}
+
+void TTimeEdit::mousePressEvent(QMouseEvent* Event) {
+    QTimeEdit::mousePressEvent(Event);
+    // The press has moved the cursor into a section (or onto an arrow, which changes nothing here).
+    if (Event->button() == Qt::LeftButton && lineEdit()->geometry().contains(Event->position().toPoint()))
+        setSelectedSection(currentSection());
+}
+
+TElideLabel::TElideLabel(QWidget* Parent) : QLabel(Parent) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+}
+
+QSize TElideLabel::minimumSizeHint() const {
+    // Room for a few characters; the rest elides.
+    const QSize full = QLabel::minimumSizeHint();
+    return {std::min(full.width(), fontMetrics().horizontalAdvance(QStringLiteral("Let op: …"))),
+            full.height()};
+}
+
+bool TElideLabel::IsElided() const {
+    const int room = contentsRect().width() - 2 * margin() - std::max(0, indent());
+    return !text().isEmpty() && fontMetrics().horizontalAdvance(text()) > room;
+}
+
+void TElideLabel::paintEvent(QPaintEvent* Event) {
+    if (!IsElided()) {
+        QLabel::paintEvent(Event);
+        return;
+    }
+    QPainter p(this);
+    QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    r.setLeft(r.left() + std::max(0, indent()));
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+    style()->drawItemText(&p, r, static_cast<int>(alignment()), palette(), isEnabled(), shown,
+                          foregroundRole());
+}
+
+bool TElideLabel::event(QEvent* Event) {
+    // The whole text as tool tip, only while it is cut.
+    if (Event->type() == QEvent::ToolTip) {
+        if (IsElided())
+            QToolTip::showText(static_cast<QHelpEvent*>(Event)->globalPos(), text(), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QLabel::event(Event);
+}
+
+TCodePointValidator::TCodePointValidator(int Limit, QObject* Parent) : QValidator(Parent), fLimit(Limit) {}
+
+QValidator::State TCodePointValidator::validate(QString& Input, int&) const {
+    return CodePointCount(Input) <= fLimit ? Acceptable : Invalid;
+}
+
+int CodePointCount(const QString& Text) {
+    int n = 0;
+    for (qsizetype i = 0; i < Text.size(); ++i, ++n)
+        if (Text[i].isHighSurrogate() && i + 1 < Text.size() && Text[i + 1].isLowSurrogate()) ++i;
+    return n;
+}
+
+QString LeftCodePoints(const QString& Text, int Count) {
+    qsizetype i = 0;
+    for (int n = 0; n < Count && i < Text.size(); ++n, ++i)
+        if (Text[i].isHighSurrogate() && i + 1 < Text.size() && Text[i + 1].isLowSurrogate()) ++i;
+    return Text.left(i);
 }

@@ -1,9 +1,14 @@
-// Two small controls the toolkit lacks: a filled rectangle without outline (the connection and
-// outcome indicator) and a split push button that reports a click on its drop-down part.
+// Small controls the toolkit lacks: a filled rectangle without outline (the connection and
+// outcome indicator), a split push button that reports a click on its drop-down part, a time box
+// that selects the clicked part so typing replaces it, a one-line label that elides, and a
+// validator that counts characters as code points.
 #pragma once
 
 #include <QColor>
+#include <QLabel>
+#include <QTimeEdit>
 #include <QToolButton>
+#include <QValidator>
 #include <QWidget>
 
 class TShape : public QWidget {
@@ -34,3 +39,46 @@ class TSplitButton : public QToolButton {
   protected:
     void mousePressEvent(QMouseEvent* Event) override;
 };
+
+// QTimeEdit puts only the cursor where it is clicked, and digits typed then are refused until a
+// section is selected: one click here selects the section under the mouse (the hour or minute).
+class TTimeEdit : public QTimeEdit {
+    Q_OBJECT
+  public:
+    explicit TTimeEdit(QWidget* Parent = nullptr);
+
+  protected:
+    void mousePressEvent(QMouseEvent* Event) override;
+};
+
+// A one-line label that never asks for more width than a few characters: a text longer than its
+// room is cut with "…" at the end and shown whole in the tool tip.
+class TElideLabel : public QLabel {
+    Q_OBJECT
+  public:
+    explicit TElideLabel(QWidget* Parent = nullptr);
+    QSize minimumSizeHint() const override;
+    // True when the text does not fit and is shown cut.
+    bool IsElided() const;
+
+  protected:
+    void paintEvent(QPaintEvent* Event) override;
+    bool event(QEvent* Event) override;
+};
+
+// Accepts a text of at most `Limit` characters counted as code points, so a character outside the
+// Basic Multilingual Plane (an emoji: two UTF-16 units) counts once.
+class TCodePointValidator : public QValidator {
+    Q_OBJECT
+  public:
+    explicit TCodePointValidator(int Limit, QObject* Parent = nullptr);
+    State validate(QString& Input, int& Pos) const override;
+
+  private:
+    int fLimit;
+};
+
+// The number of code points of `Text`; a lone surrogate counts as one.
+int CodePointCount(const QString& Text);
+// The first `Count` code points of `Text`, never cutting a surrogate pair.
+QString LeftCodePoints(const QString& Text, int Count);

@@ -1,7 +1,6 @@
 #include "Dialogs.h"
 
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QQueue>
 
 namespace LX751Dialogs {
@@ -12,6 +11,7 @@ struct TTestState {
     QQueue<bool> Answers;
     QQueue<QString> FileNames;
     QStringList Messages;
+    QString Folder;
 };
 
 TTestState& Test() {
@@ -24,15 +24,19 @@ void ShowBox(QWidget* Parent, QMessageBox::Icon Icon, const QString& Text) {
         Test().Messages << Text;
         return;
     }
-    QMessageBox box(Icon, QGuiApplication::applicationDisplayName(), Text, QMessageBox::Ok, Parent);
+    QMessageBox box(Icon, QString::fromUtf8(kLX751Caption), Text, QMessageBox::Ok, Parent);
     box.exec();
 }
 
 const char* const kFilter = "lx751 bestanden (*.lx751);;alle bestanden (*)";
 
-QString RunFileDialog(QWidget* Parent, const QString& Title, QFileDialog::AcceptMode Mode) {
-    if (Test().On) return Test().FileNames.isEmpty() ? QString() : Test().FileNames.dequeue();
-    QFileDialog dlg(Parent, Title);
+QString RunFileDialog(QWidget* Parent, const QString& Title, QFileDialog::AcceptMode Mode,
+                      const QString& Folder) {
+    if (Test().On) {
+        Test().Folder = Folder;
+        return Test().FileNames.isEmpty() ? QString() : Test().FileNames.dequeue();
+    }
+    QFileDialog dlg(Parent, Title, Folder);
     dlg.setAcceptMode(Mode);
     dlg.setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dlg.setNameFilter(QString());
@@ -51,7 +55,7 @@ bool Question(QWidget* Parent, const QString& Text) {
         Test().Messages << Text;
         return !Test().Answers.isEmpty() && Test().Answers.dequeue();
     }
-    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), Text,
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kLX751Caption), Text,
                     QMessageBox::Yes | QMessageBox::No, Parent);
     return box.exec() == QMessageBox::Yes;
 }
@@ -64,12 +68,13 @@ void Error(QWidget* Parent, const QString& Text) {
     ShowBox(Parent, QMessageBox::Critical, Text);
 }
 
-QString OpenProgramFileName(QWidget* Parent) {
-    return RunFileDialog(Parent, QStringLiteral("Open een lichtprogramma"), QFileDialog::AcceptOpen);
+QString OpenProgramFileName(QWidget* Parent, const QString& Folder) {
+    return RunFileDialog(Parent, QStringLiteral("Open een lichtprogramma"), QFileDialog::AcceptOpen, Folder);
 }
 
-QString SaveProgramFileName(QWidget* Parent) {
-    return RunFileDialog(Parent, QStringLiteral("Bewaar een lichtprogramma"), QFileDialog::AcceptSave);
+QString SaveProgramFileName(QWidget* Parent, const QString& Folder) {
+    return RunFileDialog(Parent, QStringLiteral("Bewaar een lichtprogramma"), QFileDialog::AcceptSave,
+                         Folder);
 }
 
 void SetTestMode(bool On) {
@@ -83,6 +88,10 @@ void SetNextAnswer(bool Yes) {
 
 void SetNextFileName(const QString& FileName) {
     Test().FileNames.enqueue(FileName);
+}
+
+QString LastDialogFolder() {
+    return Test().Folder;
 }
 
 QStringList TakeMessages() {

@@ -8,6 +8,10 @@
 
 class QWidget;
 
+// The program's caption: the main window's title and the title of every message box. The
+// application display name stays empty, so the window system shows captions exactly as set.
+inline constexpr char kLX751Caption[] = "LX751 Lichtprogramma generator";
+
 namespace LX751Dialogs {
 
 // Yes/No question; true for Yes.
@@ -15,9 +19,10 @@ bool Question(QWidget* Parent, const QString& Text);
 void Warning(QWidget* Parent, const QString& Text);
 void Error(QWidget* Parent, const QString& Text);
 
-// File dialogs of the light program: empty result when cancelled.
-QString OpenProgramFileName(QWidget* Parent);
-QString SaveProgramFileName(QWidget* Parent);
+// File dialogs of the light program, opened in `Folder` (or at `Folder`'s file for a save):
+// empty result when cancelled.
+QString OpenProgramFileName(QWidget* Parent, const QString& Folder = {});
+QString SaveProgramFileName(QWidget* Parent, const QString& Folder = {});
 
 // --- For tests ---------------------------------------------------------------------------------
 // In test mode no dialog is ever shown: questions take the next queued answer (No when none is
@@ -27,5 +32,7 @@ void SetNextAnswer(bool Yes);
 void SetNextFileName(const QString& FileName);
 // Texts of the message boxes shown since the last call, oldest first; the log is emptied.
 QStringList TakeMessages();
+// The folder the last file dialog was asked to open in.
+QString LastDialogFolder();
 
 } // namespace LX751Dialogs

@@ -6,21 +6,51 @@
 #include "frmLX751Main.h"
 
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 namespace {
 
 const char* const kUsage =
-    "Usage: lx751 [--simulate[=FAULTS]]\n"
+    "Usage: lx751 [--simulate[=FAULTS]] [Qt options]\n"
     "  --simulate           work with a simulated LX751 instead of the real dimmer\n"
     "  --simulate=FAULTS    the same, with faults: refuse@N,drop@N,short@N,garble@N,unplug@N,latency=MS\n"
-    "  --help               this text\n";
+    "  --help               this text\n"
+    "Qt's standard options work as in every Qt program, for example -platform xcb, -style NAME,\n"
+    "-reverse, -qwindowgeometry WxH+X+Y.\n";
 
-bool HasDisplay() {
+bool WantsHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") return true;
+    }
+    return false;
+}
+
+// Qt's -style option or its environment variable: the user's style wins over the program's.
+bool ChoosesStyle(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "-style" || a == "--style" || a.rfind("-style=", 0) == 0 || a.rfind("--style=", 0) == 0)
+            return true;
+    }
+    const char* env = std::getenv("QT_STYLE_OVERRIDE");
+    return env != nullptr && *env != '\0';
+}
+
+bool HasDisplay(int argc, char** argv) {
+    // "-platform NAME" lets Qt decide (offscreen, vnc ... need no display).
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "-platform" || a == "--platform") return true;
+    }
 #if defined(Q_OS_LINUX) || defined(__linux__)
     auto set = [](const char* name) {
         const char* v = std::getenv(name);
@@ -34,7 +64,7 @@ bool HasDisplay() {
 
 } // namespace
 
-std::optional<TLX751Options> ParseLX751Options(const std::vector<std::string>& Args, std::string& Error) {
+TLX751Options ParseLX751Options(const std::vector<std::string>& Args) {
     TLX751Options o;
     for (const std::string& a : Args) {
         if (a == "--help" || a == "-h") {
@@ -45,43 +75,18 @@ std::optional<TLX751Options> ParseLX751Options(const std::vector<std::string>& A
             o.Simulate = true;
             o.Faults = a.substr(11);
         } else {
-            Error = "unknown option: " + a;
-            return std::nullopt;
+            o.Ignored.push_back(a);
         }
     }
     return o;
 }
 
-int RunLX751(int argc, char** argv, const std::function<void(TMainForm&)>& OnMainFormCreated) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    const std::optional<TLX751Options> options = ParseLX751Options(args, error);
-    if (!options) {
-        std::fprintf(stderr, "lx751: %s\n%s", error.c_str(), kUsage);
-        return 64;
-    }
-    if (options->Help) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (!HasDisplay()) {
-        std::fprintf(stderr,
-                     "lx751: no display found; start the program under Xvfb: xvfb-run -a %s [--simulate]\n",
-                     argv[0]);
-        return 1;
-    }
-
-    TLX751Application app(argc, argv);
-    // The controllers use timers and socket notifiers, so they come after the application object.
-    std::unique_ptr<THidController> hidCtl;
-    try {
-        hidCtl = CreateHidController(options->Simulate, options->Faults);
-    } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "lx751: %s\n", e.what());
-        return 64;
-    }
+bool InitLX751Application(bool UserChoseStyle) {
+    QApplication::setOrganizationName(QStringLiteral("lx751"));
     QApplication::setApplicationName(QStringLiteral("lx751"));
-    QApplication::setApplicationDisplayName(QStringLiteral("LX751 Lichtprogramma generator"));
+    // Set, and empty: an unset display name falls back to the application name, and the window
+    // system would show "Handmatig — lx751".
+    QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
                                             .arg(LX751_VERSION_MAJOR)
                                             .arg(LX751_VERSION_MINOR)
@@ -90,11 +95,55 @@ int RunLX751(int argc, char** argv, const std::function<void(TMainForm&)>& OnMai
     QApplication::setDesktopFileName(QStringLiteral("lx751"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/lx751/icon.png")));
     // One look on every desktop; a missing style leaves the default look.
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
+    if (!UserChoseStyle)
+        if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
+
+    // The user interface is Dutch, Qt's own buttons, dialogs and menus too.
+    const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
+    QLocale::setDefault(dutch);
+    auto* qtTexts = new QTranslator(qApp);
+    if (!qtTexts->load(dutch, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qtTexts;
+        return false;
+    }
+    QCoreApplication::installTranslator(qtTexts);
+    return true;
+}
+
+int RunLX751(int argc, char** argv, const std::function<void(TMainForm&)>& OnMainFormCreated) {
+    // Help needs no display, so it is answered before Qt starts.
+    if (WantsHelp(argc, argv)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!HasDisplay(argc, argv)) {
+        std::fprintf(stderr,
+                     "lx751: no display found; start the program under Xvfb: xvfb-run -a %s [--simulate]\n",
+                     argv[0]);
+        return 1;
+    }
+
+    const bool userStyle = ChoosesStyle(argc, argv);
+    // The application object takes Qt's own options out of argc/argv; the rest is ours.
+    TLX751Application app(argc, argv);
+    const TLX751Options options = ParseLX751Options(std::vector<std::string>(argv + 1, argv + argc));
+    for (const std::string& a : options.Ignored)
+        std::fprintf(stderr, "lx751: ignoring unknown argument: %s\n", a.c_str());
+    // The controllers use timers and socket notifiers, so they come after the application object.
+    std::unique_ptr<THidController> hidCtl;
+    try {
+        hidCtl = CreateHidController(options.Simulate, options.Faults);
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "lx751: %s\n", e.what());
+        return 64;
+    }
+    InitLX751Application(userStyle);
 
     int rc = 0;
     {
         TMainForm form(std::move(hidCtl));
+        form.PlaceOnScreen();
         form.show();
         if (OnMainFormCreated) OnMainFormCreated(form);
         rc = QApplication::exec();

@@ -6,7 +6,10 @@
 #include "frmManual.h"
 #include "ui_frmLX751Main.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QDateTime>
+#include <QLineEdit>
 
 namespace {
 const QColor kGray(128, 128, 128);
@@ -42,6 +45,7 @@ void TMainForm::LX751Idle(QObject*) {
 }
 
 void TMainForm::LX751Busy(QObject*) {
+    KeepFocusOffDeviceButtons();
     ui->actSendProgram->setEnabled(false);
     ui->actSyncDateTime->setEnabled(false);
     ui->actManual->setEnabled(false);
@@ -55,6 +59,8 @@ void TMainForm::LX751Succes(QObject*) {
 void TMainForm::LX751Failed(QObject*) {
     ui->shpLX751Indicator->SetBrushColor(kRed);
     ui->lbSuccesFailure->setText(QStringLiteral("Fout opgetreden !"));
+    // Manual mode has ended: the open manual window says so and its sliders stop sending.
+    if (ManualForm != nullptr) ManualForm->ShowFailure();
 }
 
 void TMainForm::LX751Progress(QObject*, int32_t Done, int32_t Total) {
@@ -81,6 +87,7 @@ void TMainForm::ShowAccessProblem() {
 }
 
 void TMainForm::actSendProgramExecute() {
+    KeepFocusOffDeviceButtons();
     ui->lbSuccesFailure->setText(QString());
     // The dimmer gets what the user sees: the editor goes into the current schema first.
     Commit();
@@ -93,6 +100,7 @@ void TMainForm::actSendProgramExecute() {
 }
 
 void TMainForm::actSyncDateTimeExecute() {
+    KeepFocusOffDeviceButtons();
     ui->lbSuccesFailure->setText(QString());
     LX751Module->SyncDateTime(QDateTime::currentDateTime());
 }
@@ -126,4 +134,27 @@ void TMainForm::actManualExecute() {
     } cleanup{manual};
     LX751Module->ManualStart();
     manual->exec();
+}
+
+void TMainForm::TrackFocus(QWidget* Now) {
+    if (Now == nullptr || Now->window() != this) return;
+    if (Now == ui->btnSendProgram || Now == ui->btnSyncDateTime || Now == ui->Button1) return;
+    fLastFocus = Now;
+}
+
+void TMainForm::KeepFocusOffDeviceButtons() {
+    // The device buttons are disabled while a dialogue runs. Qt would pass the focus of a disabled
+    // button on along the tab chain, into the name box with all its text selected, where one
+    // keystroke replaces the name: the focus goes back to where the user was instead.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == ui->btnSendProgram || focus == ui->btnSyncDateTime || focus == ui->Button1) {
+        if (fLastFocus != nullptr && fLastFocus->isEnabled() && fLastFocus->isVisible())
+            fLastFocus->setFocus(Qt::OtherFocusReason);
+        else
+            ui->lbSchemas->setFocus(Qt::OtherFocusReason);
+        focus = QApplication::focusWidget();
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(focus)) edit->deselect();
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(focus))
+        if (auto* edit = box->findChild<QLineEdit*>()) edit->deselect();
 }

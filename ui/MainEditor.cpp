@@ -1,6 +1,7 @@
 // The editor: a working copy of the current schema, copied in at the commit points only.
 #include "frmLX751Main.h"
 
+#include "Controls.h"
 #include "ui_frmLX751Main.h"
 
 namespace {
@@ -50,7 +51,11 @@ void TMainForm::GetLightParametersFromUI(TLightSettingsClass& L) {
 }
 
 void TMainForm::SetLightParametersOnUI(const TLightSettingsClass& L) {
-    ui->edSchemaName->setText(QString::fromStdString(L.Name()));
+    // The name box shows what it would take typed: 8 characters. Storing it back (a longer name
+    // from a file is cut to 7 here) is part of showing the schema, not an edit of the user's.
+    const bool wasSetting = fSettingEditor;
+    fSettingEditor = true;
+    ui->edSchemaName->setText(LeftCodePoints(QString::fromStdString(L.Name()), 8));
     ShowMinuteOfDay(ui->teStartDay, L.DayStart());
     ShowMinuteOfDay(ui->teStartEvening, L.EveningStart());
     ShowMinuteOfDay(ui->teStartNight, L.NightStart());
@@ -78,6 +83,9 @@ void TMainForm::SetLightParametersOnUI(const TLightSettingsClass& L) {
     ui->nbNightL4->setValue(L.NightL4());
     ui->nbNightL5->setValue(L.NightL5());
     ui->nbRateOfChange->setValue(L.ChangeRate());
+    fSettingEditor = wasSetting;
+    fEditorTouched = false;
+    UpdateUndoActions();
 }
 
 namespace {

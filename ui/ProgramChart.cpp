@@ -2,16 +2,21 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QEvent>
+#include <QGraphicsColorizeEffect>
 #include <QLegend>
 #include <QLineSeries>
 #include <QValueAxis>
 
 #include <array>
 
-namespace {
+const std::array<QColor, 5>& LampColors() {
+    static const std::array<QColor, 5> colours{QColor(0, 0, 255), QColor(255, 0, 0), QColor(255, 128, 0),
+                                               QColor(255, 255, 0), QColor(0, 255, 0)};
+    return colours;
+}
 
-const std::array<QColor, 5> kLampColors{QColor(0, 0, 255), QColor(255, 0, 0), QColor(255, 128, 0),
-                                        QColor(255, 255, 0), QColor(0, 255, 0)};
+namespace {
 
 void StyleAxis(QAbstractAxis* Axis) {
     QPen grid(QColor(200, 200, 200));
@@ -24,6 +29,28 @@ void StyleAxis(QAbstractAxis* Axis) {
 } // namespace
 
 TChartView::TChartView(QWidget* Parent) : QChartView(CreateProgramChart(), Parent) {}
+
+bool TChartView::IsGreyed() const {
+    return chart()->graphicsEffect() != nullptr;
+}
+
+void TChartView::changeEvent(QEvent* Event) {
+    QChartView::changeEvent(Event);
+    if (Event->type() == QEvent::EnabledChange) ApplyEnabled();
+}
+
+void TChartView::ApplyEnabled() {
+    if (isEnabled()) {
+        chart()->setGraphicsEffect(nullptr); // deletes the effect
+        return;
+    }
+    if (IsGreyed()) return;
+    // Grey in the palette's disabled text colour, faded like the disabled controls around it.
+    auto* grey = new QGraphicsColorizeEffect();
+    grey->setColor(palette().color(QPalette::Disabled, QPalette::WindowText));
+    grey->setStrength(1.0);
+    chart()->setGraphicsEffect(grey);
+}
 
 QChart* CreateProgramChart() {
     auto* chart = new QChart();
@@ -52,14 +79,15 @@ QChart* CreateProgramChart() {
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
 
-    for (size_t lamp = 0; lamp < kLampColors.size(); ++lamp) {
+    const std::array<QColor, 5>& colours = LampColors();
+    for (size_t lamp = 0; lamp < colours.size(); ++lamp) {
         auto* s = new QLineSeries(chart);
         s->setName(QStringLiteral("Lamp %1").arg(lamp + 1));
         s->setObjectName(QStringLiteral("Series%1").arg(lamp + 1));
-        QPen pen(kLampColors[lamp]);
+        QPen pen(colours[lamp]);
         pen.setWidth(2);
         s->setPen(pen);
-        s->setColor(kLampColors[lamp]);
+        s->setColor(colours[lamp]);
         chart->addSeries(s);
         s->attachAxis(x);
         s->attachAxis(y);

@@ -13,7 +13,8 @@ TAboutForm::TAboutForm(QWidget* Owner)
     : QDialog(Owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), ui(std::make_unique<Ui::TAboutForm>()) {
     InitLX751Resources();
     ui->setupUi(this);
-    setFixedSize(1129, 159);
+    // The designed size, or what the contents need where a larger font asks for more.
+    setFixedSize(QSize(1129, 159).expandedTo(minimumSizeHint()));
     setModal(true);
     FormCreate();
 }

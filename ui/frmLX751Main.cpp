@@ -1,17 +1,22 @@
 #include "frmLX751Main.h"
 
-#include "Anchors.h"
+#include "Controls.h"
 #include "Dialogs.h"
 #include "ErrorReport.h"
 #include "HidController.h"
-#include "ProgramFile.h"
 #include "dmLX751.h"
 #include "frmAbout.h"
 #include "ui_frmLX751Main.h"
 
 #include <QCloseEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSpinBox>
 #include <QTimer>
+#include <QUndoStack>
+
+#include <algorithm>
 
 TMainForm* MainForm = nullptr;
 
@@ -22,20 +27,22 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     setWindowIcon(QIcon(QStringLiteral(":/lx751/icon.png")));
     MainForm = this;
 
-    // Designed for a client of 1157 x 861 logical pixels; the panels keep their edges on resize.
-    const QSize leftDesign(272, 861), rightDesign(885, 861);
-    auto* left = new TAnchors(ui->pnlModes, leftDesign);
-    for (QWidget* w : {static_cast<QWidget*>(ui->bvlDevice), static_cast<QWidget*>(ui->lbSuccesFailure),
-                       static_cast<QWidget*>(ui->pbUpload), static_cast<QWidget*>(ui->Button1),
-                       static_cast<QWidget*>(ui->btnSendProgram), static_cast<QWidget*>(ui->btnSyncDateTime)})
-        left->Anchor(w, TAnchors::akLeft | TAnchors::akBottom);
-    auto* right = new TAnchors(ui->pnlSchema, rightDesign);
-    right->Anchor(ui->btnShowProgram, TAnchors::akTop | TAnchors::akRight);
-    right->Anchor(ui->btnShowTable, TAnchors::akTop | TAnchors::akRight);
-    const int all = TAnchors::akLeft | TAnchors::akTop | TAnchors::akRight | TAnchors::akBottom;
-    right->Anchor(ui->tcModeChart, all);
-    right->Anchor(ui->sgModeTable, all);
-    resize(1157, 861);
+    // The progress bar shows during uploads only; the buttons under it keep their place.
+    QSizePolicy keep = ui->pbUpload->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    ui->pbUpload->setSizePolicy(keep);
+    // The play button later switches to "Stop afspelen": room for the longer text from the start.
+    const QString playText = ui->btnPlayDay->text();
+    ui->btnPlayDay->setText(QStringLiteral("Stop afspelen"));
+    ui->btnPlayDay->setMinimumWidth(ui->btnPlayDay->sizeHint().width());
+    ui->btnPlayDay->setText(playText);
+
+    // The name box takes 8 characters, counted as code points, as the list keeps 7; it is as wide
+    // as 8 average characters need.
+    ui->edSchemaName->setMaxLength(32767);
+    ui->edSchemaName->setFixedWidth(std::max(ui->edSchemaName->minimumWidth(),
+                                             ui->edSchemaName->fontMetrics().averageCharWidth() * 8 + 16));
+    ui->edSchemaName->setValidator(new TCodePointValidator(8, ui->edSchemaName));
 
     // Buttons only point to actions, so captions and enabled states show everywhere alike.
     BindButton(ui->btnFileOpen, ui->actFileOpen);
@@ -51,13 +58,17 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     BindButton(ui->btnShowProgram, ui->actShowProgram);
     BindButton(ui->btnShowTable, ui->actShowTable);
     // Actions live on the window so their shortcuts work without a menu.
-    addActions({ui->actFileOpen, ui->actFileSaveAs, ui->actFileExit, ui->actShowProgram, ui->actShowTable,
-                ui->actSendProgram, ui->actAddMode, ui->actMoveModeUp, ui->actMoveModeDown, ui->actDeleteMode,
-                ui->actResetMode, ui->actSyncDateTime, ui->actManual, ui->actAbout});
+    addActions({ui->actFileOpen, ui->actFileSave, ui->actFileSaveAs, ui->actFileExit, ui->actUndo,
+                ui->actRedo, ui->actShowProgram, ui->actShowTable, ui->actSendProgram, ui->actAddMode,
+                ui->actMoveModeUp, ui->actMoveModeDown, ui->actDeleteMode, ui->actResetMode,
+                ui->actSyncDateTime, ui->actManual, ui->actAbout});
 
     OnTriggered(ui->actFileOpen, &TMainForm::actFileOpenExecute);
+    OnTriggered(ui->actFileSave, &TMainForm::actFileSaveExecute);
     OnTriggered(ui->actFileSaveAs, &TMainForm::actFileSaveAsExecute);
     connect(ui->actFileExit, &QAction::triggered, this, &QWidget::close);
+    OnTriggered(ui->actUndo, &TMainForm::actUndoExecute);
+    OnTriggered(ui->actRedo, &TMainForm::actRedoExecute);
     OnTriggered(ui->actShowProgram, &TMainForm::actShowProgramExecute);
     OnTriggered(ui->actShowTable, &TMainForm::actShowTableExecute);
     OnTriggered(ui->actSendProgram, &TMainForm::actSendProgramExecute);
@@ -70,23 +81,18 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     OnTriggered(ui->actManual, &TMainForm::actManualExecute);
     OnTriggered(ui->actAbout, &TMainForm::actAboutExecute);
 
-    fMainPopupMenu = new QMenu(this);
-    fMainPopupMenu->setObjectName(QStringLiteral("MainPopupMenu"));
-    fMainPopupMenu->addAction(ui->actFileOpen);
-    fMainPopupMenu->addAction(ui->actFileSaveAs);
-    fMainPopupMenu->addSeparator();
-    QMenu* schema = fMainPopupMenu->addMenu(QStringLiteral("&Schema"));
-    schema->addActions(
-        {ui->actAddMode, ui->actMoveModeUp, ui->actMoveModeDown, ui->actResetMode, ui->actDeleteMode});
-    schema->addSeparator();
-    schema->addActions({ui->actShowProgram, ui->actShowTable});
-    fMainPopupMenu->addSeparator();
-    fMainPopupMenu->addAction(ui->actSyncDateTime);
-    fMainPopupMenu->addAction(ui->actSendProgram);
-    fMainPopupMenu->addSeparator();
-    fMainPopupMenu->addAction(ui->actAbout);
-    fMainPopupMenu->addAction(ui->actFileExit);
+    fUndoStack = new QUndoStack(this);
+    fUndoStack->setUndoLimit(200);
+    connect(fUndoStack, &QUndoStack::canUndoChanged, this, &TMainForm::UpdateUndoActions);
+    connect(fUndoStack, &QUndoStack::canRedoChanged, this, &TMainForm::UpdateUndoActions);
+    // Edits in the editor that are not committed yet can be undone too.
+    for (QSpinBox* box : ui->pnlSchema->findChildren<QSpinBox*>())
+        connect(box, &QSpinBox::valueChanged, this, &TMainForm::EditorTouched);
+    for (QTimeEdit* edit : ui->pnlSchema->findChildren<QTimeEdit*>())
+        connect(edit, &QTimeEdit::timeChanged, this, &TMainForm::EditorTouched);
+    connect(fUndoStack, &QUndoStack::cleanChanged, this, [this](bool Clean) { setWindowModified(!Clean); });
 
+    BuildPopupMenu();
     ui->btnHamburger->setMenu(fMainPopupMenu);
     connect(ui->btnHamburger, &QToolButton::clicked, this,
             [this] { Guarded(this, [this] { btnHamburgerDropDownClick(); }); });
@@ -96,17 +102,25 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     connect(ui->btnHamburger, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { fMainPopupMenu->popup(ui->btnHamburger->mapToGlobal(p)); });
 
-    connect(ui->lbSchemas, &QListWidget::itemClicked, this,
-            [this] { Guarded(this, [this] { lbSchemasClick(); }); });
+    ConnectSchemaList();
     connect(ui->edSchemaName, &QLineEdit::textChanged, this,
             [this] { Guarded(this, [this] { edSchemaNameChange(); }); });
+    // Leaving the name box ends a typing run: the next one is its own undo step.
+    connect(ui->edSchemaName, &QLineEdit::editingFinished, this, [this] { ++fNameRun; });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) { TrackFocus(Now); });
 
+    UpdateCaption();
     SetupChart();
     SetupTable();
     FormCreate();
 }
 
 TMainForm::~TMainForm() {
+    // The base classes take the controls down after this part of the window is gone; what they
+    // signal then (focus moves, editing ends) must not reach its handlers.
+    disconnect(qApp, nullptr, this, nullptr);
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
     FormDestroy();
     if (MainForm == this) MainForm = nullptr;
 }
@@ -114,6 +128,13 @@ TMainForm::~TMainForm() {
 template <typename M> void TMainForm::OnTriggered(QAction* Action, M Handler) {
     connect(Action, &QAction::triggered, this,
             [this, Handler] { Guarded(this, [this, Handler] { (this->*Handler)(); }); });
+}
+
+template <typename C, typename... A> void TMainForm::Record(const TSchemaState& Before, A... Args) {
+    TSchemaState after = State();
+    if (after.SameSlots(Before)) return;
+    if constexpr (!std::is_same_v<C, TRenameSchemaCommand>) ++fNameRun;
+    fUndoStack->push(new C(*this, Before, std::move(after), Args...));
 }
 
 void TMainForm::BindButton(QAbstractButton* Button, QAction* Action) {
@@ -124,6 +145,64 @@ void TMainForm::BindButton(QAbstractButton* Button, QAction* Action) {
     sync();
     connect(Action, &QAction::changed, Button, sync);
     connect(Button, &QAbstractButton::clicked, Action, [Action] { Action->trigger(); });
+}
+
+void TMainForm::BuildPopupMenu() {
+    fMainPopupMenu = new QMenu(this);
+    fMainPopupMenu->setObjectName(QStringLiteral("MainPopupMenu"));
+    // Each section ends in a separator; later entries go in before it. The menu hides the
+    // separators of empty sections.
+    auto endSection = [this](TPopupSection s) {
+        fSectionEnds[static_cast<size_t>(s)] = fMainPopupMenu->addSeparator();
+    };
+    fMainPopupMenu->addAction(ui->actFileOpen);
+    fRecentMenu = fMainPopupMenu->addMenu(QStringLiteral("&Recente bestanden"));
+    fRecentMenu->setObjectName(QStringLiteral("RecentFilesMenu"));
+    connect(fRecentMenu, &QMenu::aboutToShow, this,
+            [this] { Guarded(this, [this] { FillRecentFilesMenu(); }); });
+    fMainPopupMenu->addAction(ui->actFileSave);
+    fMainPopupMenu->addAction(ui->actFileSaveAs);
+    endSection(TPopupSection::File);
+    fMainPopupMenu->addActions({ui->actUndo, ui->actRedo});
+    endSection(TPopupSection::Edit);
+    QMenu* schema = fMainPopupMenu->addMenu(QStringLiteral("&Schema"));
+    schema->addActions(
+        {ui->actAddMode, ui->actMoveModeUp, ui->actMoveModeDown, ui->actResetMode, ui->actDeleteMode});
+    schema->addSeparator();
+    schema->addActions({ui->actShowProgram, ui->actShowTable});
+    endSection(TPopupSection::Schema);
+    fMainPopupMenu->addAction(ui->actSyncDateTime);
+    fMainPopupMenu->addAction(ui->actSendProgram);
+    endSection(TPopupSection::Device);
+    endSection(TPopupSection::Options);
+    fMainPopupMenu->addAction(ui->actAbout);
+    fMainPopupMenu->addAction(ui->actFileExit);
+    fSectionEnds[static_cast<size_t>(TPopupSection::Program)] = nullptr; // the end of the menu
+    FillRecentFilesMenu();
+}
+
+void TMainForm::AddToPopupMenu(TPopupSection Section, QAction* Action) {
+    fMainPopupMenu->insertAction(fSectionEnds[static_cast<size_t>(Section)], Action);
+    addAction(Action);
+}
+
+void TMainForm::ConnectSchemaList() {
+    // Every change of the current row by the user (click, arrow keys, drag) switches schemas; the
+    // program's own refresh does not. A click on the row that is already current switches too,
+    // which commits and redraws.
+    connect(ui->lbSchemas, &QListWidget::currentRowChanged, this, [this] {
+        if (!fRefreshingList) Guarded(this, [this] { lbSchemasClick(); });
+    });
+    ui->lbSchemas->viewport()->installEventFilter(this);
+    connect(ui->lbSchemas, &QListWidget::itemClicked, this, [this](QListWidgetItem* Item) {
+        if (ui->lbSchemas->row(Item) == fRowAtPress) Guarded(this, [this] { lbSchemasClick(); });
+    });
+}
+
+bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == ui->lbSchemas->viewport() && Event->type() == QEvent::MouseButtonPress)
+        fRowAtPress = ui->lbSchemas->currentRow();
+    return QMainWindow::eventFilter(Watched, Event);
 }
 
 void TMainForm::FormCreate() {
@@ -140,6 +219,8 @@ void TMainForm::FormCreate() {
         Guarded(this, [&] { LX751Progress(s, Done, Total); });
     });
     actAddModeExecute();
+    // The start-up schema is the new program itself, not an edit to undo.
+    fUndoStack->clear();
 
     // A dimmer that is present but may not be opened raises no event: look for one now and then.
     fAccessCheck = new QTimer(this);
@@ -166,10 +247,35 @@ bool TMainForm::FormCloseQuery() {
 void TMainForm::closeEvent(QCloseEvent* Event) {
     bool ok = false;
     Guarded(this, [&] { ok = FormCloseQuery(); });
-    if (ok)
-        Event->accept();
-    else
+    if (!ok) {
         Event->ignore();
+        return;
+    }
+    fSettings.SetWindowGeometry(saveGeometry());
+    fSettings.Sync();
+    Event->accept();
+}
+
+void TMainForm::PlaceOnScreen() {
+    if (restoreGeometry(fSettings.WindowGeometry())) return;
+    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        resize(kDesignSize);
+        return;
+    }
+    const QRect avail = screen->availableGeometry();
+    // The frame around the client (title bar, borders) is known once the window has been framed;
+    // before that, a usual title bar is assumed where the window must shrink to fit.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isEmpty() && avail.height() < kDesignSize.height() + 40) frame = QSize(0, 32);
+    QSize client = kDesignSize.boundedTo(avail.size() - frame);
+    // Only a screen smaller than the design needs the minimum (whose layout pass costs start-up
+    // time); the layout keeps the window at least that large anyway.
+    if (client != kDesignSize) client = client.expandedTo(minimumSizeHint());
+    resize(client);
+    const QSize outer = client + frame;
+    move(avail.topLeft() + QPoint(std::max(0, (avail.width() - outer.width()) / 2),
+                                  std::max(0, (avail.height() - outer.height()) / 2)));
 }
 
 void TMainForm::btnHamburgerDropDownClick() {
@@ -180,16 +286,26 @@ void TMainForm::btnHamburgerDropDownClick() {
 void TMainForm::RefreshSchemaListbox(int32_t NewIndex) {
     fEditedSchema = NewIndex;
     ui->pnlSchema->setEnabled(NewIndex >= 0);
+    fRefreshingList = true;
+    struct TDone {
+        bool& Flag;
+        ~TDone() { Flag = false; }
+    } done{fRefreshingList};
     ui->lbSchemas->clear();
-    if (NewIndex < 0) return;
-    const int rowHeight = 21;
+    if (NewIndex < 0) {
+        // Nothing left to edit: edits of a schema that is gone are nothing to undo.
+        fEditorTouched = false;
+        UpdateUndoActions();
+        return;
+    }
+    const int rowHeight = std::max(21, ui->lbSchemas->fontMetrics().height() + 4);
     for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
         const std::string& name = fLightSchemas.LightSchema(i)->Name();
         if (name.empty()) continue;
         auto* item = new QListWidgetItem(QString::fromStdString(name), ui->lbSchemas);
         item->setSizeHint(QSize(0, rowHeight));
     }
-    // setCurrentRow emits no itemClicked, so the editor is not committed into the new schema.
+    // Selected by the program: the editor, which still shows the previous schema, is not committed.
     ui->lbSchemas->setCurrentRow(fEditedSchema);
     SetLightParametersOnUI(*fLightSchemas.LightSchema(fEditedSchema));
     RecalcPattern(fEditedSchema);
@@ -210,42 +326,90 @@ void TMainForm::lbSchemasClick() {
 
 void TMainForm::edSchemaNameChange() {
     if (fEditedSchema < 0) return;
-    const QString name = ui->edSchemaName->text().left(7);
+    // Seven characters, counted as code points: a character is never cut in half.
+    const QString name = LeftCodePoints(ui->edSchemaName->text(), 7);
     if (name.isEmpty()) return;
+    const TSchemaState before = State();
     fLightSchemas.LightSchema(fEditedSchema)->SetName(name.toStdString());
     if (QListWidgetItem* item = ui->lbSchemas->item(fEditedSchema)) item->setText(name);
+    // Filled in by the program (a schema shown, an edit undone) it is no edit of its own.
+    if (!fSettingEditor) Record<TRenameSchemaCommand>(before, fNameRun);
 }
 
 void TMainForm::Commit() {
-    if (fEditedSchema >= 0) GetLightParametersFromUI(*fLightSchemas.LightSchema(fEditedSchema));
+    if (fEditedSchema < 0) return;
+    const TSchemaState before = State();
+    GetLightParametersFromUI(*fLightSchemas.LightSchema(fEditedSchema));
+    fEditorTouched = false;
+    Record<TCommitEditorCommand>(before);
+    UpdateUndoActions();
+}
+
+void TMainForm::RestoreSchemaState(const TSchemaState& State) {
+    State.ApplyTo(fLightSchemas);
+    ++fNameRun;
+    RefreshSchemaListbox(State.Edited);
+}
+
+void TMainForm::EditorTouched() {
+    if (fSettingEditor || fEditorTouched) return;
+    fEditorTouched = true;
+    UpdateUndoActions();
+}
+
+void TMainForm::UpdateUndoActions() {
+    ui->actUndo->setEnabled(fUndoStack->canUndo() || fEditorTouched);
+    ui->actRedo->setEnabled(fUndoStack->canRedo());
+}
+
+void TMainForm::actUndoExecute() {
+    // Edits not yet committed become a step of their own first, so undo takes them back and
+    // redo brings them again.
+    Commit();
+    fUndoStack->undo();
+}
+
+void TMainForm::actRedoExecute() {
+    Commit(); // new edits in the editor end what there was to redo, as any other edit does
+    fUndoStack->redo();
 }
 
 void TMainForm::actAddModeExecute() {
     Commit();
+    const TSchemaState before = State();
     RefreshSchemaListbox(fLightSchemas.AddNewSchema());
+    Record<TAddSchemaCommand>(before);
 }
 
 void TMainForm::actMoveModeUpExecute() {
     Commit();
+    const TSchemaState before = State();
     RefreshSchemaListbox(fLightSchemas.MoveSchemaUp(fEditedSchema));
+    Record<TMoveSchemaCommand>(before);
 }
 
 void TMainForm::actMoveModeDownExecute() {
     Commit();
+    const TSchemaState before = State();
     RefreshSchemaListbox(fLightSchemas.MoveSchemaDown(fEditedSchema));
+    Record<TMoveSchemaCommand>(before);
 }
 
 void TMainForm::actDeleteModeExecute() {
+    const TSchemaState before = State();
     RefreshSchemaListbox(fLightSchemas.DeleteSchema(fEditedSchema));
+    Record<TDeleteSchemaCommand>(before);
 }
 
 void TMainForm::actResetModeExecute() {
     if (fEditedSchema < 0) return;
+    const TSchemaState before = State();
     fLightSchemas.ResetSchema(fEditedSchema);
     SetLightParametersOnUI(*fLightSchemas.LightSchema(fEditedSchema));
     RecalcPattern(fEditedSchema);
     RedrawChart(fEditedSchema);
     RedrawTable(fEditedSchema);
+    Record<TResetSchemaCommand>(before);
 }
 
 void TMainForm::actShowProgramExecute() {
@@ -264,31 +428,6 @@ void TMainForm::actShowTableExecute() {
     RedrawTable(fEditedSchema);
     ui->sgModeTable->show();
     ui->tcModeChart->hide();
-}
-
-void TMainForm::actFileOpenExecute() {
-    const QString name = LX751Dialogs::OpenProgramFileName(this);
-    if (!name.isEmpty()) actFileOpenAccept(name);
-}
-
-void TMainForm::actFileSaveAsExecute() {
-    const QString name = LX751Dialogs::SaveProgramFileName(this);
-    if (!name.isEmpty()) actFileSaveAsAccept(name);
-}
-
-void TMainForm::actFileOpenAccept(const QString& FileName) {
-    // The loader changes nothing on an error, so a bad file leaves collection, list and editor as
-    // they were. A hand-edited file may name a slot after a free one: the list needs an unbroken run.
-    LoadLightProgramFile(fLightSchemas, FileName.toStdString());
-    fLightSchemas.RepairRun();
-    fEditedSchema = fLightSchemas.LightSchema(0)->IsValid() ? 0 : -1;
-    RefreshSchemaListbox(fEditedSchema);
-}
-
-void TMainForm::actFileSaveAsAccept(const QString& FileName) {
-    // The file holds what the user sees, so the editor goes into the current schema first.
-    Commit();
-    SaveLightProgramFile(fLightSchemas, FileName.toStdString());
 }
 
 void TMainForm::actAboutExecute() {

@@ -1,11 +1,15 @@
 // The main window: schema list, schema editor, chart / step table, device commands and status.
-// TMainForm is the coordinator; the editor binding (MainEditor.cpp), the views (MainViews.cpp)
-// and the device side (MainDevice.cpp) live in their own files.
+// TMainForm is the coordinator; the editor binding (MainEditor.cpp), the views (MainViews.cpp),
+// the device side (MainDevice.cpp), the files and the window's caption (MainFile.cpp) live in
+// their own files, the undoable edits in SchemaCommands.*.
 #pragma once
 
 #include "LightSchemas.h"
+#include "SchemaCommands.h"
+#include "Settings.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -16,6 +20,7 @@ class QAbstractButton;
 class QLineSeries;
 class QMenu;
 class QTimer;
+class QUndoStack;
 class THidController;
 class TLightSettingsClass;
 class TManualForm;
@@ -25,9 +30,12 @@ namespace Ui {
 class TMainForm;
 }
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, private TSchemaStateHost {
     Q_OBJECT
   public:
+    // The window's client size at 96 dpi, as designed.
+    static constexpr QSize kDesignSize{1157, 861};
+
     // The window takes the HID controller for its device module: the real one or a simulated one.
     explicit TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent = nullptr);
     ~TMainForm() override;
@@ -38,11 +46,27 @@ class TMainForm : public QMainWindow {
     void SetEvening(QObject* Sender, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5);
     void SetNight(QObject* Sender, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5);
 
+    // Size and place for the first show: the remembered geometry, else the design size (or the
+    // screen's available size where that is smaller) centred on the window's screen.
+    void PlaceOnScreen();
+
+    // The popup menu's sections, in menu order. A later entry is one line:
+    // AddToPopupMenu(TPopupSection::Options, action).
+    enum class TPopupSection { File, Edit, Schema, Device, Options, Program };
+    void AddToPopupMenu(TPopupSection Section, QAction* Action);
+
+    // The remembered settings (geometry, last folder, recent files, program options).
+    TLX751Settings& Settings() { return fSettings; }
+
     // Read-only views for tests and the benchmark.
     Ui::TMainForm& Form() { return *ui; }
     TLightSchemasClass& LightSchemas() { return fLightSchemas; }
     int32_t EditedSchema() const { return fEditedSchema; }
     QMenu* MainPopupMenu() const { return fMainPopupMenu; }
+    QMenu* RecentFilesMenu() const { return fRecentMenu; }
+    QUndoStack* UndoStack() const { return fUndoStack; }
+    // The open program file; empty when the program has not been opened or saved yet.
+    QString FileName() const { return fFileName; }
     QLineSeries* Series(int32_t Lamp) const { return fSeries[static_cast<size_t>(Lamp)]; }
     // Where the popup menu went last, in screen coordinates.
     QPoint LastPopupPos() const { return fLastPopupPos; }
@@ -51,6 +75,7 @@ class TMainForm : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
   private:
     // Window and editor (frmLX751Main.cpp, MainEditor.cpp)
@@ -67,14 +92,34 @@ class TMainForm : public QMainWindow {
     void actResetModeExecute();
     void actShowProgramExecute();
     void actShowTableExecute();
-    void actFileOpenExecute();
-    void actFileSaveAsExecute();
-    void actFileOpenAccept(const QString& FileName);
-    void actFileSaveAsAccept(const QString& FileName);
+    void actUndoExecute();
+    void actRedoExecute();
+    void EditorTouched();
+    void UpdateUndoActions();
     void actAboutExecute();
     void Commit();
     void GetLightParametersFromUI(TLightSettingsClass& L);
     void SetLightParametersOnUI(const TLightSettingsClass& L);
+    void BuildPopupMenu();
+    void ConnectSchemaList();
+
+    // Undo (frmLX751Main.cpp)
+    TSchemaState State() const { return TSchemaState::Capture(fLightSchemas, fEditedSchema); }
+    // Pushes an edit of kind C when the slots differ from `Before`.
+    template <typename C, typename... A> void Record(const TSchemaState& Before, A... Args);
+    void RestoreSchemaState(const TSchemaState& State) override;
+
+    // Files and caption (MainFile.cpp)
+    void actFileOpenExecute();
+    void actFileSaveExecute();
+    void actFileSaveAsExecute();
+    void actFileOpenAccept(const QString& FileName);
+    void actFileSaveAsAccept(const QString& FileName);
+    void OpenRecentFile(const QString& FileName);
+    void FillRecentFilesMenu();
+    void SetFileName(const QString& FileName);
+    void UpdateCaption();
+    QString DialogFolder() const;
 
     // Views (MainViews.cpp)
     void SetupChart();
@@ -95,6 +140,9 @@ class TMainForm : public QMainWindow {
     void actSyncDateTimeExecute();
     void actManualExecute();
     void ShowAccessProblem();
+    // A device command's button gives the focus back to where the user was, unselected.
+    void KeepFocusOffDeviceButtons();
+    void TrackFocus(QWidget* Now);
 
     void BindButton(QAbstractButton* Button, QAction* Action);
     template <typename M> void OnTriggered(QAction* Action, M Handler);
@@ -103,10 +151,21 @@ class TMainForm : public QMainWindow {
     TLightSchemasClass fLightSchemas;
     int32_t fEditedSchema = -1;
     std::unique_ptr<THidController> fPendingHidCtl;
+    TLX751Settings fSettings;
     QMenu* fMainPopupMenu = nullptr;
+    QMenu* fRecentMenu = nullptr;
+    std::array<QAction*, 6> fSectionEnds{}; // the separator after each popup section
+    QUndoStack* fUndoStack = nullptr;
+    QString fFileName;
     std::array<QLineSeries*, 5> fSeries{};
     QPoint fLastPopupPos;
     QTimer* fAccessCheck = nullptr;
+    bool fRefreshingList = false; // the program sets the list's row: no lbSchemasClick
+    bool fSettingEditor = false;  // the program fills the editor: no edit of the user's
+    bool fEditorTouched = false;  // the user changed the editor since it was filled or committed
+    int fRowAtPress = -1;         // the list's current row when the mouse went down on it
+    int fNameRun = 0;             // typing runs of the name box, so one run is one undo step
+    QPointer<QWidget> fLastFocus; // the last focused control outside the device buttons
 };
 
 // The program's main window while it exists.

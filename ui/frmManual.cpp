@@ -1,7 +1,10 @@
 #include "frmManual.h"
 
 #include "ErrorReport.h"
+#include "ProgramChart.h"
 #include "ui_frmManual.h"
+
+#include <QFontMetrics>
 
 TManualForm* ManualForm = nullptr;
 
@@ -9,15 +12,33 @@ TManualForm::TManualForm(QWidget* Owner)
     : QDialog(Owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ui(std::make_unique<Ui::TManualForm>()) {
     ui->setupUi(this);
-    setFixedSize(639, 207);
+    // The window is as large as its contents need, and no larger.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     setModal(true);
-    // The caption over the take-over buttons must fit its box whatever font the desktop has.
-    QFont f = ui->Label1->font();
-    while (f.pointSizeF() > 6 &&
-           QFontMetrics(f).horizontalAdvance(ui->Label1->text()) > ui->Label1->width()) {
-        f.setPointSizeF(f.pointSizeF() - 0.5);
-        ui->Label1->setFont(f);
+
+    // Each lamp's name on its chart colour, in black or white, whichever reads better on it.
+    QLabel* const lampLabels[] = {ui->lbLamp1, ui->lbLamp2, ui->lbLamp3, ui->lbLamp4, ui->lbLamp5};
+    for (size_t i = 0; i < LampColors().size(); ++i) {
+        QLabel* l = lampLabels[i];
+        const QColor c = LampColors()[i];
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, c);
+        p.setColor(QPalette::WindowText, 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue() < 140
+                                             ? QColor(Qt::white)
+                                             : QColor(Qt::black));
+        l->setPalette(p);
+        l->setAutoFillBackground(true);
     }
+    // The levels keep their width from 0% to 100%, so the sliders never move.
+    for (QLabel* l : {ui->lbLevel1, ui->lbLevel2, ui->lbLevel3, ui->lbLevel4, ui->lbLevel5})
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 2);
+    // The error line keeps its room while hidden: the window does not jump when it shows.
+    QSizePolicy keep = ui->lbError->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    ui->lbError->setSizePolicy(keep);
+    QPalette red = ui->lbError->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    ui->lbError->setPalette(red);
     for (QSlider* s : {ui->tbLight1, ui->tbLight2, ui->tbLight3, ui->tbLight4, ui->tbLight5})
         connect(s, &QSlider::valueChanged, this, [this] { Guarded(this, [this] { tbLightChange(); }); });
     connect(ui->btnInterval, &QPushButton::clicked, this,
@@ -63,7 +84,26 @@ void TManualForm::Raise(void (TManualForm::*Event)(QObject*, int32_t, int32_t, i
                    ui->tbLight4->value(), ui->tbLight5->value());
 }
 
+void TManualForm::ShowLevels() {
+    const std::pair<QSlider*, QLabel*> rows[] = {{ui->tbLight1, ui->lbLevel1},
+                                                 {ui->tbLight2, ui->lbLevel2},
+                                                 {ui->tbLight3, ui->lbLevel3},
+                                                 {ui->tbLight4, ui->lbLevel4},
+                                                 {ui->tbLight5, ui->lbLevel5}};
+    for (const auto& [slider, label] : rows)
+        label->setText(QStringLiteral("%1%").arg(slider->value()));
+}
+
+void TManualForm::ShowFailure() {
+    fFailed = true;
+    ui->lbError->show();
+    for (QSlider* s : {ui->tbLight1, ui->tbLight2, ui->tbLight3, ui->tbLight4, ui->tbLight5})
+        s->setEnabled(false);
+}
+
 void TManualForm::tbLightChange() {
+    ShowLevels();
+    if (fFailed) return;
     Raise(&TManualForm::DoManualChanged);
 }
 void TManualForm::btnIntervalClick() {

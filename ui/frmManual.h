@@ -43,6 +43,11 @@ class TManualForm : public QDialog {
     void DoSetEvening(QObject* Sender, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5);
     void DoSetNight(QObject* Sender, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5);
 
+    // The dimmer refused or did not answer: "Fout opgetreden !" shows in the window, and the
+    // sliders stop sending (manual mode has ended; "S&top" still closes).
+    void ShowFailure();
+    bool Failed() const { return fFailed; }
+
     Ui::TManualForm& Form() { return *ui; }
 
     // The modal result of "S&top": the toolkit's abort result.
@@ -60,7 +65,10 @@ class TManualForm : public QDialog {
     // Calls Event with this window and the five slider positions.
     void Raise(void (TManualForm::*Event)(QObject*, int32_t, int32_t, int32_t, int32_t, int32_t));
 
+    void ShowLevels();
+
     std::unique_ptr<Ui::TManualForm> ui;
+    bool fFailed = false;
     TManualChangedEvent fOnManualChanged;
     TSetIntervalEvent fOnSetInterval;
     TSetPeakEvent fOnSetPeak;

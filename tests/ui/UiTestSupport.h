@@ -2,24 +2,44 @@
 #pragma once
 
 #include "Dialogs.h"
+#include "ProgramChart.h"
 #include "SimulatedController.h"
 #include "dmLX751.h"
 #include "frmLX751Main.h"
-#include "ProgramChart.h"
 #include "ui_frmLX751Main.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <QWindow>
+
 #include <functional>
 #include <memory>
+#include <ostream>
+
+// Readable QStrings in the messages of failing tests.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+// A window's caption as the window system gets it: with Qt's modified marker drawn in and
+// nothing appended (the platform would append a non-empty application display name).
+inline QString ShownTitle(QWidget* Window) {
+    Window->winId(); // the platform window exists from here on
+    return Window->windowHandle() != nullptr ? Window->windowHandle()->title() : QString();
+}
 
 class TMainFormTest : public ::testing::Test {
   protected:
-    // The dimmer starts unplugged: tests plug it in when they need it.
-    void SetUp() override { Create(false); }
+    // The dimmer starts unplugged: tests plug it in when they need it. Nothing is remembered from
+    // an earlier test.
+    void SetUp() override {
+        QSettings().clear();
+        Create(false);
+    }
     void TearDown() override {
         Form.reset();
         LX751Dialogs::SetTestMode(true);

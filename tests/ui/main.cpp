@@ -1,8 +1,13 @@
-// One application object for all GUI tests, on the offscreen platform unless told otherwise.
+// One application object for all GUI tests, on the offscreen platform unless told otherwise, set
+// up as the program sets itself up. The settings go to a folder of this run only: the user's
+// settings are never read or written, and tests running side by side do not share theirs.
 #include "Dialogs.h"
 #include "ErrorReport.h"
+#include "LX751.h"
 
-#include <QStyleFactory>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,8 +16,12 @@ int main(int argc, char** argv) {
     if (const char* p = std::getenv("QT_QPA_PLATFORM"); p == nullptr || *p == '\0')
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleTest(&argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir settings;
+    if (!settings.isValid()) return 1;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     TLX751Application app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    InitLX751Application();
     LX751Dialogs::SetTestMode(true);
     return RUN_ALL_TESTS();
 }

@@ -8,7 +8,7 @@
 
 TEST(TAboutFormAlone, CaptionCarriesTheBuildVersion) {
     TAboutForm about;
-    EXPECT_EQ(about.windowTitle(), "LX751 Programma Generator - Versie: 1.1.0.0");
+    EXPECT_EQ(ShownTitle(&about), "LX751 Programma Generator - Versie: 1.1.0.0");
     EXPECT_EQ(TAboutForm::FormatBuildInfo(2, 10, 3, 40), "2.10.3.40");
 }
 
@@ -51,31 +51,34 @@ TEST_F(TMainFormTest, AboutOpensModallyCentredOnTheMainWindowAndIsFreed) {
     EXPECT_EQ(AboutForm, nullptr);
 }
 
-TEST(TEntryOptions, OnlyTheSimulateOptionIsRead) {
-    struct TCase {
-        std::vector<std::string> Args;
-        bool Ok, Simulate, Help;
-        std::string Faults;
-    };
-    const TCase cases[] = {
-        {{}, true, false, false, ""},
-        {{"--simulate"}, true, true, false, ""},
-        {{"--simulate=refuse@2,latency=5"}, true, true, false, "refuse@2,latency=5"},
-        {{"--help"}, true, false, true, ""},
-        {{"--bogus"}, false, false, false, ""},
-        {{"file.lx751"}, false, false, false, ""},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Args.empty() ? std::string("(none)") : c.Args.front());
-        std::string error;
-        const std::optional<TLX751Options> o = ParseLX751Options(c.Args, error);
-        ASSERT_EQ(o.has_value(), c.Ok);
-        if (!c.Ok) {
-            EXPECT_NE(error.find(c.Args.front()), std::string::npos);
-            continue;
-        }
-        EXPECT_EQ(o->Simulate, c.Simulate);
-        EXPECT_EQ(o->Help, c.Help);
-        EXPECT_EQ(o->Faults, c.Faults);
-    }
+struct TOptionsCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    bool Simulate, Help;
+    std::string Faults;
+    std::vector<std::string> Ignored;
+};
+
+class TEntryOptions : public ::testing::TestWithParam<TOptionsCase> {};
+
+// Qt takes its own options before these are read; what is left and unknown is ignored, not fatal.
+TEST_P(TEntryOptions, OnlyOurOptionsAreReadAndTheRestIgnored) {
+    const TOptionsCase& c = GetParam();
+    const TLX751Options o = ParseLX751Options(c.Args);
+    EXPECT_EQ(o.Simulate, c.Simulate);
+    EXPECT_EQ(o.Help, c.Help);
+    EXPECT_EQ(o.Faults, c.Faults);
+    EXPECT_EQ(o.Ignored, c.Ignored);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, TEntryOptions,
+    ::testing::Values(
+        TOptionsCase{"None", {}, false, false, "", {}},
+        TOptionsCase{"Simulate", {"--simulate"}, true, false, "", {}},
+        TOptionsCase{
+            "SimulateWithFaults", {"--simulate=refuse@2,latency=5"}, true, false, "refuse@2,latency=5", {}},
+        TOptionsCase{"Help", {"--help"}, false, true, "", {}},
+        TOptionsCase{"UnknownOptionIgnored", {"--bogus", "--simulate"}, true, false, "", {"--bogus"}},
+        TOptionsCase{"FileNameIgnored", {"file.lx751"}, false, false, "", {"file.lx751"}}),
+    [](const ::testing::TestParamInfo<TOptionsCase>& i) { return std::string(i.param.Name); });

@@ -30,7 +30,10 @@ std::vector<int32_t> Params(const TLightSettingsClass& L) {
 } // namespace
 
 TEST_F(TMainFormTest, StartsWithOneDefaultSchemaShownCalculatedAndDrawn) {
-    EXPECT_EQ(Form->windowTitle(), "LX751 Lichtprogramma generator");
+    // The caption as the window system shows it: nothing appended, no modified marker.
+    EXPECT_EQ(ShownTitle(Form.get()), "LX751 Lichtprogramma generator");
+    EXPECT_TRUE(QGuiApplication::applicationDisplayName().isEmpty());
+    EXPECT_FALSE(Form->isWindowModified());
     EXPECT_EQ(ListItems(), QStringList{"nieuw"});
     EXPECT_EQ(U->lbSchemas->currentRow(), 0);
     EXPECT_EQ(Form->EditedSchema(), 0);
@@ -47,6 +50,7 @@ TEST_F(TMainFormTest, StartsWithOneDefaultSchemaShownCalculatedAndDrawn) {
 
     // The chart is shown and drawn, the table filled but hidden.
     EXPECT_TRUE(U->tcModeChart->isVisible());
+    EXPECT_FALSE(U->tcModeChart->IsGreyed());
     EXPECT_FALSE(U->sgModeTable->isVisible());
     const TLightPattern& pattern = Form->LightSchemas().LightSchema(0)->LightPattern();
     for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
@@ -82,11 +86,15 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
         const char* Category;
         const char* Caption;
         bool Enabled;
+        const char* Shortcut = "";
     };
     const TCase cases[] = {
-        {U->actFileOpen, "Programma", "Bestand &openen...", true},
+        {U->actFileOpen, "Programma", "Bestand &openen...", true, "Ctrl+O"},
+        {U->actFileSave, "Programma", "O&pslaan", true, "Ctrl+S"},
         {U->actFileSaveAs, "Programma", "&Bestand opslaan...", true},
         {U->actFileExit, "File", "&Afsluiten", true},
+        {U->actUndo, "Schema", "Ongedaan &maken", false, "Ctrl+Z"},
+        {U->actRedo, "Schema", "Opn&ieuw", false, "Ctrl+Shift+Z"},
         {U->actShowProgram, "Programma", "&Grafiek verversen", true},
         {U->actShowTable, "Programma", "&Tabel verversen", true},
         {U->actSendProgram, "Programma", "Verzenden naar LX&751", false},
@@ -104,28 +112,36 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
         EXPECT_EQ(c.Action->property("category").toString(), c.Category);
         EXPECT_EQ(c.Action->text(), c.Caption);
         EXPECT_EQ(c.Action->isEnabled(), c.Enabled);
-        EXPECT_EQ(c.Action->shortcut(), c.Action == U->actFileOpen ? QKeySequence("Ctrl+O") : QKeySequence());
+        EXPECT_EQ(c.Action->shortcut(), QKeySequence(QString::fromLatin1(c.Shortcut)));
     }
     // Buttons show their action's caption.
     EXPECT_EQ(U->btnSendProgram->text(), "Verzenden naar LX&751");
     EXPECT_EQ(U->Button1->text(), "&Handmatig");
 
-    // The popup menu in its order; manual control has no menu item.
+    // The popup menu in its order (an empty section's separator is collapsed by the menu); manual
+    // control has no menu item.
     QStringList top;
     for (QAction* a : Form->MainPopupMenu()->actions())
         top << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(top,
-              (QStringList{"Bestand &openen...", "&Bestand opslaan...", "-", "&Schema", "-",
-                           "Tijd s&ynchroniseren", "Verzenden naar LX&751", "-", "Over...", "&Afsluiten"}));
+              (QStringList{"Bestand &openen...", "&Recente bestanden", "O&pslaan", "&Bestand opslaan...", "-",
+                           "Ongedaan &maken", "Opn&ieuw", "-", "&Schema", "-", "Tijd s&ynchroniseren",
+                           "Verzenden naar LX&751", "-", "-", "Over...", "&Afsluiten"}));
+    EXPECT_TRUE(Form->MainPopupMenu()->separatorsCollapsible());
+    // A later entry goes into its section with one call.
+    QAction later(QStringLiteral("Klok gelijkzetten bij aansluiten"));
+    Form->AddToPopupMenu(TMainForm::TPopupSection::Options, &later);
+    EXPECT_EQ(Form->MainPopupMenu()->actions().indexOf(&later), 13);
+    EXPECT_TRUE(Form->actions().contains(&later));
     QStringList sub;
-    for (QAction* a : Form->MainPopupMenu()->actions()[3]->menu()->actions())
+    for (QAction* a : Form->MainPopupMenu()->actions()[8]->menu()->actions())
         sub << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(sub, (QStringList{"&Schema toevoegen", "&Naar boven", "Naar b&eneden", "Standaard &waarden",
                                 "Schema &verwijderen", "-", "&Grafiek verversen", "&Tabel verversen"}));
 }
 
 TEST_F(TMainFormTest, EditorControlsHoldTheirRanges) {
-    EXPECT_EQ(U->edSchemaName->maxLength(), 8);
+    ASSERT_NE(U->edSchemaName->validator(), nullptr); // 8 characters, counted as code points
     EXPECT_EQ(U->edSchemaName->placeholderText(), "1...7 tekens");
     EXPECT_EQ(U->teStartDay->displayFormat(), "HH:mm");
     struct TRange {
@@ -154,6 +170,17 @@ TEST_F(TMainFormTest, NameEditStoresSevenCharactersAndNeverClears) {
     EXPECT_EQ(U->edSchemaName->text(), "");
     EXPECT_EQ(ListItems(), QStringList{"Aquariu"});
     EXPECT_EQ(Form->LightSchemas().LightSchema(0)->Name(), "Aquariu");
+
+    // Characters outside the Basic Multilingual Plane count once, in the box and in the name.
+    const QString fish = QString::fromUtf8("\xF0\x9F\x90\x9F"); // U+1F41F, two UTF-16 units
+    U->edSchemaName->clear();
+    for (int i = 0; i < 9; ++i) { // typed as a keyboard would send it: one key, two units of text
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, fish);
+        QCoreApplication::sendEvent(U->edSchemaName, &press);
+    }
+    EXPECT_EQ(U->edSchemaName->text(), fish.repeated(8));
+    EXPECT_EQ(ListItems(), QStringList{fish.repeated(7)});
+    EXPECT_EQ(Form->LightSchemas().LightSchema(0)->Name(), fish.repeated(7).toStdString());
 }
 
 TEST_F(TMainFormTest, SchemaCommandsKeepListAndSlotsInStep) {
@@ -198,7 +225,14 @@ TEST_F(TMainFormTest, DeletingTheLastSchemaDisablesTheEditorAndAddStillWorks) {
     EXPECT_EQ(U->lbSchemas->count(), 0);
     EXPECT_EQ(Form->EditedSchema(), -1);
     EXPECT_FALSE(U->pnlSchema->isEnabled());
-    EXPECT_EQ(Form->Series(0)->count(), 1440); // the chart keeps its last drawing
+    EXPECT_EQ(Form->Series(0)->count(), 1440); // the chart keeps its last drawing, greyed
+    EXPECT_TRUE(U->tcModeChart->IsGreyed());
+    const QImage shot = U->tcModeChart->grab().toImage();
+    int coloured = 0; // pixels of a clearly saturated colour: the lamp lines, when not greyed
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (QColor(shot.pixel(x, y)).hsvSaturation() > 100) ++coloured;
+    EXPECT_EQ(coloured, 0);
 
     // Nothing to refresh: neither the buttons nor the menu do anything.
     U->sgModeTable->hide();
@@ -212,6 +246,7 @@ TEST_F(TMainFormTest, DeletingTheLastSchemaDisablesTheEditorAndAddStillWorks) {
     EXPECT_EQ(ListItems(), QStringList{"nieuw"});
     EXPECT_EQ(Form->EditedSchema(), 0);
     EXPECT_TRUE(U->pnlSchema->isEnabled());
+    EXPECT_FALSE(U->tcModeChart->IsGreyed());
 }
 
 TEST_F(TMainFormTest, EditorIsCommittedOnSwitchAndRefreshOnly) {
@@ -350,8 +385,11 @@ TEST_F(TMainFormFileTest, AFileThatFailsChangesNothingAndIsReported) {
         LX751Dialogs::SetNextFileName(Path(name));
         U->actFileOpen->trigger();
         const QStringList shown = LX751Dialogs::TakeMessages();
-        ASSERT_EQ(shown.size(), 1); // the default error report, with the error's own text
-        EXPECT_FALSE(shown.front().isEmpty());
+        ASSERT_EQ(shown.size(), 1); // the default error report: a Dutch first line, then the cause
+        const QStringList lines = shown.front().split('\n');
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[0], "Het bestand kan niet worden gelezen:");
+        EXPECT_FALSE(lines[1].isEmpty());
         EXPECT_EQ(ListItems(), QStringList{"Mijn"});
         EXPECT_EQ(Form->EditedSchema(), 0);
         EXPECT_EQ(U->nbPeakL2->value(), 11);
@@ -383,16 +421,71 @@ TEST_F(TMainFormTest, MenuButtonPopsTheMenuAtItsTopLeftCorner) {
     }
 }
 
-TEST_F(TMainFormTest, AnchorsFollowTheWindowSize) {
-    const QRect chart = U->tcModeChart->geometry();
-    const QRect send = U->btnSendProgram->geometry();
-    const QRect table = U->btnShowTable->geometry();
-    Form->resize(Form->width() + 100, Form->height() + 60);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(U->tcModeChart->width(), chart.width() + 100);
-    EXPECT_EQ(U->tcModeChart->height(), chart.height() + 60);
-    EXPECT_EQ(U->btnSendProgram->y(), send.y() + 60);
-    EXPECT_EQ(U->btnSendProgram->x(), send.x());
-    EXPECT_EQ(U->btnShowTable->x(), table.x() + 100);
-    EXPECT_EQ(U->btnShowTable->y(), table.y());
+TEST_F(TMainFormTest, EveryUserChangeOfTheListRowSwitchesTheSchema) {
+    U->edSchemaName->setText("A");
+    U->actAddMode->trigger();
+    U->edSchemaName->setText("B");
+    U->actAddMode->trigger();
+    U->edSchemaName->setText("C"); // slot 2 current
+    U->nbPeakL3->setValue(7);      // not committed yet
+
+    // Arrow keys: the highlight, the editor and the commands all move to the new schema, and the
+    // editor is committed into the one that is left.
+    U->lbSchemas->setFocus();
+    QTest::keyClick(U->lbSchemas, Qt::Key_Up);
+    EXPECT_EQ(U->lbSchemas->currentRow(), 1);
+    EXPECT_EQ(Form->EditedSchema(), 1);
+    EXPECT_EQ(U->edSchemaName->text(), "B");
+    EXPECT_EQ(Form->LightSchemas().LightSchema(2)->DayPeakL3(), 7);
+    QTest::keyClick(U->lbSchemas, Qt::Key_Home);
+    EXPECT_EQ(Form->EditedSchema(), 0);
+    U->actDeleteMode->trigger(); // acts on the schema the list shows
+    EXPECT_EQ(ListItems(), (QStringList{"B", "C"}));
+
+    // A drag over the list moves the highlight like the keys do.
+    const QRect first = U->lbSchemas->visualItemRect(U->lbSchemas->item(0));
+    const QRect second = U->lbSchemas->visualItemRect(U->lbSchemas->item(1));
+    QTest::mousePress(U->lbSchemas->viewport(), Qt::LeftButton, {}, first.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(second.center()),
+                     QPointF(U->lbSchemas->viewport()->mapToGlobal(second.center())), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(U->lbSchemas->viewport(), &move);
+    QTest::mouseRelease(U->lbSchemas->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(U->lbSchemas->currentRow(), 1);
+    EXPECT_EQ(Form->EditedSchema(), 1);
+    EXPECT_EQ(U->edSchemaName->text(), "C");
+
+    // A click on the current item still commits (once: one warning for a too complex schema).
+    U->teStartEvening->setTime(QTime(19, 4));
+    ClickItem(1);
+    EXPECT_EQ(Form->LightSchemas().LightSchema(1)->EveningStart(), 19 * 60 + 4);
+    EXPECT_EQ(LX751Dialogs::TakeMessages().size(), 1);
+}
+
+TEST_F(TMainFormTest, OneClickInATimeBoxLetsTypingReplaceThatPart) {
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    auto* edit = U->teStartDay->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    // Where the text shows a position inside the hour and inside the minutes.
+    auto pointAt = [&](int cursor) {
+        for (int x = 0; x < edit->width(); ++x)
+            if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == cursor)
+                return edit->mapTo(U->teStartDay, QPoint(x + 1, edit->height() / 2));
+        ADD_FAILURE() << "no position " << cursor;
+        return QPoint();
+    };
+    QTest::mouseClick(U->teStartDay, Qt::LeftButton, {}, pointAt(1));
+    QTest::keyClicks(U->teStartDay, "06");
+    EXPECT_EQ(U->teStartDay->time(), QTime(6, 0));
+    QTest::mouseClick(U->teStartDay, Qt::LeftButton, {}, pointAt(4));
+    QTest::keyClicks(U->teStartDay, "45");
+    EXPECT_EQ(U->teStartDay->time(), QTime(6, 45));
+}
+
+TEST(TDutch, QtsOwnTextsAreDutch) {
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Ja");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), "&Nee");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuleren");
+    EXPECT_EQ(QLocale().language(), QLocale::Dutch);
 }

@@ -190,3 +190,54 @@ TEST_F(TMainFormDeviceTest, ManualWindowDrivesTheLampsAndFillsOnlyItsRow) {
     EXPECT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
     EXPECT_EQ(U->shpLX751Indicator->BrushColor(), kGreen);
 }
+
+TEST_F(TMainFormDeviceTest, AfterASendTheFocusStaysWhereTheUserWasWithNothingSelected) {
+    Plug();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    auto selected = [&] {
+        return U->edSchemaName->hasSelectedText() || U->nbPeakL2->findChild<QLineEdit*>()->hasSelectedText();
+    };
+
+    // By mouse: the button does not take the focus from the editor.
+    QTest::mouseClick(U->nbPeakL2, Qt::LeftButton, {}, QPoint(5, U->nbPeakL2->height() / 2));
+    ASSERT_TRUE(U->nbPeakL2->hasFocus());
+    QTest::mouseClick(U->btnSendProgram, Qt::LeftButton);
+    ASSERT_TRUE(Outcome("Gelukt..."));
+    ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+    EXPECT_TRUE(U->nbPeakL2->hasFocus());
+    EXPECT_FALSE(selected());
+
+    // By keyboard: the button had the focus and is disabled while it works; the focus goes back
+    // to the editor, not on along the tab chain into the name box with the name selected.
+    U->btnSyncDateTime->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(U->btnSyncDateTime, Qt::Key_Space);
+    EXPECT_TRUE(U->nbPeakL2->hasFocus());
+    EXPECT_FALSE(selected());
+    ASSERT_TRUE(Outcome("Gelukt..."));
+    ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+    EXPECT_TRUE(U->nbPeakL2->hasFocus());
+    EXPECT_FALSE(selected());
+    QTest::keyClick(U->nbPeakL2, Qt::Key_Up);
+    EXPECT_EQ(U->nbPeakL2->value(), 93);
+}
+
+TEST_F(TMainFormDeviceTest, ARefusedManualStepShowsInTheManualWindow) {
+    Form.reset();
+    Create(true, ParseDimmerFaults("refuse@2"));
+    LX751Module->SetResponseTimeoutMs(50);
+    ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+    bool failed = false;
+    WithModal([&] { U->actManual->trigger(); },
+              [&](QWidget* w) {
+                  auto* manual = qobject_cast<TManualForm*>(w);
+                  ASSERT_NE(manual, nullptr);
+                  manual->Form().tbLight1->setValue(20);
+                  failed = WaitFor([&] { return manual->Failed(); });
+                  EXPECT_TRUE(manual->Form().lbError->isVisible());
+                  EXPECT_EQ(U->lbSuccesFailure->text(), "Fout opgetreden !");
+                  QTest::mouseClick(manual->Form().btnStop, Qt::LeftButton);
+              });
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(ManualForm, nullptr);
+}

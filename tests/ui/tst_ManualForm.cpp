@@ -1,6 +1,9 @@
 // The manual control window on its own: which event each control raises, and with what.
+#include "ProgramChart.h"
 #include "frmManual.h"
 #include "ui_frmManual.h"
+
+#include <QWindow>
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -38,7 +41,9 @@ class TManualFormTest : public ::testing::Test {
 
 TEST_F(TManualFormTest, OpensAtZeroWithoutRaisingAnything) {
     Form.show();
-    EXPECT_EQ(Form.windowTitle(), "Handmatig");
+    // The caption as the window system gets it: nothing appended.
+    ASSERT_NE(Form.windowHandle(), nullptr);
+    EXPECT_EQ(Form.windowHandle()->title(), "Handmatig");
     for (QSlider* s : {U.tbLight1, U.tbLight2, U.tbLight3, U.tbLight4, U.tbLight5}) {
         EXPECT_EQ(s->value(), 0);
         EXPECT_EQ(s->minimum(), 0);
@@ -62,6 +67,53 @@ TEST_F(TManualFormTest, ASliderReportsAllFiveLevels) {
     EXPECT_STREQ(Raised[0].Event, "changed");
     EXPECT_EQ(Raised[0].Sender, &Form);
     EXPECT_EQ(Raised[0].Levels, (std::array<int32_t, 5>{0, 0, 40, 0, 0}));
+    EXPECT_EQ(U.lbLevel3->text(), "40%");
+    EXPECT_EQ(U.lbLevel1->text(), "0%");
+}
+
+TEST_F(TManualFormTest, EachSliderHasItsLampInTheChartColourAndItsLevel) {
+    const QLabel* lamps[] = {U.lbLamp1, U.lbLamp2, U.lbLamp3, U.lbLamp4, U.lbLamp5};
+    const QSlider* sliders[] = {U.tbLight1, U.tbLight2, U.tbLight3, U.tbLight4, U.tbLight5};
+    const QLabel* levels[] = {U.lbLevel1, U.lbLevel2, U.lbLevel3, U.lbLevel4, U.lbLevel5};
+    Form.show();
+    for (size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(lamps[i]->text(), QStringLiteral("Lamp %1").arg(i + 1));
+        EXPECT_TRUE(lamps[i]->autoFillBackground());
+        EXPECT_EQ(lamps[i]->palette().color(QPalette::Window), LampColors()[i]);
+        // In the row of its slider: label before, level after.
+        EXPECT_LT(lamps[i]->geometry().right(), sliders[i]->geometry().left());
+        EXPECT_GT(levels[i]->geometry().left(), sliders[i]->geometry().right());
+        EXPECT_TRUE(
+            lamps[i]->geometry().intersects(QRect(0, sliders[i]->y(), Form.width(), sliders[i]->height())));
+        EXPECT_EQ(levels[i]->text(), "0%");
+    }
+    // Dark text on the light colours, light text on the dark ones.
+    EXPECT_EQ(U.lbLamp1->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(U.lbLamp4->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+TEST_F(TManualFormTest, AFailureShowsTheErrorLineAndTheSlidersStopSending) {
+    Form.show();
+    const QSize before = Form.size();
+    EXPECT_FALSE(U.lbError->isVisible());
+    U.tbLight2->setValue(30);
+    Raised.clear();
+
+    Form.ShowFailure();
+    EXPECT_TRUE(U.lbError->isVisible());
+    EXPECT_EQ(U.lbError->text(), "Fout opgetreden !");
+    EXPECT_EQ(U.lbError->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(Form.size(), before); // its room was kept
+    EXPECT_FALSE(U.tbLight1->isEnabled());
+    U.tbLight1->setValue(70);
+    EXPECT_TRUE(Raised.empty());
+    // Taking the levels over into the editor still works; Stop still closes.
+    QTest::mouseClick(U.btnEvening, Qt::LeftButton);
+    ASSERT_EQ(Raised.size(), 1u);
+    EXPECT_EQ(Raised[0].Levels, (std::array<int32_t, 5>{70, 30, 0, 0, 0}));
+    QTest::mouseClick(U.btnStop, Qt::LeftButton);
+    EXPECT_EQ(Form.result(), TManualForm::mrAbort);
 }
 
 TEST_F(TManualFormTest, TakeOverButtonsRaiseTheirOwnEvent) {

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Usage: entry.sh START_PROBE
+# The entry sequence with Qt's standard options and an unknown argument: Qt takes its own, the
+# unknown one is reported in one line and ignored, and the window starts.
+set -u
+probe=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failures=0
+check() { # check NAME EXPECTED ACTUAL
+    if [ "$2" != "$3" ]; then
+        echo "FAIL: $1: expected [$2], got [$3]"
+        failures=$((failures + 1))
+    fi
+}
+
+# A settings folder of its own: the user's settings stay untouched.
+XDG_CONFIG_HOME="$dir" QT_QPA_PLATFORM= DISPLAY= WAYLAND_DISPLAY= \
+    "$probe" -platform offscreen -style Windows -reverse --bogus --simulate >"$dir/out" 2>"$dir/err"
+check "exit status" 0 "$?"
+check "unknown argument reported once" 1 "$(grep -c '^lx751: ignoring unknown argument: --bogus$' "$dir/err")"
+check "Qt options not reported" 0 "$(grep -c -e '-platform\|-style\|-reverse\|--simulate' "$dir/err")"
+check "caption" "title=LX751 Lichtprogramma generator" "$(grep '^title=' "$dir/out")"
+check "no display name" "display-name=" "$(grep '^display-name=' "$dir/out")"
+check "-reverse taken" "direction=rtl" "$(grep '^direction=' "$dir/out")"
+check "-style taken" "style=windows" "$(grep '^style=' "$dir/out" | tr 'A-Z' 'a-z')"
+
+# Help needs no display and starts nothing.
+QT_QPA_PLATFORM= DISPLAY= WAYLAND_DISPLAY= "$probe" --help >"$dir/out" 2>"$dir/err"
+check "help exit status" 0 "$?"
+check "help text" 1 "$(grep -c '^Usage: lx751' "$dir/out")"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "entry: all checks passed"

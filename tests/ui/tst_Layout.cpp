@@ -1,0 +1,172 @@
+// The windows on Qt layouts: no two controls overlap and nothing is cut, at every size from the
+// minimum up, with the controls of later features shown too; the main window fits a laptop screen
+// and opens centred. CTest runs these once more on a screen scaled to 150 %.
+#include "LayoutWalk.h"
+#include "UiTestSupport.h"
+
+#include "frmAbout.h"
+#include "frmManual.h"
+#include "ui_frmAbout.h"
+#include "ui_frmManual.h"
+
+#include <QMenu>
+#include <QScreen>
+
+namespace {
+
+// The laptop of the complaint: 1366 x 768 with a task bar leaves a client of at most 1280 x 680.
+const QSize kLaptopClient(1280, 680);
+
+struct TSizeCase {
+    const char* Name;
+    QSize (*Size)(QSize Minimum);
+};
+
+// The walk on a broken form: a checker that finds nothing proves nothing.
+TEST(TLayoutWalk, FindsOverlapCutAndOutside) {
+    QWidget w;
+    w.resize(200, 100);
+    auto* a = new QPushButton(QStringLiteral("Een lang opschrift"), &w);
+    a->setObjectName(QStringLiteral("a"));
+    a->setGeometry(0, 0, 40, 30); // too narrow for its caption
+    auto* b = new QLabel(QStringLiteral("b"), &w);
+    b->setObjectName(QStringLiteral("b"));
+    b->setGeometry(20, 10, 30, 20); // on top of a
+    auto* c = new QLabel(QStringLiteral("c"), &w);
+    c->setObjectName(QStringLiteral("c"));
+    c->setGeometry(190, 90, 30, 20); // half outside
+    auto* hidden = new QLabel(QStringLiteral("onzichtbaar"), &w);
+    hidden->setObjectName(QStringLiteral("hidden"));
+    hidden->setGeometry(0, 0, 5, 5);
+    hidden->hide();
+    w.show();
+    const QStringList found = LayoutWalk::Problems(&w);
+    EXPECT_EQ(found.filter(QStringLiteral("a is cut")).size(), 1) << found.join('\n').toStdString();
+    EXPECT_EQ(found.filter(QStringLiteral("a and b overlap")).size(), 1);
+    EXPECT_EQ(found.filter(QStringLiteral("c lies outside")).size(), 1);
+    EXPECT_TRUE(found.filter(QStringLiteral("hidden")).isEmpty());
+}
+
+class TMainLayoutTest : public TMainFormTest, public ::testing::WithParamInterface<TSizeCase> {};
+
+TEST_P(TMainLayoutTest, NoControlOverlapsOrIsCut) {
+    const QSize minimum = Form->minimumSizeHint();
+    const QSize size = GetParam().Size(minimum);
+    Form->resize(size);
+    LayoutWalk::Settle(Form.get());
+    ASSERT_EQ(Form->size(), size.expandedTo(minimum));
+    const QStringList found = LayoutWalk::Problems(Form.get());
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    // The chart takes the room the editor does not need.
+    EXPECT_GT(U->tcModeChart->height(), Form->height() / 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, TMainLayoutTest,
+    ::testing::Values(TSizeCase{"Minimum", [](QSize m) { return m; }},
+                      TSizeCase{"MinimumWidthDesignHeight", [](QSize m) { return QSize(m.width(), 861); }},
+                      TSizeCase{"DesignWidthMinimumHeight", [](QSize m) { return QSize(1157, m.height()); }},
+                      TSizeCase{"HalfwayToDesign", [](QSize m) { return (m + TMainForm::kDesignSize) / 2; }},
+                      TSizeCase{"Design", [](QSize) { return TMainForm::kDesignSize; }},
+                      TSizeCase{"FullHd", [](QSize) { return QSize(1900, 1000); }}),
+    [](const ::testing::TestParamInfo<TSizeCase>& i) { return std::string(i.param.Name); });
+
+TEST_F(TMainFormTest, MinimumFitsALaptopScreenAndTheFontIs12Points) {
+    const QSize minimum = Form->minimumSizeHint();
+    EXPECT_LE(minimum.width(), kLaptopClient.width());
+    EXPECT_LE(minimum.height(), kLaptopClient.height());
+    EXPECT_EQ(Form->font().pointSize(), 12);
+    EXPECT_EQ(U->edSchemaName->font().pointSize(), 12);
+}
+
+// The controls that later features switch on, with their longest realistic texts, fit at the
+// minimum size that results, and that minimum still fits the laptop.
+TEST_F(TMainFormTest, ControlsOfLaterFeaturesFitWhenShown) {
+    U->chkPlayed->show();
+    U->btnPlayDay->setText(QStringLiteral("Stop afspelen"));
+    auto* minutes = new QMenu(U->btnPlayDay);
+    minutes->addAction(QStringLiteral("1 minuut"));
+    U->btnPlayDay->setMenu(minutes);
+    U->btnPlayDay->show();
+    U->lbStepBudget->setText(QStringLiteral("50 van 50 stappen"));
+    U->lbStepBudget->show();
+    U->lbPlayNotice->setText(QStringLiteral("Let op: de LX751 speelt dit schema anders dan getekend "
+                                            "(tot 100 punten verschil om 23:59, lamp 5)."));
+    U->lbPlayNotice->show();
+    U->pbUpload->show();
+    // The longest texts of the status display.
+    U->lbLX751Connect->setText(QStringLiteral("LX751: NIET aangesloten"));
+    U->lbSuccesFailure->setText(QStringLiteral("Fout opgetreden !"));
+    LayoutWalk::Settle(Form.get());
+    const QSize minimum = Form->minimumSizeHint();
+    EXPECT_LE(minimum.width(), kLaptopClient.width());
+    EXPECT_LE(minimum.height(), kLaptopClient.height());
+    Form->resize(minimum);
+    const QStringList found = LayoutWalk::Problems(Form.get());
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    // The notice fits whole at the minimum size; only a larger font would make it elide.
+    EXPECT_FALSE(U->lbPlayNotice->IsElided());
+    Form->resize(minimum.width() + 200, minimum.height());
+    EXPECT_TRUE(LayoutWalk::Problems(Form.get()).isEmpty());
+}
+
+TEST_F(TMainFormTest, NoticeElidesRatherThanWidenTheWindow) {
+    const QSize before = Form->minimumSizeHint();
+    U->lbPlayNotice->setText(QString(400, QLatin1Char('x')));
+    U->lbPlayNotice->show();
+    LayoutWalk::Settle(Form.get());
+    EXPECT_EQ(Form->minimumSizeHint().width(), before.width());
+    EXPECT_TRUE(U->lbPlayNotice->IsElided());
+}
+
+TEST_F(TMainFormTest, OpensAtDesignSizeOrScreenSizeCentredAndThenWhereItWasLeft) {
+    Form->hide();
+    Form->PlaceOnScreen();
+    const QRect avail = Form->screen()->availableGeometry();
+    EXPECT_LE(Form->width(), std::max(TMainForm::kDesignSize.width(), Form->minimumSizeHint().width()));
+    EXPECT_LE(Form->height(), TMainForm::kDesignSize.height());
+    if (avail.width() >= TMainForm::kDesignSize.width()) {
+        EXPECT_EQ(Form->width(), TMainForm::kDesignSize.width());
+        EXPECT_LE(std::abs(Form->frameGeometry().center().x() - avail.center().x()), 1);
+    }
+    EXPECT_LE(Form->height(), avail.height());
+    EXPECT_TRUE(avail.contains(Form->geometry().topLeft()));
+
+    // Closing remembers the geometry; the next window opens there.
+    const QRect left(avail.topLeft() + QPoint(30, 20), Form->minimumSizeHint() + QSize(10, 10));
+    Form->setGeometry(left);
+    Form->show();
+    LayoutWalk::Settle(Form.get());
+    const QRect shown = Form->geometry();
+    LX751Dialogs::SetNextAnswer(true);
+    ASSERT_TRUE(Form->close());
+    Form.reset();
+    Create(false);
+    Form->hide();
+    Form->PlaceOnScreen();
+    EXPECT_EQ(Form->geometry().size(), shown.size());
+    EXPECT_EQ(Form->geometry().topLeft(), shown.topLeft());
+}
+
+TEST(TSmallWindows, ManualAndAboutFitTheirContentAndKeepTheirFont) {
+    TManualForm manual;
+    manual.ShowFailure(); // the error line shows: it must fit too
+    manual.show();
+    LayoutWalk::Settle(&manual);
+    QStringList found = LayoutWalk::Problems(&manual);
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    EXPECT_EQ(manual.font().pointSize(), 9);
+    // Grown from the design size only by what the lamp labels, levels and error line need.
+    EXPECT_GE(manual.width(), 639 - 40);
+    EXPECT_LE(manual.width(), 639 + 160);
+    EXPECT_LE(manual.height(), 207 + 40);
+
+    TAboutForm about;
+    about.show();
+    found = LayoutWalk::Problems(&about);
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    EXPECT_EQ(about.font().pointSize(), 9);
+    EXPECT_EQ(about.size(), QSize(1129, 159));
+}
+
+} // namespace

@@ -1,0 +1,313 @@
+// Undo and redo of every edit, saving to the open file, the caption with the file name and the
+// modified marker, and the recent files.
+#include "UiTestSupport.h"
+
+#include "ProgramFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+namespace {
+
+// What the user sees and what is stored: every slot, the list, the current row and the editor.
+struct TSeen {
+    TSchemaState Stored;
+    QStringList List;
+    int Row = -1;
+    std::vector<int> Editor;
+    QString Name;
+    bool operator==(const TSeen&) const = default;
+};
+
+void PrintTo(const TSeen& s, std::ostream* os) {
+    *os << "row " << s.Row << ", edited " << s.Stored.Edited << ", name \"" << s.Name.toStdString()
+        << "\", list";
+    for (const QString& n : s.List)
+        *os << " " << n.toStdString();
+    *os << "\n  editor";
+    for (int v : s.Editor)
+        *os << " " << v;
+    for (const auto& slot : s.Stored.Slots) {
+        *os << "\n  slot \"" << slot.Name << "\"";
+        for (int v : slot.Values)
+            *os << " " << v;
+    }
+}
+
+class TEditTest : public TMainFormTest {
+  protected:
+    // Three schemas A, B, C; B current, with a level of its own committed; nothing to undo yet.
+    void SetUp() override {
+        TMainFormTest::SetUp();
+        U->edSchemaName->setText("A");
+        U->actAddMode->trigger();
+        U->edSchemaName->setText("B");
+        U->actAddMode->trigger();
+        U->edSchemaName->setText("C");
+        ClickItem(1);
+        U->nbIntervalL1->setValue(33);
+        U->actShowProgram->trigger();
+        Form->UndoStack()->clear();
+        LX751Dialogs::TakeMessages();
+    }
+
+    std::vector<int> EditorValues() const {
+        std::vector<int> out;
+        for (QTimeEdit* t : {U->teStartDay, U->teStartEvening, U->teStartNight})
+            out.push_back(t->time().hour() * 60 + t->time().minute());
+        for (QSpinBox* b : U->pnlSchema->findChildren<QSpinBox*>())
+            out.push_back(b->value());
+        return out;
+    }
+
+    TSeen Seen() const {
+        return {TSchemaState::Capture(Form->LightSchemas(), Form->EditedSchema()), ListItems(),
+                U->lbSchemas->currentRow(), EditorValues(), U->edSchemaName->text()};
+    }
+
+    // The editor shows the current schema as stored, the list shows the named schemas, and named
+    // schemas lead.
+    void ExpectConsistent() {
+        const int32_t current = Form->EditedSchema();
+        ASSERT_GE(current, 0);
+        const TLightSettingsClass& l = *Form->LightSchemas().LightSchema(current);
+        EXPECT_EQ(U->nbIntervalL1->value(), l.DayIntervalL1());
+        EXPECT_EQ(U->nbPeakL2->value(), l.DayPeakL2());
+        EXPECT_EQ(U->nbeveningL4->value(), l.EveningL4());
+        EXPECT_EQ(U->teStartNight->time(), QTime(l.NightStart() % 1440 / 60, l.NightStart() % 60));
+        EXPECT_EQ(U->edSchemaName->text().toStdString(), l.Name());
+        EXPECT_EQ(U->lbSchemas->currentRow(), current);
+        QStringList named;
+        bool free = false;
+        for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
+            const TLightSettingsClass& s = *Form->LightSchemas().LightSchema(i);
+            EXPECT_FALSE(free && s.IsValid()) << "a named schema after a free slot at " << i;
+            free = free || !s.IsValid();
+            if (s.IsValid()) named << QString::fromStdString(s.Name());
+        }
+        EXPECT_EQ(ListItems(), named);
+    }
+
+  public:
+    void Click(int Row) { ClickItem(Row); }
+};
+
+struct TEditCase {
+    const char* Name;
+    void (*Prepare)(TEditTest&, Ui::TMainForm&); // edits that are not yet committed, or nothing
+    void (*Do)(TEditTest&, Ui::TMainForm&);
+};
+
+class TUndoEachEdit : public TEditTest, public ::testing::WithParamInterface<TEditCase> {};
+
+// One undo brings back exactly what was seen before the edit (the editor included); redo brings
+// the edit back; the list, the editor and the slots always agree.
+TEST_P(TUndoEachEdit, UndoRestoresAndRedoRepeats) {
+    const TSeen before = Seen();
+    if (GetParam().Prepare) GetParam().Prepare(*this, *U);
+    GetParam().Do(*this, *U);
+    const TSchemaState after = TSchemaState::Capture(Form->LightSchemas(), Form->EditedSchema());
+    ASSERT_FALSE(after.SameSlots(before.Stored)) << "the edit changed nothing";
+    EXPECT_TRUE(Form->isWindowModified());
+
+    U->actUndo->trigger();
+    EXPECT_EQ(Seen(), before);
+    ExpectConsistent();
+    EXPECT_FALSE(Form->isWindowModified());
+    EXPECT_FALSE(U->actUndo->isEnabled());
+
+    U->actRedo->trigger();
+    EXPECT_TRUE(TSchemaState::Capture(Form->LightSchemas(), Form->EditedSchema()).SameSlots(after));
+    ExpectConsistent();
+    EXPECT_FALSE(U->actRedo->isEnabled());
+    EXPECT_TRUE(Form->isWindowModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, TUndoEachEdit,
+    ::testing::Values(
+        TEditCase{"Add", nullptr, [](TEditTest&, Ui::TMainForm& u) { u.actAddMode->trigger(); }},
+        TEditCase{"Delete", nullptr, [](TEditTest&, Ui::TMainForm& u) { u.actDeleteMode->trigger(); }},
+        TEditCase{"MoveUp", nullptr, [](TEditTest&, Ui::TMainForm& u) { u.actMoveModeUp->trigger(); }},
+        TEditCase{"MoveDown", nullptr, [](TEditTest&, Ui::TMainForm& u) { u.actMoveModeDown->trigger(); }},
+        TEditCase{"Reset", nullptr, [](TEditTest&, Ui::TMainForm& u) { u.actResetMode->trigger(); }},
+        TEditCase{"RenameTyped", nullptr,
+                  [](TEditTest&, Ui::TMainForm& u) {
+                      u.edSchemaName->setFocus();
+                      QTest::keyClick(u.edSchemaName, Qt::Key_Backspace);
+                      QTest::keyClicks(u.edSchemaName, "Bak");
+                  }},
+        TEditCase{"CommitOnRefresh",
+                  [](TEditTest&, Ui::TMainForm& u) {
+                      u.nbPeakL2->setValue(12);
+                      u.teStartNight->setTime(QTime(22, 15));
+                  },
+                  [](TEditTest&, Ui::TMainForm& u) { u.actShowTable->trigger(); }},
+        TEditCase{"CommitOnSwitch", [](TEditTest&, Ui::TMainForm& u) { u.nbNightL5->setValue(5); },
+                  [](TEditTest& test, Ui::TMainForm&) { test.Click(0); }}),
+    [](const ::testing::TestParamInfo<TEditCase>& i) { return std::string(i.param.Name); });
+
+TEST_F(TEditTest, UndoTakesBackEditsNotYetCommittedAndRedoBringsThemAgain) {
+    const TSeen before = Seen();
+    EXPECT_FALSE(U->actUndo->isEnabled());
+    U->nbPeakL4->setValue(3); // typed, not committed
+    EXPECT_TRUE(U->actUndo->isEnabled());
+    U->actUndo->trigger();
+    EXPECT_EQ(Seen(), before);
+    EXPECT_EQ(Form->LightSchemas().LightSchema(1)->DayPeakL4(), 96);
+    U->actRedo->trigger();
+    EXPECT_EQ(U->nbPeakL4->value(), 3);
+    EXPECT_EQ(Form->LightSchemas().LightSchema(1)->DayPeakL4(), 3);
+}
+
+TEST_F(TEditTest, ARunOfNameKeystrokesIsOneStepAndTypingAgainIsTheNext) {
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    U->edSchemaName->setFocus();
+    U->edSchemaName->selectAll();
+    QTest::keyClicks(U->edSchemaName, "Zomer");
+    EXPECT_EQ(Form->UndoStack()->count(), 1);
+    U->lbSchemas->setFocus(); // leaving the box ends the run
+    U->edSchemaName->setFocus();
+    QTest::keyClicks(U->edSchemaName, "12");
+    EXPECT_EQ(ListItems()[1], "Zomer12");
+    EXPECT_EQ(Form->UndoStack()->count(), 2);
+
+    // Ctrl+Z, with the focus on the list where the box's own undo does not answer.
+    U->lbSchemas->setFocus();
+    QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ListItems()[1], "Zomer");
+    QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ListItems()[1], "B");
+    EXPECT_EQ(U->edSchemaName->text(), "B");
+    QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ListItems()[1], "Zomer");
+
+    // Typed back to the old name: no step is left over.
+    Form->UndoStack()->clear();
+    U->edSchemaName->setFocus();
+    QTest::keyClick(U->edSchemaName, Qt::Key_End);
+    QTest::keyClick(U->edSchemaName, Qt::Key_X);
+    QTest::keyClick(U->edSchemaName, Qt::Key_Backspace);
+    EXPECT_EQ(Form->UndoStack()->count(), 0);
+    EXPECT_FALSE(U->actUndo->isEnabled());
+}
+
+TEST_F(TEditTest, ShowingALongNameFromAFileIsNoEdit) {
+    QTemporaryDir dir;
+    TLightSchemasClass file;
+    file.AddNewSchema();
+    file.LightSchema(0)->SetName("Zomerlicht"); // 10 characters, written by hand
+    const QString path = dir.filePath("lang.lx751");
+    SaveLightProgramFile(file, path.toStdString());
+    LX751Dialogs::SetNextFileName(path);
+    U->actFileOpen->trigger();
+    EXPECT_EQ(U->edSchemaName->text(), "Zomerlic");
+    EXPECT_EQ(ListItems(), QStringList{"Zomerli"});
+    EXPECT_EQ(Form->UndoStack()->count(), 0);
+    EXPECT_FALSE(U->actUndo->isEnabled());
+}
+
+class TFileEditTest : public TEditTest {
+  protected:
+    QString Path(const char* Name) const { return Dir.filePath(QString::fromLatin1(Name)); }
+    QString Title() { return ShownTitle(Form.get()); }
+    TLightSchemasClass Read(const QString& Path) {
+        TLightSchemasClass s;
+        LoadLightProgramFile(s, Path.toStdString());
+        return s;
+    }
+    QStringList RecentEntries() {
+        QStringList out;
+        for (QAction* a : Form->RecentFilesMenu()->actions())
+            out << a->text();
+        return out;
+    }
+    QTemporaryDir Dir;
+};
+
+TEST_F(TFileEditTest, SaveWritesTheOpenFileAndTheCaptionShowsItsNameAndChanges) {
+    EXPECT_EQ(Title(), "LX751 Lichtprogramma generator");
+    U->actAddMode->trigger();
+    EXPECT_EQ(Title(), "LX751 Lichtprogramma generator*");
+
+    // "Opslaan" without an open file asks for a name, as "Bestand opslaan..." does.
+    LX751Dialogs::SetNextFileName(Path("mijn.lx751"));
+    U->actFileSave->trigger();
+    EXPECT_EQ(Form->FileName(), Path("mijn.lx751"));
+    EXPECT_EQ(Form->windowFilePath(), Path("mijn.lx751"));
+    EXPECT_EQ(Title(), QString::fromUtf8("mijn.lx751 \u2014 LX751 Lichtprogramma generator"));
+    EXPECT_EQ(Read(Path("mijn.lx751")).LightSchema(3)->Name(), "nieuw");
+
+    // An edit marks it; Ctrl+S writes the same file again without asking.
+    U->nbRateOfChange->setValue(7);
+    U->actShowProgram->trigger();
+    EXPECT_EQ(Title(), QString::fromUtf8("mijn.lx751* \u2014 LX751 Lichtprogramma generator"));
+    QTest::keyClick(Form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(Form->isWindowModified());
+    EXPECT_EQ(Read(Path("mijn.lx751")).LightSchema(3)->ChangeRate(), 7);
+    EXPECT_TRUE(LX751Dialogs::LastDialogFolder().isEmpty()); // no dialog since the first one
+
+    // Undo back past the save marks it again; redo to the saved state clears the mark.
+    U->actUndo->trigger();
+    EXPECT_TRUE(Form->isWindowModified());
+    U->actRedo->trigger();
+    EXPECT_FALSE(Form->isWindowModified());
+
+    // Opening a file starts a fresh history under its own name.
+    QFile::copy(Path("mijn.lx751"), Path("ander.lx751"));
+    LX751Dialogs::SetNextFileName(Path("ander.lx751"));
+    U->actFileOpen->trigger();
+    EXPECT_EQ(Title(), QString::fromUtf8("ander.lx751 \u2014 LX751 Lichtprogramma generator"));
+    EXPECT_FALSE(U->actUndo->isEnabled());
+    EXPECT_EQ(LX751Dialogs::LastDialogFolder(), Dir.path());
+}
+
+TEST_F(TFileEditTest, AFailedSaveKeepsTheChangesMarked) {
+    U->actAddMode->trigger();
+    LX751Dialogs::SetNextFileName(Dir.filePath("geen/map/mijn.lx751"));
+    U->actFileSaveAs->trigger();
+    const QStringList shown = LX751Dialogs::TakeMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.front().startsWith("Het bestand kan niet worden opgeslagen:\n"));
+    EXPECT_TRUE(Form->isWindowModified());
+    EXPECT_TRUE(Form->FileName().isEmpty());
+    EXPECT_TRUE(Form->Settings().RecentFiles().isEmpty());
+}
+
+TEST_F(TFileEditTest, RecentFilesKeepTheLastFiveAndDropAMissingOne) {
+    for (const char* name : {"1.lx751", "2.lx751", "3.lx751", "4.lx751", "5.lx751", "6.lx751"}) {
+        LX751Dialogs::SetNextFileName(Path(name));
+        U->actFileSaveAs->trigger();
+    }
+    Form->RecentFilesMenu()->popup(QPoint(0, 0)); // filled when it opens
+    Form->RecentFilesMenu()->hide();
+    EXPECT_EQ(RecentEntries(),
+              (QStringList{"&1 6.lx751", "&2 5.lx751", "&3 4.lx751", "&4 3.lx751", "&5 2.lx751"}));
+
+    // Choosing one opens it and puts it first; remembered in the settings for the next run.
+    U->actAddMode->trigger();
+    Form->RecentFilesMenu()->actions()[3]->trigger();
+    EXPECT_EQ(Form->FileName(), Path("3.lx751"));
+    EXPECT_EQ(ListItems(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(Form->Settings().RecentFiles().front(), Path("3.lx751"));
+    EXPECT_EQ(TLX751Settings().RecentFiles().size(), 5);
+
+    // A file that has gone says so and leaves the list.
+    QFile::remove(Path("5.lx751"));
+    U->nbPeakL1->setValue(1);
+    Form->RecentFilesMenu()->actions()[2]->trigger();
+    const QStringList shown = LX751Dialogs::TakeMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.front().contains("5.lx751"));
+    EXPECT_EQ(U->nbPeakL1->value(), 1); // nothing else happened
+    EXPECT_EQ(Form->Settings().RecentFiles(),
+              (QStringList{Path("3.lx751"), Path("6.lx751"), Path("4.lx751"), Path("2.lx751")}));
+    EXPECT_EQ(RecentEntries().size(), 4);
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// The program file of the main window: open, save, save as, recent files, and the caption that
+// names the open file.
+#include "frmLX751Main.h"
+
+#include "Dialogs.h"
+#include "ErrorReport.h"
+#include "ProgramFile.h"
+#include "ui_frmLX751Main.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QUndoStack>
+
+#include <stdexcept>
+
+namespace {
+
+// A file error with the Dutch first line that says what failed, above the precise cause.
+[[noreturn]] void Rethrow(const char* What, const std::exception& Cause) {
+    throw std::runtime_error(std::string(What) + "\n" + Cause.what());
+}
+
+} // namespace
+
+void TMainForm::actFileOpenExecute() {
+    const QString name = LX751Dialogs::OpenProgramFileName(this, DialogFolder());
+    if (!name.isEmpty()) actFileOpenAccept(name);
+}
+
+void TMainForm::actFileSaveExecute() {
+    if (fFileName.isEmpty())
+        actFileSaveAsExecute();
+    else
+        actFileSaveAsAccept(fFileName);
+}
+
+void TMainForm::actFileSaveAsExecute() {
+    const QString start = fFileName.isEmpty() ? DialogFolder() : fFileName;
+    const QString name = LX751Dialogs::SaveProgramFileName(this, start);
+    if (!name.isEmpty()) actFileSaveAsAccept(name);
+}
+
+void TMainForm::actFileOpenAccept(const QString& FileName) {
+    // The loader changes nothing on an error, so a bad file leaves collection, list and editor as
+    // they were. A hand-edited file may name a slot after a free one: the list needs an unbroken run.
+    try {
+        LoadLightProgramFile(fLightSchemas, FileName.toStdString());
+    } catch (const std::exception& e) {
+        Rethrow("Het bestand kan niet worden gelezen:", e);
+    }
+    fLightSchemas.RepairRun();
+    fEditedSchema = fLightSchemas.LightSchema(0)->IsValid() ? 0 : -1;
+    RefreshSchemaListbox(fEditedSchema);
+    // A program just read is the start of its own history.
+    fUndoStack->clear();
+    SetFileName(FileName);
+}
+
+void TMainForm::actFileSaveAsAccept(const QString& FileName) {
+    // The file holds what the user sees, so the editor goes into the current schema first.
+    Commit();
+    try {
+        SaveLightProgramFile(fLightSchemas, FileName.toStdString());
+    } catch (const std::exception& e) {
+        Rethrow("Het bestand kan niet worden opgeslagen:", e);
+    }
+    fUndoStack->setClean();
+    SetFileName(FileName);
+}
+
+void TMainForm::OpenRecentFile(const QString& FileName) {
+    if (!QFileInfo(FileName).isFile()) {
+        fSettings.RemoveRecentFile(FileName);
+        FillRecentFilesMenu();
+        LX751Dialogs::Warning(this, QStringLiteral("Het bestand bestaat niet meer en is uit de lijst met "
+                                                   "recente bestanden gehaald:\n%1")
+                                        .arg(QDir::toNativeSeparators(FileName)));
+        return;
+    }
+    actFileOpenAccept(FileName);
+}
+
+void TMainForm::FillRecentFilesMenu() {
+    fRecentMenu->clear();
+    const QStringList files = fSettings.RecentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString& path = files[i];
+        // "&1 mijn.lx751": a digit as access key, the whole path as tip.
+        QAction* a = fRecentMenu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName().replace('&', "&&")));
+        a->setToolTip(QDir::toNativeSeparators(path));
+        a->setData(path);
+        connect(a, &QAction::triggered, this, [this, path] { Guarded(this, [&] { OpenRecentFile(path); }); });
+    }
+    fRecentMenu->setToolTipsVisible(true);
+    fRecentMenu->setEnabled(!files.isEmpty());
+}
+
+void TMainForm::SetFileName(const QString& FileName) {
+    fFileName = QFileInfo(FileName).absoluteFilePath();
+    fSettings.SetLastFolder(QFileInfo(fFileName).absolutePath());
+    fSettings.AddRecentFile(fFileName);
+    FillRecentFilesMenu();
+    UpdateCaption();
+}
+
+void TMainForm::UpdateCaption() {
+    const QString caption = QString::fromUtf8(kLX751Caption);
+    setWindowFilePath(fFileName);
+    if (fFileName.isEmpty()) {
+        setWindowTitle(caption + QStringLiteral("[*]"));
+    } else {
+        // "[*]" is Qt's place for the modified marker; a file name holding it literally is escaped.
+        QString name = QFileInfo(fFileName).fileName();
+        name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+        setWindowTitle(name + QStringLiteral("[*] \u2014 ") + caption);
+    }
+    setWindowModified(!fUndoStack->isClean());
+}
+
+QString TMainForm::DialogFolder() const {
+    const QString folder = fSettings.LastFolder();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}

@@ -1,0 +1,69 @@
+#include "SchemaCommands.h"
+
+TSchemaState TSchemaState::Capture(const TLightSchemasClass& Schemas, int32_t Edited) {
+    TSchemaState s;
+    s.Edited = Edited;
+    for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
+        const TLightSettingsClass& l = *Schemas.LightSchema(i);
+        TSlot& slot = s.Slots[static_cast<size_t>(i)];
+        slot.Name = l.Name();
+        for (size_t f = 0; f < slot.Values.size(); ++f)
+            slot.Values[f] = SchemaIntegerFields()[f].Get(l);
+    }
+    return s;
+}
+
+void TSchemaState::ApplyTo(TLightSchemasClass& Schemas) const {
+    for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
+        TLightSettingsClass& l = *Schemas.LightSchema(i);
+        const TSlot& slot = Slots[static_cast<size_t>(i)];
+        l.SetName(slot.Name);
+        for (size_t f = 0; f < slot.Values.size(); ++f)
+            SchemaIntegerFields()[f].Set(l, slot.Values[f]);
+    }
+}
+
+TSchemaEditCommand::TSchemaEditCommand(TSchemaStateHost& Host, const QString& Text, TSchemaState Before,
+                                       TSchemaState After)
+    : QUndoCommand(Text), fHost(Host), fBefore(std::move(Before)), fAfter(std::move(After)) {}
+
+void TSchemaEditCommand::undo() {
+    fHost.RestoreSchemaState(fBefore);
+}
+
+void TSchemaEditCommand::redo() {
+    if (fJustRecorded) {
+        fJustRecorded = false;
+        return;
+    }
+    fHost.RestoreSchemaState(fAfter);
+}
+
+TAddSchemaCommand::TAddSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After)
+    : TSchemaEditCommand(Host, QStringLiteral("Schema toevoegen"), std::move(Before), std::move(After)) {}
+
+TDeleteSchemaCommand::TDeleteSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After)
+    : TSchemaEditCommand(Host, QStringLiteral("Schema verwijderen"), std::move(Before), std::move(After)) {}
+
+TMoveSchemaCommand::TMoveSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After)
+    : TSchemaEditCommand(Host, QStringLiteral("Schema verplaatsen"), std::move(Before), std::move(After)) {}
+
+TResetSchemaCommand::TResetSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After)
+    : TSchemaEditCommand(Host, QStringLiteral("Standaard waarden"), std::move(Before), std::move(After)) {}
+
+TCommitEditorCommand::TCommitEditorCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After)
+    : TSchemaEditCommand(Host, QStringLiteral("Schema wijzigen"), std::move(Before), std::move(After)) {}
+
+TRenameSchemaCommand::TRenameSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After,
+                                           int Run)
+    : TSchemaEditCommand(Host, QStringLiteral("Naam wijzigen"), std::move(Before), std::move(After)),
+      fRun(Run) {}
+
+bool TRenameSchemaCommand::mergeWith(const QUndoCommand* Other) {
+    const auto* o = static_cast<const TRenameSchemaCommand*>(Other);
+    if (o->fRun != fRun || o->fAfter.Edited != fAfter.Edited) return false;
+    fAfter = o->fAfter;
+    // Typed back to where it started: the step disappears.
+    setObsolete(fAfter.SameSlots(fBefore));
+    return true;
+}

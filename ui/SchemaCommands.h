@@ -1,0 +1,93 @@
+// The undoable edits of the schema list, one class per kind. Each is recorded after the window
+// made the edit: it holds the stored values of all ten slots and the current slot before and after,
+// so undo and redo put back a state that the collection really had (named schemas always lead).
+#pragma once
+
+#include "LightSchemas.h"
+
+#include <QUndoCommand>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// What an edit can change: every slot's name and parameters, and the slot in the editor.
+struct TSchemaState {
+    struct TSlot {
+        std::string Name;
+        std::array<int32_t, 26> Values{};
+        bool operator==(const TSlot&) const = default;
+    };
+    std::array<TSlot, SCHEMACOUNT> Slots;
+    int32_t Edited = -1;
+
+    static TSchemaState Capture(const TLightSchemasClass& Schemas, int32_t Edited);
+    // Writes the slots back into the collection; the derived pattern and steps are rebuilt by the
+    // window where it shows them.
+    void ApplyTo(TLightSchemasClass& Schemas) const;
+    bool SameSlots(const TSchemaState& Other) const { return Slots == Other.Slots; }
+    bool operator==(const TSchemaState&) const = default;
+};
+
+// The window side of the commands: shows a state again (list, editor and views).
+class TSchemaStateHost {
+  public:
+    virtual void RestoreSchemaState(const TSchemaState& State) = 0;
+
+  protected:
+    ~TSchemaStateHost() = default;
+};
+
+class TSchemaEditCommand : public QUndoCommand {
+  public:
+    void undo() override;
+    void redo() override;
+    const TSchemaState& Before() const { return fBefore; }
+    const TSchemaState& After() const { return fAfter; }
+
+  protected:
+    TSchemaEditCommand(TSchemaStateHost& Host, const QString& Text, TSchemaState Before, TSchemaState After);
+    TSchemaStateHost& fHost;
+    TSchemaState fBefore;
+    TSchemaState fAfter;
+
+  private:
+    bool fJustRecorded = true; // the edit is already made when the command is pushed
+};
+
+class TAddSchemaCommand : public TSchemaEditCommand {
+  public:
+    TAddSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After);
+};
+
+class TDeleteSchemaCommand : public TSchemaEditCommand {
+  public:
+    TDeleteSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After);
+};
+
+class TMoveSchemaCommand : public TSchemaEditCommand {
+  public:
+    TMoveSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After);
+};
+
+class TResetSchemaCommand : public TSchemaEditCommand {
+  public:
+    TResetSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After);
+};
+
+// The editor's values going into the current schema at one of the commit points.
+class TCommitEditorCommand : public TSchemaEditCommand {
+  public:
+    TCommitEditorCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After);
+};
+
+// The name as it is typed: the keystrokes of one typing run on one slot merge into one step.
+class TRenameSchemaCommand : public TSchemaEditCommand {
+  public:
+    TRenameSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After, int Run);
+    int id() const override { return 1; }
+    bool mergeWith(const QUndoCommand* Other) override;
+
+  private:
+    int fRun;
+};
