@@ -55,7 +55,7 @@ done
 out=$("$scratch/root/usr/bin/lx751ctl" --help 2>&1)
 check "lx751ctl --help" "0 Usage: lx751ctl COMMAND [ARGS...]" "$? $(echo "$out" | head -1)"
 out=$(QT_QPA_PLATFORM=offscreen "$scratch/root/usr/bin/lx751" --help 2>&1)
-check "lx751 --help" "0 Usage: lx751 [--simulate[=FAULTS]]" "$? $(echo "$out" | head -1)"
+check "lx751 --help" "0 Usage: lx751 [--simulate[=FAULTS]] [Qt options]" "$? $(echo "$out" | head -1)"
 out=$("$scratch/root/usr/bin/lx751ctl" sync-clock --simulate 2>&1)
 check "lx751ctl sync-clock, as the timer runs it" "0 1" "$? $(echo "$out" | grep -c '^clock set to ')"
 
