@@ -1,6 +1,7 @@
 // lx751ctl's device commands: list, upload, sync-clock, manual.
 #include "Cli.h"
 #include "DeviceSession.h"
+#include "DimmerIdentity.h"
 
 #include "HidController.h"
 #include "LightSchemas.h"
@@ -88,7 +89,7 @@ TDeviceArgs ParseDeviceArgs(const std::vector<std::string>& Args, const std::vec
 }
 
 bool IsDimmer(const THidDeviceInfo& d) {
-    return d.ProductName == "Time Controller" && d.VendorID == 0x0888 && d.ProductID == 0x4000;
+    return d.ProductName == DIMMERPRODUCT && d.VendorID == DIMMERVENDORID && d.ProductID == DIMMERPRODUCTID;
 }
 
 // --- list -------------------------------------------------------------------------------------
@@ -97,10 +98,10 @@ int RunList(const std::vector<std::string>& Argv) {
     const TDeviceArgs args = ParseDeviceArgs(Argv, {"--all"});
     if (args.Help) {
         std::printf("Usage: lx751ctl list [--all] [--simulate[=FAULTS]]\n\n"
-                    "Lists the dimmers on the USB HID bus (\"Time Controller\", 0888:4000): path, product\n"
+                    "Lists the dimmers on the USB HID bus (\"%s\", %04x:%04x): path, product\n"
                     "string and IDs, and \"no permission\" for one that cannot be opened. --all lists every\n"
                     "HID device.\n\nOptions:\n%s\n%s",
-                    CommonOptionsHelp, ExitHelp);
+                    DIMMERPRODUCT, DIMMERVENDORID, DIMMERPRODUCTID, CommonOptionsHelp, ExitHelp);
         return exDone;
     }
     if (!args.Positional.empty()) throw EUsage{"takes no arguments"};
@@ -121,8 +122,8 @@ int RunList(const std::vector<std::string>& Argv) {
         std::printf("%s\n", IsDimmer(d) && args.All ? "  <- dimmer" : "");
     }
     if (dimmers > 0) return exDone;
-    std::fprintf(stderr, "no dimmer found (\"Time Controller\", 0888:4000) among %zu HID device(s)\n",
-                 devices.size());
+    std::fprintf(stderr, "no dimmer found (\"%s\", %04x:%04x) among %zu HID device(s)\n", DIMMERPRODUCT,
+                 DIMMERVENDORID, DIMMERPRODUCTID, devices.size());
     return args.All ? exDone : exNoDimmer;
 }
 
@@ -169,9 +170,8 @@ int RunUpload(const std::vector<std::string>& Argv) {
             return exBadInput;
         }
         if (schemas.TooComplex(i))
-            std::fprintf(stderr,
-                         "warning: slot %d \"%s\": Dit schema is te complex en past niet in de LX751.\n", i,
-                         schemas.LightSchema(i)->Name().c_str());
+            std::fprintf(stderr, "warning: slot %d \"%s\": %s\n", i, schemas.LightSchema(i)->Name().c_str(),
+                         TOOCOMPLEXTEXT);
         modes[static_cast<std::size_t>(i)] = schemas.LightSchema(i)->ModeInfo();
     }
     for (const auto& m : modes) {

@@ -1,6 +1,7 @@
 // lx751ctl's file commands: new, rewrite, steps, pattern.
 #include "Cli.h"
 
+#include "DimmerIdentity.h"
 #include "Errors.h"
 #include "LightSchemas.h"
 #include "ProgramFile.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-const char* const TooComplexText = "Dit schema is te complex en past niet in de LX751.";
+const char* const TooComplexText = TOOCOMPLEXTEXT;
 
 // Positional arguments plus the few options the file commands know.
 struct TFileArgs {
