@@ -210,7 +210,7 @@ TEST(Upload, SimulatedDimmerPlaysTheUploadedMode) {
     all[0].Steps[2] = {23, 59, 100, 50, 0, 20, 40, 0};
     rig.Module.SendAllModes(all);
     ASSERT_TRUE(rig.WaitForEvent("Idle"));
-    EXPECT_EQ(rig.Dimmer().LevelsAt(0), (std::array<int32_t, 5>{0, 0, 0, 0, 0}));
-    EXPECT_EQ(rig.Dimmer().LevelsAt(300), (std::array<int32_t, 5>{50, 25, 0, 10, 20}));
-    EXPECT_EQ(rig.Dimmer().LevelsAt(12 * 60), (std::array<int32_t, 5>{100, 50, 0, 20, 40}));
+    EXPECT_EQ(rig.Dimmer().LevelsAt(0), (std::array<double, 5>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(rig.Dimmer().LevelsAt(300), (std::array<double, 5>{50, 25, 0, 10, 20}));
+    EXPECT_EQ(rig.Dimmer().LevelsAt(12 * 60), (std::array<double, 5>{100, 50, 0, 20, 40}));
 }
