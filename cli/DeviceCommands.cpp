@@ -1,6 +1,7 @@
 // lx751ctl's device commands: list, upload, sync-clock, manual.
 #include "Cli.h"
 #include "DeviceSession.h"
+#include "DimmerIdentity.h"
 #include "Output.h"
 
 #include "HidController.h"
@@ -99,7 +100,7 @@ TDeviceArgs ParseDeviceArgs(const std::vector<std::string>& Args, const std::vec
 }
 
 bool IsDimmer(const THidDeviceInfo& d) {
-    return d.ProductName == "Time Controller" && d.VendorID == 0x0888 && d.ProductID == 0x4000;
+    return d.ProductName == DIMMERPRODUCT && d.VendorID == DIMMERVENDORID && d.ProductID == DIMMERPRODUCTID;
 }
 
 // --- list -------------------------------------------------------------------------------------
@@ -109,10 +110,10 @@ int RunList(const std::vector<std::string>& Argv) {
     if (args.Help) {
         Out().Printf(
             "Usage: lx751ctl list [--all] [--simulate[=FAULTS]]\n\n"
-            "Lists the dimmers on the USB HID bus (\"Time Controller\", 0888:4000): path, product\n"
+            "Lists the dimmers on the USB HID bus (\"%s\", %04x:%04x): path, product\n"
             "string and IDs, and \"no permission\" for one that cannot be opened. --all lists every\n"
             "HID device.\n\nOptions:\n%s\n%s",
-            CommonOptionsHelp, ExitHelp);
+            DIMMERPRODUCT, DIMMERVENDORID, DIMMERPRODUCTID, CommonOptionsHelp, ExitHelp);
         return exDone;
     }
     if (!args.Positional.empty()) throw EUsage{"takes no arguments"};
@@ -136,8 +137,8 @@ int RunList(const std::vector<std::string>& Argv) {
     }
     if (dimmers > 0) return exDone;
     Out().Flush();
-    Err().Printf("no dimmer found (\"Time Controller\", 0888:4000) among %zu HID device(s)\n",
-                 devices.size());
+    Err().Printf("no dimmer found (\"%s\", %04x:%04x) among %zu HID device(s)\n", DIMMERPRODUCT,
+                 DIMMERVENDORID, DIMMERPRODUCTID, devices.size());
     return args.All ? exDone : exNoDimmer;
 }
 
@@ -186,8 +187,7 @@ int RunUpload(const std::vector<std::string>& Argv) {
         }
         if (schemas.TooComplex(i))
             Err().Write("warning: slot " + std::to_string(i) + " \"" +
-                        TerminalText(schemas.LightSchema(i)->Name()) +
-                        "\": Dit schema is te complex en past niet in de LX751.\n");
+                        TerminalText(schemas.LightSchema(i)->Name()) + "\": " + TOOCOMPLEXTEXT + "\n");
         modes[static_cast<std::size_t>(i)] = schemas.LightSchema(i)->ModeInfo();
     }
     for (const auto& m : modes) {

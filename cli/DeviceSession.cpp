@@ -1,6 +1,7 @@
 #include "DeviceSession.h"
 
 #include "Cli.h"
+#include "DimmerIdentity.h"
 #include "Output.h"
 
 #include <QEventLoop>
@@ -105,9 +106,8 @@ bool TDeviceSession::FindDimmer(const char* Command) {
     if (!problem.empty())
         std::fprintf(stderr, "lx751ctl %s: %s\n", Command, TerminalText(problem).c_str());
     else
-        std::fprintf(stderr,
-                     "lx751ctl %s: no dimmer found (\"Time Controller\", 0888:4000); is it plugged in?\n",
-                     Command);
+        std::fprintf(stderr, "lx751ctl %s: no dimmer found (\"%s\", %04x:%04x); is it plugged in?\n", Command,
+                     DIMMERPRODUCT, DIMMERVENDORID, DIMMERPRODUCTID);
     return false;
 }
 

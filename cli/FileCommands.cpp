@@ -2,6 +2,7 @@
 #include "Cli.h"
 #include "Output.h"
 
+#include "DimmerIdentity.h"
 #include "Errors.h"
 #include "LightSchemas.h"
 #include "ProgramFile.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-const char* const TooComplexText = "Dit schema is te complex en past niet in de LX751.";
+const char* const TooComplexText = TOOCOMPLEXTEXT;
 
 // Positional arguments plus the few options the file commands know.
 struct TFileArgs {

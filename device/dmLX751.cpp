@@ -1,5 +1,6 @@
 #include "dmLX751.h"
 
+#include "DimmerIdentity.h"
 #include "HidController.h"
 
 #include <algorithm>
@@ -8,9 +9,6 @@ TLX751Module* LX751Module = nullptr;
 
 namespace {
 constexpr int DEFAULTRESPONSETIMEOUTMS = 5000;
-const char* const DIMMERPRODUCT = "Time Controller";
-constexpr uint16_t DIMMERVENDORID = 0x0888;
-constexpr uint16_t DIMMERPRODUCTID = 0x4000;
 
 bool IsDimmer(const THidDeviceInfo& d) {
     return d.ProductName == DIMMERPRODUCT && d.VendorID == DIMMERVENDORID && d.ProductID == DIMMERPRODUCTID;
