@@ -1,6 +1,7 @@
 #include "DeviceSession.h"
 
 #include "Cli.h"
+#include "DimmerIdentity.h"
 #include "Output.h"
 
 #include <QEventLoop>
@@ -87,6 +88,7 @@ TDeviceSession::TDeviceSession(const TDeviceOptions& Options) {
     fModule->SetOnLX751Succes([this](QObject*) { ++fSucces; });
     fModule->SetOnLX751Failed([this](QObject*) { fFailed = true; });
     fModule->SetOnLX751Disconnect([this](QObject*) { fDisconnected = true; });
+    fModule->SetOnLX751Connect([this](QObject*) { fJustConnected = true; });
 }
 
 TDeviceSession::~TDeviceSession() {
@@ -105,9 +107,8 @@ bool TDeviceSession::FindDimmer(const char* Command) {
     if (!problem.empty())
         std::fprintf(stderr, "lx751ctl %s: %s\n", Command, TerminalText(problem).c_str());
     else
-        std::fprintf(stderr,
-                     "lx751ctl %s: no dimmer found (\"Time Controller\", 0888:4000); is it plugged in?\n",
-                     Command);
+        std::fprintf(stderr, "lx751ctl %s: no dimmer found (\"%s\", %04x:%04x); is it plugged in?\n", Command,
+                     DIMMERPRODUCT, DIMMERVENDORID, DIMMERPRODUCTID);
     return false;
 }
 
@@ -116,8 +117,14 @@ int TDeviceSession::RunDialogue(const char* Command, const std::function<void()>
     fFailed = false;
     fEnded = false;
     fDisconnected = false;
+    fJustConnected = false;
     fModule->SetOnLX751Idle([&](QObject*) {
-        // Idle also follows a Connect; only the end of the dialogue counts.
+        // Idle also follows a Connect (a dimmer plugged in again while manual control runs, with
+        // Succes already counted); only the end of the dialogue counts.
+        if (fJustConnected) {
+            fJustConnected = false;
+            return;
+        }
         if (fFailed || fSucces > 0) {
             fEnded = true;
             loop.quit();

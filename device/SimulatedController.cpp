@@ -1,6 +1,7 @@
 
 #include "SimulatedController.h"
 
+#include "DimmerIdentity.h"
 #include "ReportHandOff.h"
 
 #include <QMetaObject>
@@ -20,9 +21,9 @@ namespace {
 THidDeviceInfo DimmerInfo() {
     THidDeviceInfo d;
     d.Path = TSimulatedController::DIMMERPATH;
-    d.ProductName = "Time Controller";
-    d.VendorID = 0x0888;
-    d.ProductID = 0x4000;
+    d.ProductName = DIMMERPRODUCT;
+    d.VendorID = DIMMERVENDORID;
+    d.ProductID = DIMMERPRODUCTID;
     return d;
 }
 } // namespace

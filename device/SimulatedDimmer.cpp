@@ -1,5 +1,7 @@
 #include "SimulatedDimmer.h"
 
+#include "PlayedProgram.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -197,30 +199,20 @@ QDateTime TSimulatedDimmer::Clock() const {
     return QDateTime(t.date(), t.time());
 }
 
-std::array<int32_t, 5> TSimulatedDimmer::LevelsAt(int32_t MinuteOfDay) const {
-    if (fManualMode) return fManualLevels;
-    std::array<int32_t, 5> out{};
-    const auto& steps = fModes[static_cast<std::size_t>(std::clamp(fActiveMode, 0, 9))].Steps;
-    if (steps.empty()) return out;
-    const auto level = [](const TModeStep& s, int32_t lamp) {
-        const uint8_t v[5] = {s.L1, s.L2, s.L3, s.L4, s.L5};
-        return static_cast<int32_t>(v[lamp]);
-    };
-    const auto minute = [](const TModeStep& s) { return s.Hour * 60 + s.Minute; };
-    const int32_t t = ((MinuteOfDay % MINUTESPERDAY) + MINUTESPERDAY) % MINUTESPERDAY;
-    // The last step at or before t (wrapping to the day before), and the one after it.
-    std::size_t prev = steps.size() - 1;
-    for (std::size_t i = 0; i < steps.size(); ++i)
-        if (minute(steps[i]) <= t) prev = i;
-    const std::size_t next = (prev + 1) % steps.size();
-    int32_t span = minute(steps[next]) - minute(steps[prev]);
-    int32_t into = t - minute(steps[prev]);
-    if (span <= 0) span += MINUTESPERDAY;
-    if (into < 0) into += MINUTESPERDAY;
-    for (int32_t lamp = 0; lamp < 5; ++lamp) {
-        const int32_t a = level(steps[prev], lamp);
-        const int32_t b = level(steps[next], lamp);
-        out[static_cast<std::size_t>(lamp)] = steps.size() == 1 ? a : a + (b - a) * into / span;
+std::array<double, LAMPCOUNT> TSimulatedDimmer::LevelsAt(int32_t MinuteOfDay) const {
+    std::array<double, LAMPCOUNT> out{};
+    if (fManualMode) {
+        for (size_t n = 0; n < LAMPCOUNT; ++n)
+            out[n] = fManualLevels[n];
+        return out;
     }
+    const TDimmerMode& active = fModes[static_cast<std::size_t>(std::clamp(fActiveMode, 0, 9))];
+    TModeInfo mode;
+    mode.StepCount = static_cast<int32_t>(std::min<std::size_t>(active.Steps.size(), STEPSPERMODE));
+    std::copy_n(active.Steps.begin(), mode.StepCount, mode.Steps.begin());
+    const TPlayedLevels played = PlayedLevels(mode);
+    const auto t = static_cast<std::size_t>(((MinuteOfDay % MINUTESPERDAY) + MINUTESPERDAY) % MINUTESPERDAY);
+    for (size_t n = 0; n < LAMPCOUNT; ++n)
+        out[n] = played[n][t];
     return out;
 }

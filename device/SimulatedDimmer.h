@@ -65,9 +65,10 @@ class TSimulatedDimmer {
     // The mode it plays when not in manual mode (bank 0 unless set).
     int32_t ActiveMode() const { return fActiveMode; }
     void SetActiveMode(int32_t Bank) { fActiveMode = Bank; }
-    // Levels it outputs at a minute of the day: the manual levels in manual mode, otherwise the
-    // active mode's steps, ramping linearly from one step to the next (across midnight too).
-    std::array<int32_t, 5> LevelsAt(int32_t MinuteOfDay) const;
+    // Levels it outputs at a minute of the day (taken modulo a day): the manual levels in manual
+    // mode, otherwise what the model's PlayedLevels says the active mode plays from the steps it
+    // received (real numbers: linear ramps between steps, across midnight too).
+    std::array<double, LAMPCOUNT> LevelsAt(int32_t MinuteOfDay) const;
 
     // Every report written to it, in order, and how many it refused.
     const std::vector<TReport>& Requests() const { return fRequests; }

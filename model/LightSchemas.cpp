@@ -1,6 +1,7 @@
 #include "LightSchemas.h"
 
 #include "Errors.h"
+#include "PlayedProgram.h"
 
 #include <algorithm>
 
@@ -38,11 +39,7 @@ const TLightSettingsClass* TLightSchemasClass::LightSchema(int32_t i) const {
 
 bool TLightSchemasClass::GetTooComplex(int32_t i) const {
     // Out of range there is no mode to judge: not too complex.
-    if (!InRange(i)) return false;
-    const TModeInfo& mode = fSchemas[static_cast<size_t>(i)]->ModeInfo();
-    if (mode.StepCount != STEPSPERMODE) return false;
-    const TModeStep& last = mode.Steps[STEPSPERMODE - 1];
-    return last.Hour != 23 || last.Minute != 59;
+    return InRange(i) && ModeTooComplex(fSchemas[static_cast<size_t>(i)]->ModeInfo());
 }
 
 int32_t TLightSchemasClass::MoveSchemaDown(int32_t i) {

@@ -1,7 +1,7 @@
 // One light schema: its parameters, its minute-by-minute pattern and its dimmer mode.
 #pragma once
 
-#include "../device/ModeTypes.h"
+#include "ModeTypes.h"
 
 #include <array>
 #include <cstdint>

@@ -2,6 +2,7 @@
 #include "frmLX751Main.h"
 
 #include "Dialogs.h"
+#include "DimmerIdentity.h"
 #include "ui_frmLX751Main.h"
 
 #include <QChart>
@@ -33,8 +34,7 @@ void TMainForm::SetupTable() {
 
 void TMainForm::RecalcPattern(int32_t Schema) {
     fLightSchemas.LightSchema(Schema)->BuildModeInfo();
-    if (fLightSchemas.TooComplex(Schema))
-        LX751Dialogs::Warning(this, QStringLiteral("Dit schema is te complex en past niet in de LX751."));
+    if (fLightSchemas.TooComplex(Schema)) LX751Dialogs::Warning(this, QString::fromUtf8(TOOCOMPLEXTEXT));
 }
 
 void TMainForm::RedrawChart(int32_t Schema) {

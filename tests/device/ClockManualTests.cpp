@@ -66,7 +66,7 @@ TEST(ManualControl, StepsCarryTheLatestLevelsAndSuccesCountsAnswers) {
     const auto before = RequestsWith(rig.Dimmer(), 0x16).size();
     ASSERT_TRUE(WaitUntil([&] { return RequestsWith(rig.Dimmer(), 0x16).size() >= before + 2; }));
     EXPECT_EQ(rig.Dimmer().ManualLevels(), (std::array<int32_t, 5>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(rig.Dimmer().LevelsAt(600), (std::array<int32_t, 5>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(rig.Dimmer().LevelsAt(600), (std::array<double, 5>{1, 2, 3, 4, 5}));
 
     rig.Module.ManualStop();
     ASSERT_TRUE(rig.WaitForEvent("Idle"));

@@ -1,4 +1,7 @@
 #include "DeviceTestSupport.h"
+#include "LightSchemas.h"
+#include "PlayedProgram.h"
+#include "UploadPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -210,7 +213,47 @@ TEST(Upload, SimulatedDimmerPlaysTheUploadedMode) {
     all[0].Steps[2] = {23, 59, 100, 50, 0, 20, 40, 0};
     rig.Module.SendAllModes(all);
     ASSERT_TRUE(rig.WaitForEvent("Idle"));
-    EXPECT_EQ(rig.Dimmer().LevelsAt(0), (std::array<int32_t, 5>{0, 0, 0, 0, 0}));
-    EXPECT_EQ(rig.Dimmer().LevelsAt(300), (std::array<int32_t, 5>{50, 25, 0, 10, 20}));
-    EXPECT_EQ(rig.Dimmer().LevelsAt(12 * 60), (std::array<int32_t, 5>{100, 50, 0, 20, 40}));
+    EXPECT_EQ(rig.Dimmer().LevelsAt(0), (std::array<double, 5>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(rig.Dimmer().LevelsAt(300), (std::array<double, 5>{50, 25, 0, 10, 20}));
+    EXPECT_EQ(rig.Dimmer().LevelsAt(12 * 60), (std::array<double, 5>{100, 50, 0, 20, 40}));
+}
+
+// What window and lx751ctl show as played is what the dimmer plays: an upload of a prepared plan
+// takes the planned number of requests, and the dimmer's output of each mode it received is the
+// played levels of the mode sent. Standard steps (one set cut off at 50) and best-fit steps.
+TEST(Upload, SimulatedDimmerPlaysWhatThePlanSays) {
+    TLightSchemasClass schemas;
+    schemas.AddNewSchema();
+    schemas.AddNewSchema();
+    schemas.AddNewSchema();
+    TLightSettingsClass& peaks = *schemas.LightSchema(1);
+    peaks.SetDayIntervalDuration(5);
+    peaks.SetDayPeakDuration(5);
+    peaks.SetEveningStart(18 * 60 + 30);
+    schemas.LightSchema(2)->SetEveningStart(19 * 60 + 4);
+
+    for (const bool bestFit : {false, true}) {
+        SCOPED_TRACE(bestFit ? "best fit" : "standard steps");
+        const TUploadPlan plan = PrepareUpload(schemas, bestFit);
+        ASSERT_EQ(plan.Slots[1].FitUsed, bestFit);
+        ASSERT_EQ(ModeTooComplex(plan.Modes[2]), !bestFit);
+
+        TModuleRig rig;
+        rig.Start();
+        rig.Module.SendAllModes(plan.Modes);
+        ASSERT_TRUE(rig.WaitForEvent("Idle"));
+        ASSERT_EQ(rig.Events, Ev({"Busy", "Succes", "Idle"}));
+        EXPECT_EQ(static_cast<int32_t>(rig.Dimmer().Requests().size()), plan.RequestCount);
+
+        for (int32_t bank = 0; bank < plan.SentCount; ++bank) {
+            SCOPED_TRACE("bank " + std::to_string(bank));
+            rig.Dimmer().SetActiveMode(bank);
+            const TPlayedLevels expected = PlayedLevels(plan.Modes[static_cast<std::size_t>(bank)]);
+            for (int32_t minute = 0; minute < MINUTESPERDAY; minute += 7) {
+                const std::array<double, LAMPCOUNT> out = rig.Dimmer().LevelsAt(minute);
+                for (std::size_t n = 0; n < LAMPCOUNT; ++n)
+                    ASSERT_EQ(out[n], expected[n][static_cast<std::size_t>(minute)]) << "minute " << minute;
+            }
+        }
+    }
 }

@@ -23,23 +23,6 @@ int32_t AnyValue(std::mt19937& rng) {
     }
 }
 
-// Values the editor can produce: times 0..1439, interval 1..180, peak 0..30, levels and rate 0..100.
-void EditorValues(TLightSettingsClass& s, std::mt19937& rng) {
-    for (const auto& f : SchemaIntegerFields()) {
-        const std::string key = f.Key;
-        int32_t v;
-        if (key.find("Start") != std::string::npos)
-            v = static_cast<int32_t>(rng() % 1440);
-        else if (key == "DayIntervalDuration")
-            v = 1 + static_cast<int32_t>(rng() % 180);
-        else if (key == "DayPeakDuration")
-            v = static_cast<int32_t>(rng() % 31);
-        else
-            v = static_cast<int32_t>(rng() % 101);
-        f.Set(s, v);
-    }
-}
-
 void CheckMode(const TLightSchemasClass& c, int32_t slot) {
     const TModeInfo& m = c.LightSchema(slot)->ModeInfo();
     ASSERT_GE(m.StepCount, 1);

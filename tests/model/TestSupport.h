@@ -3,7 +3,10 @@
 
 #include "LightSettings.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -33,4 +36,44 @@ inline std::vector<std::string> StepsText(const TModeInfo& m) {
     for (int32_t k = 0; k < m.StepCount; ++k)
         out.push_back(StepText(m.Steps[static_cast<size_t>(k)]));
     return out;
+}
+
+// Values the editor can produce: times 0..1439, interval 1..180, peak 0..30, levels and rate 0..100.
+inline void EditorValues(TLightSettingsClass& s, std::mt19937& rng) {
+    for (const auto& f : SchemaIntegerFields()) {
+        const std::string key = f.Key;
+        int32_t v;
+        if (key.find("Start") != std::string::npos)
+            v = static_cast<int32_t>(rng() % 1440);
+        else if (key == "DayIntervalDuration")
+            v = 1 + static_cast<int32_t>(rng() % 180);
+        else if (key == "DayPeakDuration")
+            v = static_cast<int32_t>(rng() % 31);
+        else
+            v = static_cast<int32_t>(rng() % 101);
+        f.Set(s, v);
+    }
+}
+
+// The schema of the report that the chart showed wrongly: interval levels 30, 0, 40, 0, 0, peak
+// levels 60, 92, 94, 96, 98, a 5-minute interval and a 5-minute peak, evening at 18:30 (rate 20).
+inline void FiveFivePeakSchema(TLightSettingsClass& s) {
+    s.SetDayIntervalL1(30);
+    s.SetDayIntervalL2(0);
+    s.SetDayIntervalL3(40);
+    s.SetDayIntervalL4(0);
+    s.SetDayIntervalL5(0);
+    s.SetDayPeakL1(60);
+    s.SetDayPeakL2(92);
+    s.SetDayPeakL3(94);
+    s.SetDayPeakL4(96);
+    s.SetDayPeakL5(98);
+    s.SetDayIntervalDuration(5);
+    s.SetDayPeakDuration(5);
+    s.SetEveningStart(HM(18, 30));
+}
+
+// Test names of a table: each row's Name (a std::string or a C string).
+template <class TRow> std::string RowName(const ::testing::TestParamInfo<TRow>& Row) {
+    return std::string(Row.param.Name);
 }

@@ -1,0 +1,26 @@
+// Best-fit steps: the step set that plays closest to the drawn pattern, for schemas whose
+// standard steps (BuildModeInfo) do not play as drawn. The standard steps stay what they are.
+#pragma once
+
+#include "LightSettings.h"
+#include "ModeTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// At most 50 steps, the first at 00:00 and the last at 23:59, each carrying the pattern's own
+// five levels at its minute, whose played levels (PlayedLevels) lie closest to the pattern: no
+// other such step set has a smaller Deviation.
+// Among the optimal step sets it takes one with the fewest steps, and of those the one whose
+// steps, counting back from 23:59, each lie as early as possible (the last but one as early as
+// any such set allows, then the one before it, and so on).
+// A level outside 0..255 anywhere in the pattern raises ERangeError (any minute may become a step).
+TModeInfo BuildBestFitModeInfo(const TLightPattern& Pattern, const std::string& Name);
+
+// The search behind it, over the first DayLength (1..1440) minutes of Pattern with at most
+// StepLimit steps, the first at minute 0 and the last at DayLength - 1; a shorter day lets tests
+// compare it with an exhaustive search. Returns the chosen minutes in ascending order.
+// ERangeError for a level outside 0..255 within the day, a DayLength outside 1..1440 or a
+// StepLimit below 2 (below 1 for a day of one minute).
+std::vector<int32_t> BestFitMinutes(const TLightPattern& Pattern, int32_t DayLength, int32_t StepLimit);

@@ -1,0 +1,67 @@
+#include "UploadPlan.h"
+
+#include "BestFit.h"
+#include "Errors.h"
+
+#include <string>
+
+TSlotPlay AnalyseSlot(TLightSettingsClass& Schema, bool BestFit) {
+    Schema.BuildModeInfo();
+    TSlotPlay play;
+    play.Mode = Schema.ModeInfo();
+    play.TooComplex = ModeTooComplex(play.Mode);
+    play.StandardDeviation = Deviation(Schema.LightPattern(), PlayedLevels(play.Mode));
+    play.PlaysAsDrawn = PlaysAsDrawn(play.TooComplex, play.StandardDeviation);
+    play.SentDeviation = play.StandardDeviation;
+    play.SentPlaysAsDrawn = play.PlaysAsDrawn;
+    if (!BestFit || play.PlaysAsDrawn) return play;
+
+    TModeInfo fit = BuildBestFitModeInfo(Schema.LightPattern(), Schema.Name());
+    const TDeviation fitDeviation = Deviation(Schema.LightPattern(), PlayedLevels(fit));
+    const bool fitPlaysAsDrawn = PlaysAsDrawn(false, fitDeviation);
+    // The optimum may still lose to steps that are not bound to 00:00 and 23:59 (a cut-off mode
+    // whose wrap happens to fit): then the standard steps stay.
+    if (!fitPlaysAsDrawn && fitDeviation.Max >= play.StandardDeviation.Max) return play;
+    play.Mode = std::move(fit);
+    play.FitUsed = true;
+    play.SentDeviation = fitDeviation;
+    play.SentPlaysAsDrawn = fitPlaysAsDrawn;
+    return play;
+}
+
+namespace {
+
+template <class TError>
+[[noreturn]] void RethrowForSlot(const TError& e, int32_t slot, const std::string& name) {
+    throw TError("slot " + std::to_string(slot) + " \"" + name + "\": " + e.what());
+}
+
+} // namespace
+
+TUploadPlan PrepareUpload(TLightSchemasClass& Schemas, bool BestFit) {
+    TUploadPlan plan;
+    // The upload sends the named slots from slot 0 on and stops at the first unnamed one.
+    while (plan.SentCount < SCHEMACOUNT && Schemas.LightSchema(plan.SentCount)->IsValid())
+        ++plan.SentCount;
+
+    for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
+        TLightSettingsClass& schema = *Schemas.LightSchema(i);
+        const auto at = static_cast<size_t>(i);
+        try {
+            plan.Slots[at] = AnalyseSlot(schema, BestFit && i < plan.SentCount);
+        } catch (const ERangeError& e) {
+            RethrowForSlot(e, i, schema.Name());
+        } catch (const EOverflowError& e) {
+            RethrowForSlot(e, i, schema.Name());
+        }
+        const TSlotPlay& slot = plan.Slots[at];
+        plan.Modes[at] = slot.Mode;
+        if (ModeTooComplex(slot.Mode)) plan.TooComplex.push_back(i);
+        if (i < plan.SentCount) {
+            if (!slot.SentPlaysAsDrawn) plan.Deviating.push_back(i);
+            plan.RequestCount += 2 + slot.Mode.StepCount;
+        }
+    }
+    if (plan.SentCount > 0) plan.RequestCount += 2;
+    return plan;
+}

@@ -1,0 +1,295 @@
+// Best-fit steps: optimal against an exhaustive search on short days, and on whole editor days
+// never worse than a simple greedy fit or than standard steps that reach 23:59.
+#include "BestFit.h"
+#include "Errors.h"
+#include "LightSchemas.h"
+#include "PlayedProgram.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <random>
+
+namespace {
+
+// An exact error: Num / Den.
+struct TExact {
+    int64_t Num = 0;
+    int64_t Den = 1;
+};
+
+bool Less(const TExact& a, const TExact& b) {
+    return a.Num * b.Den < b.Num * a.Den;
+}
+bool Same(const TExact& a, const TExact& b) {
+    return a.Num * b.Den == b.Num * a.Den;
+}
+
+int64_t Level(const TLightPattern& p, size_t lamp, int32_t minute) {
+    return p[lamp][static_cast<size_t>(minute)];
+}
+
+// How far the straight ramps between the chosen minutes lie from the pattern, at any minute.
+TExact SetError(const TLightPattern& p, const std::vector<int32_t>& minutes) {
+    TExact max;
+    for (size_t k = 0; k + 1 < minutes.size(); ++k) {
+        const int32_t i = minutes[k], j = minutes[k + 1];
+        for (int32_t t = i + 1; t < j; ++t)
+            for (size_t n = 0; n < LAMPCOUNT; ++n) {
+                const int64_t e =
+                    std::llabs(Level(p, n, i) * (j - i) + (Level(p, n, j) - Level(p, n, i)) * (t - i) -
+                               Level(p, n, t) * (j - i));
+                if (Less(max, {e, j - i})) max = {e, j - i};
+            }
+    }
+    return max;
+}
+
+// Every step set of the short day: optimal error, then fewest steps, then the one whose steps
+// counting back from the end lie earliest.
+std::vector<int32_t> ExhaustiveFit(const TLightPattern& p, int32_t day, int32_t limit) {
+    std::optional<TExact> best;
+    std::vector<std::vector<int32_t>> optimal;
+    std::vector<int32_t> chosen{0};
+    std::function<void(int32_t)> extend = [&](int32_t from) {
+        chosen.push_back(day - 1);
+        const TExact e = SetError(p, chosen);
+        if (!best || Less(e, *best)) {
+            best = e;
+            optimal.clear();
+        }
+        if (Same(e, *best)) optimal.push_back(chosen);
+        chosen.pop_back();
+        if (static_cast<int32_t>(chosen.size()) + 1 >= limit) return;
+        for (int32_t m = from; m < day - 1; ++m) {
+            chosen.push_back(m);
+            extend(m + 1);
+            chosen.pop_back();
+        }
+    };
+    extend(1);
+    size_t fewest = SIZE_MAX;
+    for (const auto& s : optimal)
+        fewest = std::min(fewest, s.size());
+    std::vector<int32_t> pick;
+    for (const auto& s : optimal)
+        if (s.size() == fewest &&
+            (pick.empty() || std::lexicographical_compare(s.rbegin(), s.rend(), pick.rbegin(), pick.rend())))
+            pick = s;
+    return pick;
+}
+
+enum TShape { shRandom, shRamps, shFewLevels };
+
+// Levels for the first `day` minutes: anything (every minute a corner), runs of straight ramps
+// and flats (where a step may pay off inside a run), or three levels only (many equal errors).
+TLightPattern ShortDay(TShape shape, int32_t day, std::mt19937& rng) {
+    TLightPattern p{};
+    for (size_t n = 0; n < LAMPCOUNT; ++n) {
+        int32_t level = static_cast<int32_t>(rng() % 256);
+        int32_t slope = 0;
+        for (int32_t t = 0; t < day; ++t) {
+            switch (shape) {
+            case shRandom:
+                level = static_cast<int32_t>(rng() % 256);
+                break;
+            case shRamps:
+                if (rng() % 3 == 0) slope = static_cast<int32_t>(rng() % 41) - 20;
+                level = std::clamp(level + slope, 0, 255);
+                break;
+            case shFewLevels:
+                level = 50 * static_cast<int32_t>(rng() % 3);
+                break;
+            }
+            p[n][static_cast<size_t>(t)] = level;
+        }
+    }
+    return p;
+}
+
+struct TShortDayCase {
+    std::string Name;
+    TShape Shape;
+    int32_t Day;
+    int32_t Limit;
+};
+
+class BestFitShortDay : public ::testing::TestWithParam<TShortDayCase> {};
+
+TEST_P(BestFitShortDay, MatchesExhaustiveSearch) {
+    const auto& c = GetParam();
+    std::mt19937 rng(static_cast<uint32_t>(c.Day * 100 + c.Limit * 10 + c.Shape));
+    for (int run = 0; run < 40; ++run) {
+        const TLightPattern p = ShortDay(c.Shape, c.Day, rng);
+        const std::vector<int32_t> expect = ExhaustiveFit(p, c.Day, c.Limit);
+        const std::vector<int32_t> got = BestFitMinutes(p, c.Day, c.Limit);
+        ASSERT_EQ(got, expect) << "run " << run;
+    }
+}
+
+std::vector<TShortDayCase> ShortDayCases() {
+    std::vector<TShortDayCase> cases;
+    const char* const shapes[] = {"Random", "Ramps", "FewLevels"};
+    for (const int32_t day : {8, 11, 14})
+        for (const int32_t limit : {2, 3, 4, 5})
+            for (const TShape shape : {shRandom, shRamps, shFewLevels})
+                cases.push_back(
+                    {"Day" + std::to_string(day) + "Steps" + std::to_string(limit) + shapes[shape], shape,
+                     day, limit});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exhaustive, BestFitShortDay, ::testing::ValuesIn(ShortDayCases()),
+                         RowName<TShortDayCase>);
+
+TEST(BestFit, DaysOfOneAndTwoMinutesAreTheirOwnSteps) {
+    const TLightPattern p{};
+    EXPECT_EQ(BestFitMinutes(p, 1, 1), std::vector<int32_t>{0});
+    EXPECT_EQ(BestFitMinutes(p, 2, 2), (std::vector<int32_t>{0, 1}));
+}
+
+// The simple fit a user might try: from 00:00 and 23:59, add the minute that plays worst until
+// the steps run out.
+TModeInfo GreedyFit(const TLightPattern& p) {
+    std::vector<int32_t> minutes{0, MINUTESPERDAY - 1};
+    std::array<std::array<double, MINUTESPERDAY>, LAMPCOUNT> off{}; // |played - pattern|
+    const auto ramp = [&](int32_t from, int32_t to) {
+        for (int32_t t = from; t <= to; ++t)
+            for (size_t n = 0; n < LAMPCOUNT; ++n) {
+                const double a = static_cast<double>(Level(p, n, from)),
+                             b = static_cast<double>(Level(p, n, to));
+                off[n][static_cast<size_t>(t)] =
+                    std::fabs(a + (b - a) * (t - from) / (to - from) - static_cast<double>(Level(p, n, t)));
+            }
+    };
+    ramp(0, MINUTESPERDAY - 1);
+    while (static_cast<int32_t>(minutes.size()) < STEPSPERMODE) {
+        int32_t worst = 0;
+        double max = 0.0;
+        for (int32_t t = 0; t < MINUTESPERDAY; ++t)
+            for (size_t n = 0; n < LAMPCOUNT; ++n)
+                if (off[n][static_cast<size_t>(t)] > max) {
+                    max = off[n][static_cast<size_t>(t)];
+                    worst = t;
+                }
+        if (max == 0.0) break;
+        const auto at = std::upper_bound(minutes.begin(), minutes.end(), worst);
+        ramp(*(at - 1), worst);
+        ramp(worst, *at);
+        minutes.insert(at, worst);
+    }
+    TModeInfo m;
+    for (const int32_t t : minutes) {
+        const auto at = static_cast<size_t>(t);
+        m.Steps[static_cast<size_t>(m.StepCount++)] = {
+            static_cast<uint8_t>(t / 60),   static_cast<uint8_t>(t % 60),
+            static_cast<uint8_t>(p[0][at]), static_cast<uint8_t>(p[1][at]),
+            static_cast<uint8_t>(p[2][at]), static_cast<uint8_t>(p[3][at]),
+            static_cast<uint8_t>(p[4][at]), 0};
+    }
+    return m;
+}
+
+// A whole day's fit: at most 50 steps from 00:00 to 23:59, ascending, on the pattern's levels.
+void ExpectWellFormed(const TModeInfo& fit, const TLightPattern& p) {
+    ASSERT_GE(fit.StepCount, 2);
+    ASSERT_LE(fit.StepCount, STEPSPERMODE);
+    ASSERT_EQ(StepText(fit.Steps[0]).substr(0, 5), "00:00");
+    ASSERT_EQ(StepText(fit.Steps[static_cast<size_t>(fit.StepCount - 1)]).substr(0, 5), "23:59");
+    int32_t previous = -1;
+    for (int32_t k = 0; k < fit.StepCount; ++k) {
+        const TModeStep& s = fit.Steps[static_cast<size_t>(k)];
+        const int32_t t = s.Hour * 60 + s.Minute;
+        ASSERT_GT(t, previous);
+        previous = t;
+        const TLevels5 levels{s.L1, s.L2, s.L3, s.L4, s.L5};
+        for (size_t n = 0; n < LAMPCOUNT; ++n)
+            ASSERT_EQ(levels[n], p[n][static_cast<size_t>(t)]) << "step " << k << ", lamp " << n + 1;
+    }
+}
+
+TEST(BestFit, EditorSchemasFitNoWorseThanGreedyOrStandardSteps) {
+    std::mt19937 rng(2024);
+    std::vector<std::function<void(TLightSettingsClass&)>> setups = {
+        [](auto&) {}, [](auto& s) { FiveFivePeakSchema(s); }, [](auto& s) { s.SetEveningStart(HM(19, 30)); }};
+    for (const int32_t rate : {1, 7, 20, 100})
+        setups.push_back([rate](auto& s) {
+            s.SetDayIntervalDuration(1);
+            s.SetDayPeakDuration(1);
+            s.SetChangeRate(rate);
+            s.SetEveningStart(HM(23, 59));
+        });
+    for (int run = 0; run < 100; ++run)
+        setups.push_back([&rng](auto& s) { EditorValues(s, rng); });
+
+    int32_t standardCompared = 0;
+    for (size_t k = 0; k < setups.size(); ++k) {
+        SCOPED_TRACE("schema " + std::to_string(k));
+        TLightSettingsClass s;
+        s.SetName("fit");
+        setups[k](s);
+        s.BuildModeInfo();
+        const TLightPattern& p = s.LightPattern();
+        const TModeInfo fit = BuildBestFitModeInfo(p, s.Name());
+        EXPECT_EQ(fit.Name, "fit");
+        ExpectWellFormed(fit, p);
+        const double fitted = Deviation(p, PlayedLevels(fit)).Max;
+        EXPECT_LE(fitted, Deviation(p, PlayedLevels(GreedyFit(p))).Max + 1e-9);
+        // Standard steps cut off before 23:59 are bound neither to 00:00 nor to 23:59 and can play
+        // closer than any set that is; the slot analysis keeps them then.
+        if (!ModeTooComplex(s.ModeInfo())) {
+            EXPECT_LE(fitted, Deviation(p, PlayedLevels(s.ModeInfo())).Max + 1e-9);
+            ++standardCompared;
+        }
+    }
+    EXPECT_GT(standardCompared, 60);
+}
+
+TEST(BestFit, FlatDayNeedsOnlyTheTwoEnds) {
+    TLightPattern p;
+    for (auto& lamp : p)
+        lamp.fill(37);
+    const TModeInfo fit = BuildBestFitModeInfo(p, "vlak");
+    EXPECT_EQ(StepsText(fit), (std::vector<std::string>{"00:00 37,37,37,37,37", "23:59 37,37,37,37,37"}));
+}
+
+struct TBadFitCase {
+    const char* Name;
+    int32_t Lamp, Minute, Level; // one level put into an otherwise flat day
+    int32_t Day, Limit;
+    const char* Message; // a part of the error text
+};
+
+class BestFitRefuses : public ::testing::TestWithParam<TBadFitCase> {};
+
+TEST_P(BestFitRefuses, WithARangeErrorThatSaysWhere) {
+    const auto& c = GetParam();
+    TLightPattern p{};
+    p[static_cast<size_t>(c.Lamp)][static_cast<size_t>(c.Minute)] = c.Level;
+    try {
+        if (c.Day == MINUTESPERDAY && c.Limit == STEPSPERMODE)
+            BuildBestFitModeInfo(p, "x");
+        else
+            BestFitMinutes(p, c.Day, c.Limit);
+        FAIL() << "no error";
+    } catch (const ERangeError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.Message), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, BestFitRefuses,
+                         ::testing::Values(TBadFitCase{"LevelAbove255", 1, HM(10, 5), 300, MINUTESPERDAY,
+                                                       STEPSPERMODE, "level of lamp 2 at 10:05 is 300"},
+                                           TBadFitCase{"NegativeLevel", 4, HM(23, 59), -1, MINUTESPERDAY,
+                                                       STEPSPERMODE, "level of lamp 5 at 23:59 is -1"},
+                                           TBadFitCase{"DayOfNoMinutes", 0, 0, 0, 0, 2, "day length"},
+                                           TBadFitCase{"DayLongerThanADay", 0, 0, 0, MINUTESPERDAY + 1, 2,
+                                                       "day length"},
+                                           TBadFitCase{"OneStepForALongerDay", 0, 0, 0, 10, 1, "step limit"}),
+                         RowName<TBadFitCase>);
+
+} // namespace
