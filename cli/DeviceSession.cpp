@@ -81,7 +81,7 @@ TDeviceSession::TDeviceSession(const TDeviceOptions& Options) {
                     std::string_view(reinterpret_cast<const char*>(Data), static_cast<std::size_t>(Count)));
             } catch (const EWriteError& e) {
                 fTranscriptError = e.what();
-                if (end >= 0) (void)::ftruncate(fd, end);
+                if (end >= 0) (void)!::ftruncate(fd, end);
             }
         });
     }
