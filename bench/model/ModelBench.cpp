@@ -8,7 +8,7 @@
 #include "UploadPlan.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -180,10 +180,10 @@ std::vector<TCandidate> EditorCandidates() {
 std::vector<TCandidate> HardestCandidates(size_t count) {
     std::vector<std::pair<double, TCandidate>> timed;
     for (auto& c : EditorCandidates()) {
-        const auto start = std::chrono::steady_clock::now();
+        // Processor time, so that other work on the machine does not reorder the candidates.
+        const std::clock_t start = std::clock();
         benchmark::DoNotOptimize(BuildBestFitModeInfo(c.Schema.LightPattern(), "fit").StepCount);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        timed.emplace_back(took.count(), std::move(c));
+        timed.emplace_back(static_cast<double>(std::clock() - start), std::move(c));
     }
     std::sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<TCandidate> out;
