@@ -127,41 +127,13 @@ TFitSearch::TBlock TFitSearch::MakeBlock(size_t k0) const {
     TBlock block;
     block.First = fCorner[k0] + 1;
     block.Last = fCorner[k0 + BLOCK];
+    std::copy_n(fCorner.begin() + static_cast<std::ptrdiff_t>(k0), BLOCK, block.Corners.begin());
     for (size_t n = 0; n < LAMPCOUNT; ++n) {
         for (int32_t t = block.First; t <= block.Last; ++t)
             block.Levels[n].push_back(At(t, n));
         std::sort(block.Levels[n].begin(), block.Levels[n].end());
-        // Andrew's monotone chain; the cross product is exact in 64 bits.
-        const auto cross = [&](int32_t o, int32_t x, int32_t y) {
-            return (static_cast<int64_t>(x) - o) * (At(y, n) - At(o, n)) -
-                   (At(x, n) - At(o, n)) * (static_cast<int64_t>(y) - o);
-        };
-        for (size_t k = k0; k < k0 + BLOCK; ++k) {
-            const int32_t t = fCorner[k];
-            auto& upper = block.Upper[n];
-            while (upper.size() >= 2 && cross(upper[upper.size() - 2], upper.back(), t) >= 0)
-                upper.pop_back();
-            upper.push_back(t);
-            auto& lower = block.Lower[n];
-            while (lower.size() >= 2 && cross(lower[lower.size() - 2], lower.back(), t) <= 0)
-                lower.pop_back();
-            lower.push_back(t);
-        }
     }
     return block;
-}
-
-double TFitSearch::Tangent(const std::vector<int32_t>& Hull, int32_t a, size_t n, double e,
-                           bool Upper) const {
-    const double level = LevelOf(a, n);
-    const auto bound = [&](int32_t t) {
-        return (LevelOf(t, n) - level + (Upper ? -e : e)) * fInverse[static_cast<size_t>(t - a)];
-    };
-    double best = bound(Hull[0]);
-    for (size_t i = 1; i < Hull.size(); ++i)
-        best = Upper ? std::max(best, bound(Hull[i])) : std::min(best, bound(Hull[i]));
-    fWork += static_cast<int64_t>(Hull.size());
-    return best;
 }
 
 bool TFitSearch::Reaches(double Threshold, const TPass& Pass) {

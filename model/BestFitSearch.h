@@ -197,22 +197,18 @@ class TFitSearch {
 
   private:
     // BLOCK corners from index k0 on, and the ends after the first of them up to the first corner
-    // of the next block: the sorted levels of those ends, and the convex hulls of the corners.
+    // of the next block (First..Last), with the sorted levels of those ends per lamp.
     struct TBlock {
         int32_t First = 0, Last = 0;
+        std::array<int32_t, BLOCK> Corners;
         std::array<std::vector<int64_t>, LAMPCOUNT> Levels;
-        std::array<std::vector<int32_t>, LAMPCOUNT> Upper, Lower; // hull vertices, as minutes
     };
     TBlock MakeBlock(size_t k0) const;
 
-    // The largest (upper) or smallest slope bound (delta - e) / d or (delta + e) / d over a
-    // block's corners as seen from minute a: it lies on a vertex of the corners' upper (lower)
-    // convex hull.
-    double Tangent(const std::vector<int32_t>& Hull, int32_t a, size_t n, double e, bool Upper) const;
-
-    // Passes a whole block (narrowing the cone by all its corners) when none of its ends is wanted
-    // or, for some lamp, no end's level lies between the cone's lines there: every end within the
-    // cone has a level between them. False when the block must be scanned corner by corner.
+    // Passes a whole block (narrowing the cone by all its corners, without testing any end) when
+    // none of its ends is wanted or, for some lamp, no end's level lies between the cone's lines
+    // there: every end within the cone has a level between them. False when the block must be
+    // scanned corner by corner.
     template <class TWant>
     bool PassBlock(const TBlock& block, int32_t a, double e, TWant&& Want, std::array<TPair, PAIRS>& lo,
                    std::array<TPair, PAIRS>& hi) const {
@@ -230,12 +226,18 @@ class TFitSearch {
             ends = it != levels.end() && static_cast<double>(*it) <= to;
         }
         if (ends) return false;
-        for (size_t n = 0; n < LAMPCOUNT; ++n) {
-            double& low = lo[n / 2][n % 2];
-            double& high = hi[n / 2][n % 2];
-            low = std::max(low, Tangent(block.Upper[n], a, n, e, true));
-            high = std::min(high, Tangent(block.Lower[n], a, n, e, false));
+        const TPair* origin = &fLevel[static_cast<size_t>(a) * PAIRS];
+        for (const int32_t c : block.Corners) {
+            const double inverse = fInverse[static_cast<size_t>(c - a)];
+            for (size_t p = 0; p < PAIRS; ++p) {
+                const TPair delta = fLevel[static_cast<size_t>(c) * PAIRS + p] - origin[p];
+                const TPair low = (delta - e) * inverse;
+                const TPair high = (delta + e) * inverse;
+                lo[p] = lo[p] > low ? lo[p] : low;
+                hi[p] = hi[p] < high ? hi[p] : high;
+            }
         }
+        fWork += BLOCK;
         return true;
     }
 
