@@ -1,7 +1,16 @@
 // The model's figures: recalculation of one schema and of all ten, and the file text of a
-// full collection, against filling one pattern (7200 writes) measured in the same run.
+// full collection, against filling one pattern (7200 writes) measured in the same run; what the
+// dimmer plays and the best-fit steps, for the default schema and the hardest the editor can make.
 #include "BenchTable.h"
+#include "BestFit.h"
 #include "LightSchemas.h"
+#include "PlayedProgram.h"
+#include "UploadPlan.h"
+
+#include <algorithm>
+#include <ctime>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -71,10 +80,133 @@ void BM_FileTextRead(benchmark::State& state) {
 }
 BENCHMARK(BM_FileTextRead)->Repetitions(15)->ReportAggregatesOnly(true);
 
+void BM_PlayedAndDeviationOneSlot(benchmark::State& state) {
+    TLightSettingsClass schema;
+    schema.SetName("nieuw");
+    schema.BuildModeInfo();
+    for (auto _ : state) {
+        const TDeviation d = Deviation(schema.LightPattern(), PlayedLevels(schema.ModeInfo()));
+        benchmark::DoNotOptimize(d.Max);
+    }
+}
+BENCHMARK(BM_PlayedAndDeviationOneSlot)->Repetitions(15)->ReportAggregatesOnly(true);
+
+void BM_PrepareUploadTen(benchmark::State& state) {
+    TLightSchemasClass schemas = TenSchemas();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PrepareUpload(schemas, false).RequestCount);
+}
+BENCHMARK(BM_PrepareUploadTen)->Repetitions(15)->ReportAggregatesOnly(true);
+
+void BM_PrepareUploadTenBestFit(benchmark::State& state) {
+    TLightSchemasClass schemas = TenSchemas();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PrepareUpload(schemas, true).RequestCount);
+}
+BENCHMARK(BM_PrepareUploadTenBestFit)->Repetitions(15)->ReportAggregatesOnly(true);
+
+void BM_BestFitDefault(benchmark::State& state) {
+    TLightSettingsClass schema;
+    schema.SetName("nieuw");
+    schema.BuildModeInfo();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildBestFitModeInfo(schema.LightPattern(), "nieuw").StepCount);
+}
+BENCHMARK(BM_BestFitDefault)->Repetitions(15)->ReportAggregatesOnly(true);
+
+// Editor schemas for the search of the hardest fit: values from the editor's ranges (times
+// 0..1439, interval 1..180, peak 0..30, levels and rate 0..100), half of them with the short
+// rhythms (interval 1..20, peak 1..5) that make a pattern hard to fit; and the known hard ones.
+struct TCandidate {
+    std::string Name;
+    TLightSettingsClass Schema;
+};
+
+std::vector<TCandidate> EditorCandidates() {
+    std::vector<TCandidate> out;
+    const auto add = [&](std::string name, const auto& setup) {
+        TCandidate c{std::move(name), {}};
+        c.Schema.SetName("fit");
+        setup(c.Schema);
+        c.Schema.BuildModeInfo();
+        out.push_back(std::move(c));
+    };
+    add("5/5-minute peaks", [](TLightSettingsClass& s) {
+        const int32_t interval[5] = {30, 0, 40, 0, 0};
+        const int32_t peak[5] = {60, 92, 94, 96, 98};
+        for (size_t n = 0; n < 5; ++n) {
+            SchemaIntegerFields()[3 + n].Set(s, interval[n]); // DayIntervalL1..L5
+            SchemaIntegerFields()[8 + n].Set(s, peak[n]);     // DayPeakL1..L5
+        }
+        s.SetDayIntervalDuration(5);
+        s.SetDayPeakDuration(5);
+        s.SetEveningStart(18 * 60 + 30);
+    });
+    for (const int32_t evening : {19 * 60 + 30, 21 * 60, 23 * 60 + 59})
+        add("evening " + std::to_string(evening),
+            [&](TLightSettingsClass& s) { s.SetEveningStart(evening); });
+    for (const int32_t rate : {1, 2, 5, 10, 20, 33, 50, 66, 100})
+        for (const int32_t dayStart : {0, 480})
+            for (const int32_t evening : {18 * 60, 23 * 60 + 59})
+                add("1/1 rate " + std::to_string(rate) + " day " + std::to_string(dayStart) + " evening " +
+                        std::to_string(evening),
+                    [&](TLightSettingsClass& s) {
+                        s.SetDayIntervalDuration(1);
+                        s.SetDayPeakDuration(1);
+                        s.SetChangeRate(rate);
+                        s.SetDayStart(dayStart);
+                        s.SetEveningStart(evening);
+                    });
+    std::mt19937 rng(751);
+    const auto below = [&](uint32_t n) { return static_cast<int32_t>(rng() % n); };
+    for (int run = 0; run < 1500; ++run)
+        add("random " + std::to_string(run), [&](TLightSettingsClass& s) {
+            for (const auto& f : SchemaIntegerFields()) {
+                const std::string key = f.Key;
+                if (key.find("Start") != std::string::npos)
+                    f.Set(s, below(1440));
+                else if (key == "DayIntervalDuration")
+                    f.Set(s, run % 2 == 0 ? 1 + below(180) : 1 + below(20));
+                else if (key == "DayPeakDuration")
+                    f.Set(s, run % 2 == 0 ? below(31) : 1 + below(5));
+                else
+                    f.Set(s, below(101));
+            }
+        });
+    return out;
+}
+
+// The few slowest candidates of one timed pass, to be measured properly.
+std::vector<TCandidate> HardestCandidates(size_t count) {
+    std::vector<std::pair<double, TCandidate>> timed;
+    for (auto& c : EditorCandidates()) {
+        // Processor time, so that other work on the machine does not reorder the candidates.
+        const std::clock_t start = std::clock();
+        benchmark::DoNotOptimize(BuildBestFitModeInfo(c.Schema.LightPattern(), "fit").StepCount);
+        timed.emplace_back(static_cast<double>(std::clock() - start), std::move(c));
+    }
+    std::sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<TCandidate> out;
+    for (size_t k = 0; k < count && k < timed.size(); ++k)
+        out.push_back(std::move(timed[k].second));
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    const std::vector<TCandidate> hardest = HardestCandidates(6);
+    for (size_t k = 0; k < hardest.size(); ++k)
+        benchmark::RegisterBenchmark(
+            ("BM_BestFitHard" + std::to_string(k)).c_str(),
+            [&hardest, k](benchmark::State& state) {
+                for (auto _ : state)
+                    benchmark::DoNotOptimize(
+                        BuildBestFitModeInfo(hardest[k].Schema.LightPattern(), "fit").StepCount);
+            })
+            ->Repetitions(15)
+            ->ReportAggregatesOnly(true);
     TMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -90,5 +222,25 @@ int main(int argc, char** argv) {
              "us");
     PrintRow("File text read, ten slots (FromJSON)", Fixed(reporter.MedianNs("BM_FileTextRead") / 1e3, 1),
              "us");
+    PrintRow("PlayedLevels + Deviation, one slot",
+             Fixed(reporter.MedianNs("BM_PlayedAndDeviationOneSlot") / 1e3, 1), "us");
+    PrintRow("PrepareUpload, ten slots, standard steps",
+             Fixed(reporter.MedianNs("BM_PrepareUploadTen") / 1e3, 1), "us");
+    PrintRow("PrepareUpload, ten slots, best fit",
+             Fixed(reporter.MedianNs("BM_PrepareUploadTenBestFit") / 1e3, 1), "us");
+    const double fitDefault = reporter.MedianNs("BM_BestFitDefault") / 1e6;
+    PrintRow("BuildBestFitModeInfo, default schema", Fixed(fitDefault, 3), "ms", "-", "-", "<= 1 ms",
+             fitDefault <= 1.0);
+    double fitHardest = 0.0;
+    std::string which = "-";
+    for (size_t k = 0; k < hardest.size(); ++k) {
+        const double ms = reporter.MedianNs("BM_BestFitHard" + std::to_string(k)) / 1e6;
+        if (ms > fitHardest) {
+            fitHardest = ms;
+            which = hardest[k].Name;
+        }
+    }
+    PrintRow("BuildBestFitModeInfo, hardest editor schema (" + which + ")", Fixed(fitHardest, 3), "ms", "-",
+             "-", "<= 20 ms", fitHardest <= 20.0);
     return 0;
 }

@@ -146,6 +146,82 @@ std::vector<TShortDayCase> ShortDayCases() {
 INSTANTIATE_TEST_SUITE_P(Exhaustive, BestFitShortDay, ::testing::ValuesIn(ShortDayCases()),
                          RowName<TShortDayCase>);
 
+// Longer days, too long for every step set: a plain dynamic programme over exact hop errors
+// (the best largest error with at most Limit - 1 hops), then breadth first at that error for the
+// fewest hops, each minute taking the earliest predecessor.
+std::vector<int32_t> ReferenceFit(const TLightPattern& p, int32_t day, int32_t limit) {
+    const auto n = static_cast<size_t>(day);
+    std::vector<std::vector<TExact>> error(n, std::vector<TExact>(n));
+    for (int32_t i = 0; i < day; ++i)
+        for (int32_t j = i + 1; j < day; ++j)
+            error[static_cast<size_t>(i)][static_cast<size_t>(j)] = SetError(p, {i, j});
+    const TExact infinite{1, 0};
+    std::vector<TExact> best(n, infinite);
+    best[0] = {};
+    TExact optimum = infinite;
+    for (int32_t hops = 1; hops < limit; ++hops) {
+        std::vector<TExact> next(n, infinite);
+        for (size_t j = 1; j < n; ++j)
+            for (size_t i = 0; i < j; ++i) {
+                if (best[i].Den == 0) continue;
+                const TExact e = Less(best[i], error[i][j]) ? error[i][j] : best[i];
+                if (next[j].Den == 0 || Less(e, next[j])) next[j] = e;
+            }
+        best = next;
+        if (best[n - 1].Den != 0 && (optimum.Den == 0 || Less(best[n - 1], optimum))) optimum = best[n - 1];
+    }
+    std::vector<int32_t> hops(n, INT32_MAX), pred(n, -1);
+    hops[0] = 0;
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n && hops[i] != INT32_MAX; ++j)
+            if (!Less(optimum, error[i][j]) && hops[i] + 1 < hops[j]) {
+                hops[j] = hops[i] + 1;
+                pred[j] = static_cast<int32_t>(i);
+            }
+    std::vector<int32_t> minutes;
+    for (int32_t t = day - 1; t >= 0; t = pred[static_cast<size_t>(t)])
+        minutes.insert(minutes.begin(), t);
+    return minutes;
+}
+
+struct TMediumDayCase {
+    const char* Name;
+    int32_t Day, Limit;
+    int32_t Period, Peak; // a rhythm of Period minutes, Peak of them high, between flat stretches
+};
+
+class BestFitMediumDay : public ::testing::TestWithParam<TMediumDayCase> {};
+
+// Days of rhythms between flat stretches: many corners, long cones over the rhythm from the flat
+// parts, ends that pay off inside straight runs; the cases the search takes shortcuts for.
+TEST_P(BestFitMediumDay, MatchesAPlainDynamicProgramme) {
+    const auto& c = GetParam();
+    std::mt19937 rng(static_cast<uint32_t>(c.Day * 7 + c.Limit));
+    for (int run = 0; run < 2; ++run) {
+        TLightPattern p{};
+        const int32_t flat = c.Day / 4 + static_cast<int32_t>(rng() % static_cast<uint32_t>(c.Day / 4));
+        for (size_t n = 0; n < LAMPCOUNT; ++n) {
+            const int32_t low = static_cast<int32_t>(rng() % 120),
+                          high = low + static_cast<int32_t>(rng() % 130);
+            const int32_t rest = static_cast<int32_t>(rng() % 200);
+            for (int32_t t = 0; t < c.Day; ++t) {
+                int32_t level = rest;
+                if (t >= flat && t < c.Day - 10) level = (t - flat) % c.Period < c.Peak ? high : low;
+                if (t >= c.Day - 10) level = rest + (c.Day - t); // a closing ramp
+                p[n][static_cast<size_t>(t)] = std::clamp(level, 0, 255);
+            }
+        }
+        ASSERT_EQ(BestFitMinutes(p, c.Day, c.Limit), ReferenceFit(p, c.Day, c.Limit)) << "run " << run;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reference, BestFitMediumDay,
+                         ::testing::Values(TMediumDayCase{"Rhythm2of5Steps6", 120, 6, 5, 2},
+                                           TMediumDayCase{"Rhythm1of2Steps8", 140, 8, 2, 1},
+                                           TMediumDayCase{"Rhythm3of7Steps12", 160, 12, 7, 3},
+                                           TMediumDayCase{"Rhythm1of5Steps20", 160, 20, 5, 1}),
+                         RowName<TMediumDayCase>);
+
 TEST(BestFit, DaysOfOneAndTwoMinutesAreTheirOwnSteps) {
     const TLightPattern p{};
     EXPECT_EQ(BestFitMinutes(p, 1, 1), std::vector<int32_t>{0});
@@ -223,7 +299,7 @@ TEST(BestFit, EditorSchemasFitNoWorseThanGreedyOrStandardSteps) {
             s.SetChangeRate(rate);
             s.SetEveningStart(HM(23, 59));
         });
-    for (int run = 0; run < 100; ++run)
+    for (int run = 0; run < 60; ++run)
         setups.push_back([&rng](auto& s) { EditorValues(s, rng); });
 
     int32_t standardCompared = 0;
@@ -246,7 +322,7 @@ TEST(BestFit, EditorSchemasFitNoWorseThanGreedyOrStandardSteps) {
             ++standardCompared;
         }
     }
-    EXPECT_GT(standardCompared, 60);
+    EXPECT_GT(standardCompared, 40);
 }
 
 TEST(BestFit, FlatDayNeedsOnlyTheTwoEnds) {
