@@ -11,6 +11,7 @@
 #include "ReportFrame.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -42,7 +43,7 @@ using TLX751ProgressEvent = std::function<void(QObject* Sender, int32_t Done, in
 
 class TLX751Module : public QObject {
     Q_OBJECT
-public:
+  public:
     // The module takes its HID controller: the real one, or a simulated dimmer's.
     explicit TLX751Module(std::unique_ptr<THidController> HidCtl, QObject* Owner = nullptr);
     ~TLX751Module() override;
@@ -77,6 +78,9 @@ public:
     std::string AccessProblem() const;
     void SetResponseTimeoutMs(int Ms);
     int ResponseTimeoutMs() const;
+    // A read error sets off a new search at once; one within this time of the last (default
+    // 1000 ms) releases the device and searches again only after it.
+    void SetReadErrorRetryMs(int Ms);
     TSendModeSequencer SendModeSequencer() const;
     TManualModeSequencer ManualModeSequencer() const;
     THidController& HidCtl();
@@ -92,7 +96,7 @@ public:
     uint8_t LatestCommand() const { return fLatestCommand; }
     bool ResponseTimerActive() const { return timHidResponseTimeout.isActive(); }
 
-private:
+  private:
     // Creation and destruction of the module.
     void DataModuleCreate(QObject* Sender);
     void DataModuleDestroy(QObject* Sender);
@@ -120,8 +124,6 @@ private:
     // Handlers of the HID controller and the timer.
     bool HidCtlEnumerate(const THidDeviceInfo& HidDev, int32_t Idx);
     void HidCtlDeviceChange(QObject* Sender);
-    void HidCtlDeviceCreateError(THidController& Controller, const THidDeviceInfo& Info, bool& Handled,
-                                 bool& RetryCreate);
     void HidCtlDeviceData(THidDevice& HidDev, uint8_t ReportID, const uint8_t* Data, uint16_t Size);
     void HidCtlDeviceDataError(THidDevice& HidDev, uint32_t Error);
     void timHidResponseTimeoutTimer(QObject* Sender);
@@ -156,6 +158,10 @@ private:
 
     std::unique_ptr<THidController> fHidCtl;
     QTimer timHidResponseTimeout;
+    // The search after a read error that follows another too soon.
+    static constexpr int DEFAULTREADERRORRETRYMS = 1000;
+    QTimer timReadErrorSearch;
+    QElapsedTimer fLastReadError;
 
     std::unique_ptr<THidDevice> fHidDevice;
     TReport fMessageBuffer;
