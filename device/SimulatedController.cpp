@@ -231,6 +231,7 @@ std::unique_ptr<THidDevice> TSimulatedController::CheckOutByIndex(int32_t Idx) {
     TEntry* e = Find(fDevices[static_cast<std::size_t>(Idx)].Path);
     if (!e || e->Claimed || e->Dead) return nullptr;
     e->Claimed = true;
+    ++fClaims;
     auto device = std::make_unique<TSimDevice>(*this, *e);
     e->Device = device.get();
     return device;

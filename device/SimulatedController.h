@@ -57,6 +57,9 @@ class TSimulatedController : public THidController {
     // until it is plugged in anew.
     void InjectReadError(const std::string& Path, bool Dead = false);
 
+    // Devices claimed so far (a device claimed again counts again).
+    int32_t ClaimCount() const { return fClaims; }
+
     std::unique_ptr<THidDevice> CheckOutByIndex(int32_t Idx) override;
     std::vector<THidDeviceInfo> AllDevices() const override;
 
@@ -76,4 +79,5 @@ class TSimulatedController : public THidController {
 
     std::shared_ptr<TSimulatedDimmer> fDimmer;
     std::vector<TEntry> fBus;
+    int32_t fClaims = 0;
 };
