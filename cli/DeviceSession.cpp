@@ -109,9 +109,7 @@ int TDeviceSession::RunDialogue(const char* Command, const std::function<void()>
         Start();
         if (fEnded) loop.quit(); // ended without a request (nothing to send)
     });
-    fQuitLoop = &loop;
     loop.exec();
-    fQuitLoop = nullptr;
     fModule->SetOnLX751Idle({});
     if (ProgressLineOpen) {
         std::fputc('\n', stderr);
@@ -131,7 +129,3 @@ int TDeviceSession::RunDialogue(const char* Command, const std::function<void()>
     return exFailed;
 }
 
-void TDeviceSession::Quit() {
-    fEnded = true;
-    if (fQuitLoop) fQuitLoop->quit();
-}
