@@ -3,6 +3,7 @@
 #include "HidController.h"
 
 #include <algorithm>
+#include <chrono>
 
 TLX751Module* LX751Module = nullptr;
 
@@ -31,6 +32,11 @@ TLX751Module::TLX751Module(std::unique_ptr<THidController> HidCtl, QObject* Owne
     QObject::connect(&timHidResponseTimeout, &QTimer::timeout, this,
                      [this] { timHidResponseTimeoutTimer(&timHidResponseTimeout); });
     timReadErrorSearch.setInterval(DEFAULTREADERRORRETRYMS);
+    fReadErrorClock = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
     timReadErrorSearch.setSingleShot(true);
     QObject::connect(&timReadErrorSearch, &QTimer::timeout, this,
                      [this] { HidCtlDeviceChange(fHidCtl.get()); });
@@ -178,8 +184,9 @@ void TLX751Module::HidCtlDeviceData(THidDevice&, uint8_t, const uint8_t* Data, u
 // disconnected.
 void TLX751Module::HidCtlDeviceDataError(THidDevice& HidDev, uint32_t) {
     if (&HidDev != fHidDevice.get()) return;
-    const bool again = fLastReadError.isValid() && fLastReadError.elapsed() < timReadErrorSearch.interval();
-    fLastReadError.start();
+    const int64_t now = fReadErrorClock();
+    const bool again = fLastReadErrorMs && now - *fLastReadErrorMs < timReadErrorSearch.interval();
+    fLastReadErrorMs = now;
     if (!again) {
         HidCtlDeviceChange(fHidCtl.get());
         return;

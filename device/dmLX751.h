@@ -11,13 +11,13 @@
 #include "ReportFrame.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class THidController;
@@ -81,6 +81,8 @@ class TLX751Module : public QObject {
     // A read error sets off a new search at once; one within this time of the last (default
     // 1000 ms) releases the device and searches again only after it.
     void SetReadErrorRetryMs(int Ms);
+    // The monotonic clock, in milliseconds, that tells read errors in quick succession apart.
+    void SetReadErrorClock(std::function<int64_t()> NowMs) { fReadErrorClock = std::move(NowMs); }
     TSendModeSequencer SendModeSequencer() const;
     TManualModeSequencer ManualModeSequencer() const;
     THidController& HidCtl();
@@ -161,7 +163,8 @@ class TLX751Module : public QObject {
     // The search after a read error that follows another too soon.
     static constexpr int DEFAULTREADERRORRETRYMS = 1000;
     QTimer timReadErrorSearch;
-    QElapsedTimer fLastReadError;
+    std::function<int64_t()> fReadErrorClock;
+    std::optional<int64_t> fLastReadErrorMs;
 
     std::unique_ptr<THidDevice> fHidDevice;
     TReport fMessageBuffer;

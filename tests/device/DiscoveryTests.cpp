@@ -168,13 +168,17 @@ TEST(ReadError, DeadDimmerShowsDisconnected) {
 }
 
 // A second error right after the dimmer was claimed again: no new claim at once (which could fail
-// again in a loop), but disconnected now and searched for again after the retry time.
+// again in a loop), but disconnected now and searched for again after the retry time. One that
+// comes later than that is again met by a search at once.
 TEST(ReadError, OneRightAfterAnotherWaitsBeforeTheNextSearch) {
     TModuleRig rig;
-    rig.Module.SetReadErrorRetryMs(300);
+    int64_t nowMs = 0;
+    rig.Module.SetReadErrorClock([&] { return nowMs; });
+    rig.Module.SetReadErrorRetryMs(100);
     rig.Start();
     rig.Sim->InjectReadError(TSimulatedController::DIMMERPATH);
     ASSERT_TRUE(WaitUntil([&] { return rig.Sim->ClaimCount() == 2; }));
+    nowMs += 99;
     rig.Sim->InjectReadError(TSimulatedController::DIMMERPATH);
     ASSERT_TRUE(rig.WaitForEvent("Disconnect"));
     EXPECT_EQ(rig.Sim->ClaimCount(), 2);
@@ -182,6 +186,11 @@ TEST(ReadError, OneRightAfterAnotherWaitsBeforeTheNextSearch) {
     ASSERT_TRUE(rig.WaitForEvent("Idle"));
     EXPECT_EQ(rig.Events, Ev({"Busy", "Disconnect", "Connect", "Idle"}));
     EXPECT_EQ(rig.Sim->ClaimCount(), 3);
+
+    nowMs += 100;
+    rig.Sim->InjectReadError(TSimulatedController::DIMMERPATH);
+    ASSERT_TRUE(WaitUntil([&] { return rig.Sim->ClaimCount() == 4; }));
+    EXPECT_EQ(rig.Events, Ev({"Busy", "Disconnect", "Connect", "Idle"}));
     EXPECT_TRUE(rig.Module.Connected());
 }
 
