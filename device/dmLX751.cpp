@@ -32,14 +32,14 @@ TLX751Module::TLX751Module(std::unique_ptr<THidController> HidCtl, QObject* Owne
     QObject::connect(&timHidResponseTimeout, &QTimer::timeout, this,
                      [this] { timHidResponseTimeoutTimer(&timHidResponseTimeout); });
     timReadErrorSearch.setInterval(DEFAULTREADERRORRETRYMS);
+    timReadErrorSearch.setSingleShot(true);
+    QObject::connect(&timReadErrorSearch, &QTimer::timeout, this,
+                     [this] { HidCtlDeviceChange(fHidCtl.get()); });
     fReadErrorClock = [] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::steady_clock::now().time_since_epoch())
             .count();
     };
-    timReadErrorSearch.setSingleShot(true);
-    QObject::connect(&timReadErrorSearch, &QTimer::timeout, this,
-                     [this] { HidCtlDeviceChange(fHidCtl.get()); });
     DataModuleCreate(this);
 }
 

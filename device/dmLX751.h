@@ -43,7 +43,7 @@ using TLX751ProgressEvent = std::function<void(QObject* Sender, int32_t Done, in
 
 class TLX751Module : public QObject {
     Q_OBJECT
-  public:
+public:
     // The module takes its HID controller: the real one, or a simulated dimmer's.
     explicit TLX751Module(std::unique_ptr<THidController> HidCtl, QObject* Owner = nullptr);
     ~TLX751Module() override;
@@ -98,7 +98,7 @@ class TLX751Module : public QObject {
     uint8_t LatestCommand() const { return fLatestCommand; }
     bool ResponseTimerActive() const { return timHidResponseTimeout.isActive(); }
 
-  private:
+private:
     // Creation and destruction of the module.
     void DataModuleCreate(QObject* Sender);
     void DataModuleDestroy(QObject* Sender);
