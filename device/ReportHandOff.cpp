@@ -77,7 +77,7 @@ bool TReportHandOff::Deliver(std::vector<uint8_t> Bytes) {
     // so the next report does not wait for this thread to be woken.
     const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
     while (!fState->Cancelled && fState->Done < ticket && std::chrono::steady_clock::now() < spinUntil)
-        SpinYield();
+        SpinPause();
     std::unique_lock lock(fState->Mutex);
     fState->Taken.wait(lock, [&] { return fState->Cancelled || fState->Done >= ticket; });
     return !fState->Cancelled;

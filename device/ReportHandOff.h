@@ -18,7 +18,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 class QObject;
@@ -28,13 +27,6 @@ inline void SpinPause() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #endif
-}
-
-// The same while waiting for another thread of ours, which may want this very core: on two
-// cores shared with other work, a spin that keeps the core would hold back what it waits for.
-inline void SpinYield() {
-    SpinPause();
-    std::this_thread::yield();
 }
 
 class TReportHandOff {

@@ -48,7 +48,7 @@ TAllModes TenFullModes() {
 void WaitFor(const std::atomic<int32_t>& Value, int32_t Target, TWakeup& Wake, int SpinUs) {
     const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(SpinUs);
     while (Value < Target && std::chrono::steady_clock::now() < spinUntil)
-        SpinYield();
+        SpinPause();
     while (Value < Target) {
         Wake.Arm();
         if (Value >= Target) {
