@@ -123,7 +123,7 @@ TEST(Discovery, DimmerWithoutPermissionIsSkippedAndNamed) {
 }
 
 TEST(Discovery, RequestWithoutDimmerEndsInTimeout) {
-    TModuleRig rig({}, false);
+    TModuleRig rig({}, false, 40);
     rig.Start();
     rig.Module.SyncDateTime(QDateTime::currentDateTime());
     EXPECT_EQ(rig.Events, Ev({"Busy"}));

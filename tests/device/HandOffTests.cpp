@@ -54,7 +54,7 @@ TEST(ReportHandOff, CancelFreesAReaderWaitingForTheReceiver) {
 // be taken, so the dimmer is released and claimed again. The waiting answer goes nowhere, the
 // dialogue ends in its time-out, and the device claimed again answers the next one.
 TEST(ReportHandOff, AnswerWaitingWhenTheDeviceIsReleasedIsLost) {
-    TModuleRig rig;
+    TModuleRig rig({}, true, 250);
     rig.Start();
     rig.Module.SyncDateTime(QDateTime::currentDateTime());
     std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the answer is now waiting

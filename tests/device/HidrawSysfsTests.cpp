@@ -123,9 +123,8 @@ TEST(HidapiPoll, OpensOnlyTheDimmersNodesAndNotifiesTheirChanges) {
 
     AddNode(sys.path(), "hidraw7", DIMMERUEVENT);
     ASSERT_TRUE(WaitUntil([&] { return changes == 2; }));
-    Settle(30); // polled again and again, nothing changed
+    ASSERT_TRUE(WaitUntil([&] { return probed.size() >= 5; })); // polled again and again
     EXPECT_EQ(changes, 2);
-    EXPECT_GT(probed.size(), 2u);
     EXPECT_TRUE(std::all_of(probed.begin(), probed.end(), [](const auto& p) { return p == "/dev/hidraw7"; }));
 
     access.clear(); // the udev rule now lets us in

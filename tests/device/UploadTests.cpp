@@ -107,7 +107,7 @@ TEST(Upload, StopsAtTheFirstUnnamedMode) {
 }
 
 TEST(Upload, NothingToSendWhenSlotZeroHasNoName) {
-    TModuleRig rig;
+    TModuleRig rig({}, true, 40);
     rig.Start();
     TAllModes all;
     all[1] = Mode("b", 1);
@@ -132,11 +132,12 @@ class UploadFault : public ::testing::TestWithParam<TUploadFault> {};
 TEST_P(UploadFault, EndsTheUploadAndTheNextOneGoesThrough) {
     const std::string& kind = GetParam().Kind;
     const int32_t n = GetParam().Request;
-    TModuleRig rig(ParseDimmerFaults(kind + "@" + std::to_string(n)));
+    const bool endsInTimeout = kind == "drop" || kind == "unplug";
+    TModuleRig rig(ParseDimmerFaults(kind + "@" + std::to_string(n)), true, endsInTimeout ? 250 : 1000);
     rig.Start();
     rig.Module.SendAllModes(ThreeModes());
     ASSERT_TRUE(rig.WaitForEvent("Idle"));
-    Settle(kind == "drop" || kind == "unplug" ? 5 : 60); // a stray request would show now
+    Settle(endsInTimeout ? 5 : 60); // a stray request would show now
 
     // The end of a mode's steps (0x01) is accepted whatever its answer says, as long as the
     // command code survives: a refused or cut-short one goes by unnoticed.
