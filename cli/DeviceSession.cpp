@@ -143,9 +143,7 @@ int TDeviceSession::RunDialogue(const char* Command, const std::function<void()>
         }
         if (fEnded) loop.quit(); // ended without a request (nothing to send)
     });
-    fQuitLoop = &loop;
     loop.exec();
-    fQuitLoop = nullptr;
     fModule->SetOnLX751Idle({});
     if (ProgressLineOpen) {
         std::fputc('\n', stderr);
@@ -168,7 +166,3 @@ int TDeviceSession::RunDialogue(const char* Command, const std::function<void()>
     return exFailed;
 }
 
-void TDeviceSession::Quit() {
-    fEnded = true;
-    if (fQuitLoop) fQuitLoop->quit();
-}

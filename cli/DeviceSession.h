@@ -35,10 +35,7 @@ class TDeviceSession {
     // Runs the event loop until the dialogue that Start() begins ends in Idle after Succes or
     // Failed; returns exDone or exFailed (with the failing request on stderr).
     int RunDialogue(const char* Command, const std::function<void()>& Start);
-    // Ends the loop of RunDialogue from inside it, as if the dialogue had ended.
-    void Quit();
 
-    int32_t SuccesCount() const { return fSucces; }
     // Set while a progress line on stderr waits for its end; messages start a new line first.
     bool ProgressLineOpen = false;
 
@@ -49,7 +46,6 @@ class TDeviceSession {
     std::unique_ptr<QCoreApplication> fApp;
     std::unique_ptr<TLX751Module> fModule;
     std::FILE* fTranscript = nullptr;
-    QEventLoop* fQuitLoop = nullptr;
     bool fFailed = false;
     bool fEnded = false;
     bool fDisconnected = false;

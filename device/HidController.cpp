@@ -24,9 +24,6 @@ void THidController::RebuildDeviceList(const std::vector<THidDeviceInfo>& Listin
             fDevices.push_back(d);
             continue;
         }
-        bool handled = false;
-        bool retry = false;
-        if (fOnDeviceCreateError) fOnDeviceCreateError(d, handled, retry);
         fUnopenable.push_back(d);
     }
 }

@@ -40,8 +40,11 @@ class THidDevice {
     uint16_t ProductID() const { return fInfo.ProductID; }
     // Length of one output report in bytes, its report ID byte included.
     virtual int32_t OutputReportLength() const = 0;
-    // Synchronous write of Count bytes, report ID first. Also shown to the controller's write
-    // observer (the command-line tool's transcript).
+    // Writes Count bytes, report ID first: hands them to the device's I/O thread, which makes
+    // every call on the device, and returns at once with Written = Count (0 and false when the
+    // device is gone). How the write itself fares is not seen here; a lost request ends in the
+    // response time-out. Also shown to the controller's write observer (the command-line tool's
+    // transcript).
     bool WriteFile(const uint8_t* Data, int32_t Count, int32_t& Written);
 
   protected:
@@ -55,10 +58,10 @@ class THidDevice {
 
 using THidEnumerateEvent = std::function<bool(const THidDeviceInfo& Device, int32_t Idx)>;
 using THidDeviceChangeEvent = std::function<void()>;
-using THidDeviceCreateErrorEvent =
-    std::function<void(const THidDeviceInfo& Device, bool& Handled, bool& RetryCreate)>;
 using THidDeviceDataEvent =
     std::function<void(THidDevice& Device, uint8_t ReportID, const uint8_t* Data, uint16_t Size)>;
+// Reading the claimed device failed; its I/O thread has ended and closed it. Error is EIO:
+// hidapi tells no more.
 using THidDeviceDataErrorEvent = std::function<void(THidDevice& Device, uint32_t Error)>;
 using THidWriteObserver = std::function<void(const uint8_t* Data, int32_t Count)>;
 
@@ -70,7 +73,6 @@ class THidController : public QObject {
 
     void SetOnEnumerate(THidEnumerateEvent h) { fOnEnumerate = std::move(h); }
     void SetOnDeviceChange(THidDeviceChangeEvent h) { fOnDeviceChange = std::move(h); }
-    void SetOnDeviceCreateError(THidDeviceCreateErrorEvent h) { fOnDeviceCreateError = std::move(h); }
     void SetOnDeviceData(THidDeviceDataEvent h) { fOnDeviceData = std::move(h); }
     void SetOnDeviceDataError(THidDeviceDataErrorEvent h) { fOnDeviceDataError = std::move(h); }
     void SetWriteObserver(THidWriteObserver h) { fWriteObserver = std::move(h); }
@@ -95,7 +97,7 @@ class THidController : public QObject {
 
   protected:
     // Rebuilds fDevices/fUnopenable from a fresh bus listing; a device that cannot be opened
-    // is reported to the create-error handler and skipped, never retried.
+    // is skipped (kept in fUnopenable with the reason), never retried, and nothing is shown.
     void RebuildDeviceList(const std::vector<THidDeviceInfo>& Listing);
     // Queued: runs the device-change handler once the event loop gets to it.
     void PostDeviceChange();
@@ -112,7 +114,6 @@ class THidController : public QObject {
   private:
     THidEnumerateEvent fOnEnumerate;
     THidDeviceChangeEvent fOnDeviceChange;
-    THidDeviceCreateErrorEvent fOnDeviceCreateError;
     THidDeviceDataEvent fOnDeviceData;
     THidDeviceDataErrorEvent fOnDeviceDataError;
     THidWriteObserver fWriteObserver;

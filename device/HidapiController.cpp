@@ -1,26 +1,35 @@
 #include "HidapiController.h"
 
 #include "HidDescriptor.h"
+#include "HidIoThread.h"
+#include "HidrawSysfs.h"
 #include "ReportFrame.h"
-#include "ReportHandOff.h"
 
 #include <hidapi.h>
 #ifdef LX751_HAVE_UDEV
 #include <libudev.h>
 #endif
 
-#include <QMetaObject>
-
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <thread>
+#include <utility>
+
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
+
+// The nodes worth opening: the dimmer's IDs. Its product string is checked by the module.
+constexpr uint16_t CANDIDATEVENDORID = 0x0888;
+constexpr uint16_t CANDIDATEPRODUCTID = 0x4000;
+
+bool IsCandidate(uint16_t VendorID, uint16_t ProductID) {
+    return VendorID == CANDIDATEVENDORID && ProductID == CANDIDATEPRODUCTID;
+}
 
 std::string ToUtf8(const wchar_t* w) {
     std::string out;
@@ -46,8 +55,8 @@ std::string ToUtf8(const wchar_t* w) {
     return out;
 }
 
-// Opening is what hidapi does to claim the device; trying it here tells which ones we may use
-// and, for the rest, why not (mostly "Permission denied" without the udev rule).
+// Opening is what hidapi does to claim the device; trying it tells whether we may use it and,
+// if not, why (mostly "Permission denied" without the udev rule).
 std::string OpenProblem(const std::string& Path) {
     const int fd = ::open(Path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return std::strerror(errno);
@@ -55,94 +64,85 @@ std::string OpenProblem(const std::string& Path) {
     return {};
 }
 
-// /dev/hidrawN -> the descriptor the kernel shows for it, if any.
-std::vector<uint8_t> ReadReportDescriptor(const std::string& Path) {
+std::string NodeName(const std::string& Path) {
     const auto slash = Path.rfind('/');
-    const std::string node = slash == std::string::npos ? Path : Path.substr(slash + 1);
-    std::ifstream in("/sys/class/hidraw/" + node + "/device/report_descriptor", std::ios::binary);
+    return slash == std::string::npos ? Path : Path.substr(slash + 1);
+}
+
+// /dev/hidrawN -> the descriptor the kernel shows for it, if any.
+std::vector<uint8_t> ReadReportDescriptor(const std::string& SysfsRoot, const std::string& Path) {
+    std::ifstream in(SysfsRoot + "/class/hidraw/" + NodeName(Path) + "/device/report_descriptor",
+                     std::ios::binary);
     if (!in) return {};
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<THidDeviceInfo> ListBus() {
-    std::vector<THidDeviceInfo> out;
-    hid_device_info* list = hid_enumerate(0, 0);
-    for (hid_device_info* d = list; d; d = d->next) {
-        THidDeviceInfo info;
-        info.Path = d->path ? d->path : "";
-        info.ProductName = ToUtf8(d->product_string);
-        info.VendorID = d->vendor_id;
-        info.ProductID = d->product_id;
-        info.OpenError = OpenProblem(info.Path);
-        out.push_back(std::move(info));
+// One opened hidraw device, used by its I/O thread only.
+//
+// hidapi 0.13 does not give out the descriptor it reads from, and its read can wait for the
+// device but not for a request to write. So a second, read-only descriptor of the same node is
+// what the thread sleeps on beside its wakeup: the kernel gives every open descriptor its own
+// copy of each input report, so this one turns readable whenever hidapi's does. Its copies are
+// thrown away; the reports are read through hidapi.
+class THidapiHandle : public THidHandle {
+  public:
+    THidapiHandle(hid_device* Device, int Watch) : fDevice(Device), fWatch(Watch) {}
+    ~THidapiHandle() override {
+        hid_close(fDevice);
+        ::close(fWatch);
     }
-    hid_free_enumeration(list);
-    return out;
-}
+    THidapiHandle(const THidapiHandle&) = delete;
+    THidapiHandle& operator=(const THidapiHandle&) = delete;
 
-bool SameListing(const std::vector<THidDeviceInfo>& a, const std::vector<THidDeviceInfo>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].Path != b[i].Path || a[i].ProductName != b[i].ProductName ||
-            a[i].VendorID != b[i].VendorID || a[i].ProductID != b[i].ProductID ||
-            a[i].OpenError != b[i].OpenError)
-            return false;
-    return true;
-}
+    int Write(const uint8_t* Data, std::size_t Count) override { return hid_write(fDevice, Data, Count); }
+
+    int Read(uint8_t* Data, std::size_t Size) override {
+        // Emptied before the read, so a report that arrives after it shows there again.
+        uint8_t copy[1024];
+        while (::read(fWatch, copy, sizeof copy) > 0) {
+        }
+        return hid_read_timeout(fDevice, Data, Size, 0);
+    }
+
+    unsigned Wait(TWakeup& Wake) override {
+        pollfd fds[2] = {{fWatch, POLLIN, 0}, {Wake.Fd(), POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) return errno == EINTR ? 0u : unsigned{hwError};
+        unsigned seen = 0;
+        if (fds[0].revents & POLLIN) seen |= hwReport;
+        if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) seen |= hwError;
+        if (fds[1].revents & POLLIN) seen |= hwWoken;
+        return seen;
+    }
+
+  private:
+    hid_device* fDevice;
+    int fWatch;
+};
 
 } // namespace
 
-// A claimed device: the hidapi handle and its reader thread, which hands every input report
-// to the controller's thread and waits until it is taken before reading the next.
+// A claimed device: its output report layout, and the I/O thread that owns the hidapi handle.
 class THidapiController::TDevice : public THidDevice {
   public:
-    TDevice(THidapiController& Controller, const THidDeviceInfo& Info, hid_device* Handle)
-        : THidDevice(Controller, Info), fCtl(Controller), fHandle(Handle),
-          fHandOff(&Controller, [this](const uint8_t* Data, uint16_t Size) { Deliver(Data, Size); }) {
-        const THidOutputLayout layout = ParseHidOutputLayout(ReadReportDescriptor(Info.Path));
-        fNumbered = layout.NumberedReports;
-        fOutputLength = layout.ReportLength > 0 ? std::min(layout.ReportLength, REPORTSIZE) : REPORTSIZE;
-        fReader = std::thread([this] { Read(); });
-    }
-
-    ~TDevice() override {
-        *fAlive = false;
-        fStop = true;
-        // Wakes a reader that waits for this thread to take a report; then it sees the stop.
-        fHandOff.Cancel();
-        fReader.join();
-        hid_close(fHandle);
-    }
+    TDevice(THidapiController& Controller, const THidDeviceInfo& Info, const THidOutputLayout& Layout,
+            std::unique_ptr<THidHandle> Handle)
+        : THidDevice(Controller, Info), fCtl(Controller), fNumbered(Layout.NumberedReports),
+          fOutputLength(Layout.ReportLength > 0 ? std::min(Layout.ReportLength, REPORTSIZE) : REPORTSIZE),
+          fIo(
+              std::move(Handle), &Controller,
+              [this](const uint8_t* Data, uint16_t Size) { Deliver(Data, Size); },
+              [this] { fCtl.DeliverDataError(*this, EIO); }) {}
 
     int32_t OutputReportLength() const override { return fOutputLength; }
 
   protected:
     bool DoWriteFile(const uint8_t* Data, int32_t Count, int32_t& Written) override {
-        const int n = hid_write(fHandle, Data, static_cast<std::size_t>(Count));
-        Written = n < 0 ? 0 : n;
-        return n == Count;
+        fIo.Write(Data, static_cast<std::size_t>(Count));
+        Written = Count;
+        return true;
     }
 
   private:
-    void Read() {
-        std::vector<uint8_t> buf(REPORTSIZE);
-        while (!fStop) {
-            const int n = hid_read_timeout(fHandle, buf.data(), buf.size(), 100);
-            if (n == 0) continue;
-            if (n < 0) {
-                // Mostly the device going away; the device change follows through udev.
-                QMetaObject::invokeMethod(
-                    &fCtl,
-                    [alive = fAlive, this] {
-                        if (*alive) fCtl.DeliverDataError(*this, 1);
-                    },
-                    Qt::QueuedConnection);
-                return;
-            }
-            if (!fHandOff.Deliver(std::vector<uint8_t>(buf.begin(), buf.begin() + n))) return;
-        }
-    }
-
     void Deliver(const uint8_t* Data, uint16_t Size) {
         // Numbered reports start with their ID; otherwise the ID is the 0 that is not sent.
         if (fNumbered && Size > 0)
@@ -152,21 +152,21 @@ class THidapiController::TDevice : public THidDevice {
     }
 
     THidapiController& fCtl;
-    hid_device* fHandle;
-    bool fNumbered = false;
-    int32_t fOutputLength = REPORTSIZE;
-    std::atomic<bool> fStop{false};
-    std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);
-    TReportHandOff fHandOff;
-    std::thread fReader;
+    bool fNumbered;
+    int32_t fOutputLength;
+    // Last: its thread starts once everything above is in place, and stops before it goes.
+    THidIoThread fIo;
 };
 
-THidapiController::THidapiController(QObject* Owner) : THidController(Owner) {
+THidapiController::THidapiController(QObject* Owner) : THidapiController(THidapiOptions{}, Owner) {}
+
+THidapiController::THidapiController(THidapiOptions Options, QObject* Owner)
+    : THidController(Owner), fOptions(std::move(Options)) {
     hid_init();
-    fLastListing = ListBus();
-    RebuildDeviceList(fLastListing);
-    if (!StartUdevMonitor()) {
-        fPollTimer.setInterval(1000);
+    RebuildDeviceList(ListBus(false));
+    if (!fOptions.UseUdev || !StartUdevMonitor()) {
+        fLastCandidates = Candidates();
+        fPollTimer.setInterval(fOptions.PollIntervalMs);
         QObject::connect(&fPollTimer, &QTimer::timeout, this, [this] { Poll(); });
         fPollTimer.start();
     }
@@ -181,6 +181,37 @@ THidapiController::~THidapiController() {
     if (fUdev) udev_unref(fUdev);
 #endif
     hid_exit();
+}
+
+std::string THidapiController::Probe(const std::string& Path) const {
+    return fOptions.Probe ? fOptions.Probe(Path) : OpenProblem(Path);
+}
+
+std::vector<THidDeviceInfo> THidapiController::ListBus(bool ProbeAll) const {
+    std::vector<THidDeviceInfo> out;
+    hid_device_info* list = hid_enumerate(0, 0);
+    for (hid_device_info* d = list; d; d = d->next) {
+        THidDeviceInfo info;
+        info.Path = d->path ? d->path : "";
+        info.ProductName = ToUtf8(d->product_string);
+        info.VendorID = d->vendor_id;
+        info.ProductID = d->product_id;
+        if (ProbeAll || IsCandidate(info.VendorID, info.ProductID)) info.OpenError = Probe(info.Path);
+        out.push_back(std::move(info));
+    }
+    hid_free_enumeration(list);
+    return out;
+}
+
+// Read from sysfs; only the nodes that carry the dimmer's IDs are opened.
+std::vector<THidapiController::TCandidate> THidapiController::Candidates() const {
+    std::vector<TCandidate> out;
+    for (const THidrawNode& node : ListHidrawNodes(fOptions.SysfsRoot)) {
+        if (!IsCandidate(node.VendorID, node.ProductID)) continue;
+        const std::string path = "/dev/" + node.Name;
+        out.push_back({path, Probe(path)});
+    }
+    return out;
 }
 
 bool THidapiController::StartUdevMonitor() {
@@ -213,27 +244,33 @@ bool THidapiController::StartUdevMonitor() {
 }
 
 void THidapiController::Changed() {
-    fLastListing = ListBus();
-    RebuildDeviceList(fLastListing);
+    RebuildDeviceList(ListBus(false));
     PostDeviceChange();
 }
 
 void THidapiController::Poll() {
-    std::vector<THidDeviceInfo> now = ListBus();
-    if (SameListing(now, fLastListing)) return;
-    fLastListing = std::move(now);
-    RebuildDeviceList(fLastListing);
-    PostDeviceChange();
+    std::vector<TCandidate> now = Candidates();
+    if (now == fLastCandidates) return;
+    fLastCandidates = std::move(now);
+    Changed();
 }
 
 std::unique_ptr<THidDevice> THidapiController::CheckOutByIndex(int32_t Idx) {
     if (Idx < 0 || Idx >= static_cast<int32_t>(fDevices.size())) return nullptr;
     const THidDeviceInfo& info = fDevices[static_cast<std::size_t>(Idx)];
-    hid_device* handle = hid_open_path(info.Path.c_str());
-    if (!handle) return nullptr;
-    return std::make_unique<TDevice>(*this, info, handle);
+    hid_device* device = hid_open_path(info.Path.c_str());
+    if (!device) return nullptr;
+    const int watch = ::open(info.Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (watch < 0) {
+        hid_close(device);
+        return nullptr;
+    }
+    // Opened here, before its thread starts; every later call on it is made on that thread.
+    return std::make_unique<TDevice>(
+        *this, info, ParseHidOutputLayout(ReadReportDescriptor(fOptions.SysfsRoot, info.Path)),
+        std::make_unique<THidapiHandle>(device, watch));
 }
 
 std::vector<THidDeviceInfo> THidapiController::AllDevices() const {
-    return ListBus();
+    return ListBus(true);
 }

@@ -1,17 +1,66 @@
 #include "ReportHandOff.h"
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 
 #include <chrono>
-#include <thread>
+#include <utility>
 
-TReportHandOff::TReportHandOff(QObject* Receiver, TConsumer Consumer)
-    : fReceiver(Receiver), fState(std::make_shared<TState>()) {
+struct TReportHandOff::TState {
+    std::mutex Mutex;
+    std::condition_variable Taken;
+    std::atomic<bool> Cancelled{false};
+    // What waits for the receiver: at most one report (the reader waits for it), then maybe the
+    // read error.
+    std::vector<uint8_t> Report;
+    bool ReportWaiting = false;
+    bool ReadErrorWaiting = false;
+    uint64_t Posted = 0;
+    std::atomic<uint64_t> Done{0};
+    TConsumer Consumer;
+    TReadErrorHandler OnReadError;
+};
+
+// Lives on the receiver's thread; each event it gets says "take what waits".
+class TReportHandOff::TDoorbell : public QObject {
+  public:
+    // A child of the receiver: it goes with the receiver at the latest.
+    TDoorbell(QObject* Receiver, std::shared_ptr<TState> State)
+        : QObject(Receiver), fState(std::move(State)) {}
+
+    static QEvent::Type RingType() {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+
+    bool event(QEvent* Event) override {
+        if (Event->type() != RingType()) return QObject::event(Event);
+        // A copy: the consumer may release the device, and with it this hand-off.
+        const std::shared_ptr<TState> state = fState;
+        Ring(state);
+        return true;
+    }
+
+  private:
+    std::shared_ptr<TState> fState;
+};
+
+TReportHandOff::TReportHandOff(QObject* Receiver, TConsumer Consumer, TReadErrorHandler OnReadError)
+    : fState(std::make_shared<TState>()), fRing(new TDoorbell(Receiver, fState)), fDoorbell(fRing) {
     fState->Consumer = std::move(Consumer);
+    fState->OnReadError = std::move(OnReadError);
 }
 
 TReportHandOff::~TReportHandOff() {
     Cancel();
+    // Later, not now: this may run inside the doorbell's own event (a consumer that releases
+    // the device).
+    if (fDoorbell) fDoorbell->deleteLater();
+}
+
+void TReportHandOff::PostRing() {
+    QCoreApplication::postEvent(fRing, new QEvent(TDoorbell::RingType()));
 }
 
 bool TReportHandOff::Deliver(std::vector<uint8_t> Bytes) {
@@ -19,24 +68,11 @@ bool TReportHandOff::Deliver(std::vector<uint8_t> Bytes) {
     {
         std::lock_guard lock(fState->Mutex);
         if (fState->Cancelled) return false;
+        fState->Report = std::move(Bytes);
+        fState->ReportWaiting = true;
         ticket = ++fState->Posted;
     }
-    // The call holds its own reference to the state: it may run after this object is gone,
-    // and then it finds the hand-off cancelled and does nothing.
-    QMetaObject::invokeMethod(
-        fReceiver,
-        [state = fState, bytes = std::move(Bytes), ticket] {
-            {
-                std::lock_guard lock(state->Mutex);
-                if (state->Cancelled) return;
-            }
-            // Not under the lock: the consumer may cancel this very hand-off.
-            state->Consumer(bytes.data(), static_cast<uint16_t>(bytes.size()));
-            std::lock_guard lock(state->Mutex);
-            if (state->Done < ticket) state->Done = ticket;
-            state->Taken.notify_all();
-        },
-        Qt::QueuedConnection);
+    PostRing();
     // The answer is usually taken within microseconds: look a little while before sleeping,
     // so the next report does not wait for this thread to be woken.
     const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
@@ -47,13 +83,50 @@ bool TReportHandOff::Deliver(std::vector<uint8_t> Bytes) {
     return !fState->Cancelled;
 }
 
+void TReportHandOff::DeliverReadError() {
+    {
+        std::lock_guard lock(fState->Mutex);
+        if (fState->Cancelled) return;
+        fState->ReadErrorWaiting = true;
+    }
+    PostRing();
+}
+
 void TReportHandOff::Cancel() {
     std::lock_guard lock(fState->Mutex);
     fState->Cancelled = true;
     fState->Taken.notify_all();
 }
 
-bool TReportHandOff::Cancelled() const {
-    std::lock_guard lock(fState->Mutex);
-    return fState->Cancelled;
+void TReportHandOff::Ring(const std::shared_ptr<TState>& State) {
+    std::vector<uint8_t> report;
+    uint64_t ticket = 0;
+    bool readError = false;
+    {
+        std::lock_guard lock(State->Mutex);
+        if (State->Cancelled) return;
+        if (State->ReportWaiting) {
+            report = std::move(State->Report);
+            State->ReportWaiting = false;
+            ticket = State->Posted;
+        } else {
+            readError = std::exchange(State->ReadErrorWaiting, false);
+        }
+    }
+    if (ticket == 0) {
+        if (readError && State->OnReadError) State->OnReadError();
+        return;
+    }
+    // Released however the consumer ends: a consumer that throws must not leave the reader
+    // waiting for ever (and the device deaf).
+    struct TRelease {
+        TState& State;
+        uint64_t Ticket;
+        ~TRelease() {
+            std::lock_guard lock(State.Mutex);
+            State.Done = Ticket;
+            State.Taken.notify_all();
+        }
+    } release{*State, ticket};
+    State->Consumer(report.data(), static_cast<uint16_t>(report.size()));
 }

@@ -1,11 +1,16 @@
 // Hands input reports from a reader thread to the thread of a receiver object, one at a time:
-// Deliver() returns only once the receiver's thread has run the consumer for that report, so
-// the reader never runs ahead of the answers being taken in. Cancel() (on the receiver's thread)
+// Deliver() returns only once the receiver's thread has run the consumer for that report,
+// whether the consumer returned or threw, so the reader never runs ahead of the answers being
+// taken in and never waits for a report that was dropped. Cancel() (on the receiver's thread)
 // wakes a waiting Deliver() and makes every report still on its way go nowhere, so the reader
 // can be joined without waiting for the receiver's event loop.
+//
+// The reports themselves wait in this object, under its own lock; the receiver's event loop
+// only carries an empty event that says "look". So what is shared between the threads is guarded
+// by locks a race detector can see.
 #pragma once
 
-#include <QObject>
+#include <QPointer>
 
 #include <atomic>
 #include <condition_variable>
@@ -14,6 +19,8 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+
+class QObject;
 
 // A short busy wait without system calls (which cost most on a virtual machine).
 inline void SpinPause() {
@@ -25,27 +32,31 @@ inline void SpinPause() {
 class TReportHandOff {
   public:
     using TConsumer = std::function<void(const uint8_t* Data, uint16_t Size)>;
+    using TReadErrorHandler = std::function<void()>;
 
-    TReportHandOff(QObject* Receiver, TConsumer Consumer);
+    // Constructed on Receiver's thread, where Consumer and OnReadError run.
+    TReportHandOff(QObject* Receiver, TConsumer Consumer, TReadErrorHandler OnReadError = {});
+    // The reader thread must have ended.
     ~TReportHandOff();
     TReportHandOff(const TReportHandOff&) = delete;
     TReportHandOff& operator=(const TReportHandOff&) = delete;
 
-    // Reader thread. False once cancelled (the report went nowhere).
+    // Reader thread. False once cancelled (the report went nowhere). An exception thrown by the
+    // consumer goes on to the receiver's event loop; the reader goes on as if it had returned.
     bool Deliver(std::vector<uint8_t> Bytes);
+    // Reader thread, its last word: reading failed. OnReadError runs after every report before.
+    void DeliverReadError();
     // Receiver thread, before the reader is joined.
     void Cancel();
-    bool Cancelled() const;
 
   private:
-    struct TState {
-        mutable std::mutex Mutex;
-        std::condition_variable Taken;
-        std::atomic<bool> Cancelled{false};
-        uint64_t Posted = 0;
-        std::atomic<uint64_t> Done{0};
-        TConsumer Consumer;
-    };
-    QObject* fReceiver;
+    struct TState;
+    class TDoorbell;
+    static void Ring(const std::shared_ptr<TState>& State);
+    void PostRing();
+
     std::shared_ptr<TState> fState;
+    // The reader thread posts to fRing; fDoorbell notices when the receiver took it along.
+    TDoorbell* fRing;
+    QPointer<TDoorbell> fDoorbell;
 };

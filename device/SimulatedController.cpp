@@ -4,18 +4,19 @@
 #include "DimmerIdentity.h"
 #include "ReportHandOff.h"
 
+#include "HidIoThread.h"
+
 #include <QMetaObject>
 
-#include <atomic>
-
-#include <chrono>
-#include <condition_variable>
+#include <algorithm>
+#include <cerrno>
 #include <deque>
 #include <mutex>
-#include <thread>
-#ifdef __linux__
+#include <utility>
+
+#include <poll.h>
 #include <sys/prctl.h>
-#endif
+#include <time.h>
 
 namespace {
 THidDeviceInfo DimmerInfo() {
@@ -28,41 +29,120 @@ THidDeviceInfo DimmerInfo() {
 }
 } // namespace
 
-// A claimed simulated device: writes go to its firmware model at once (on the controller's
-// thread, so the model needs no lock); the answers wait in a queue for the worker thread,
-// which keeps their latency and hands them over like a reader thread.
+bool SimulatedLatencyWait(std::chrono::steady_clock::time_point Due, TWakeup& Wake) {
+    // Fine-grained sleeps: the default 50 us slack would show in every delayed answer.
+    thread_local const bool slack = ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+    (void)slack;
+    const auto coarse = Due - std::chrono::microseconds(1000);
+    const auto now = std::chrono::steady_clock::now();
+    if (now < coarse) {
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(coarse - now).count();
+        const timespec sleep{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        pollfd fd{Wake.Fd(), POLLIN, 0};
+        if (::ppoll(&fd, 1, &sleep, nullptr) > 0) return false;
+    }
+    while (std::chrono::steady_clock::now() < Due) {
+        if (!Wake.Armed()) return false;
+        SpinPause();
+    }
+    return true;
+}
+
+// What travels between a claimed simulated device's two sides: the responses the model decided
+// on the controller's thread, waiting for their write on the I/O thread, and the answers that
+// write released, waiting for their due time.
+struct TSimulatedController::TSimWire {
+    struct TAnswer {
+        std::chrono::steady_clock::time_point Due;
+        std::vector<uint8_t> Bytes;
+    };
+    std::mutex Mutex;
+    std::deque<TDimmerResponse> Decided;
+    std::deque<TAnswer> Answers;
+    bool Gone = false;
+    bool ReadError = false;
+};
+
+// The simulated device as its I/O thread sees it.
+class TSimulatedController::TSimHandle : public THidHandle {
+  public:
+    explicit TSimHandle(std::shared_ptr<TSimWire> Wire) : fWire(std::move(Wire)) {}
+
+    int Write(const uint8_t*, std::size_t Count) override {
+        std::lock_guard lock(fWire->Mutex);
+        if (fWire->Decided.empty()) return static_cast<int>(Count);
+        TDimmerResponse r = std::move(fWire->Decided.front());
+        fWire->Decided.pop_front();
+        // The answer's latency runs from the moment the request is written.
+        if (r.Answer && !fWire->Gone)
+            fWire->Answers.push_back(
+                {std::chrono::steady_clock::now() + std::chrono::milliseconds(r.LatencyMs),
+                 std::move(r.Bytes)});
+        return static_cast<int>(Count);
+    }
+
+    int Read(uint8_t* Data, std::size_t Size) override {
+        std::lock_guard lock(fWire->Mutex);
+        if (fWire->ReadError) return -1;
+        if (fWire->Answers.empty() || std::chrono::steady_clock::now() < fWire->Answers.front().Due) return 0;
+        const std::vector<uint8_t> bytes = std::move(fWire->Answers.front().Bytes);
+        fWire->Answers.pop_front();
+        const std::size_t n = std::min(Size, bytes.size());
+        std::copy_n(bytes.begin(), n, Data);
+        return static_cast<int>(n);
+    }
+
+    unsigned Wait(TWakeup& Wake) override {
+        std::chrono::steady_clock::time_point due;
+        {
+            std::lock_guard lock(fWire->Mutex);
+            if (fWire->ReadError) return hwReport;
+            if (!fWire->Answers.empty()) due = fWire->Answers.front().Due;
+        }
+        if (due == std::chrono::steady_clock::time_point{}) {
+            pollfd fd{Wake.Fd(), POLLIN, 0};
+            return ::poll(&fd, 1, -1) > 0 ? unsigned{hwWoken} : 0u;
+        }
+        return SimulatedLatencyWait(due, Wake) ? unsigned{hwReport} : unsigned{hwWoken};
+    }
+
+  private:
+    std::shared_ptr<TSimWire> fWire;
+};
+
+// A claimed simulated device: each write goes to its firmware model at once, on the controller's
+// thread (so the model needs no lock), and then, like a real device's, to the I/O thread.
 class TSimulatedController::TSimDevice : public THidDevice {
   public:
     TSimDevice(TSimulatedController& Controller, const TEntry& Entry)
         : THidDevice(Controller, Entry.Info), fSim(Controller), fModel(Entry.Model),
-          fHandOff(&Controller,
-                   [this](const uint8_t* Data, uint16_t Size) { fSim.DeliverData(*this, 0, Data, Size); }) {
-        fWorker = std::thread([this] { Run(); });
-    }
+          fWire(std::make_shared<TSimWire>()),
+          fIo(
+              std::make_unique<TSimHandle>(fWire), &Controller,
+              [this](const uint8_t* Data, uint16_t Size) { fSim.DeliverData(*this, 0, Data, Size); },
+              [this] { fSim.DeliverDataError(*this, EIO); }) {}
 
     ~TSimDevice() override {
-        {
-            std::lock_guard lock(fMutex);
-            fStop = true;
-            fStopFlag = true;
-        }
-        fWake.notify_all();
-        fHandOff.Cancel();
-        fWorker.join();
         if (auto* e = fSim.Find(fInfo.Path); e && e->Device == this) {
             e->Claimed = false;
             e->Device = nullptr;
         }
     }
 
-    void Queue(std::vector<uint8_t> Bytes, int32_t LatencyMs) {
-        const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(LatencyMs);
+    void Queue(std::vector<uint8_t> Bytes) {
         {
-            std::lock_guard lock(fMutex);
-            fQueue.push_back({due, std::move(Bytes)});
-            fPending = true;
+            std::lock_guard lock(fWire->Mutex);
+            fWire->Answers.push_back({std::chrono::steady_clock::now(), std::move(Bytes)});
         }
-        fWake.notify_all();
+        fIo.Wake();
+    }
+
+    void FailRead() {
+        {
+            std::lock_guard lock(fWire->Mutex);
+            fWire->ReadError = true;
+        }
+        fIo.Wake();
     }
 
     int32_t OutputReportLength() const override { return REPORTSIZE; }
@@ -72,81 +152,30 @@ class TSimulatedController::TSimDevice : public THidDevice {
         Written = 0;
         if (!fSim.Find(fInfo.Path)) return false; // pulled out
         Written = Count;
-        if (!fModel) return true;
-        TDimmerResponse r = fModel->Write(Data, Count);
-        if (r.Answer) Queue(std::move(r.Bytes), r.LatencyMs);
-        if (r.Unplug) {
-            // Gone right after this request: its answer and any other on the way are lost.
-            {
-                std::lock_guard lock(fMutex);
-                fQueue.clear();
-                fPending = false;
+        TDimmerResponse r = fModel ? fModel->Write(Data, Count) : TDimmerResponse{};
+        const bool unplug = r.Unplug;
+        {
+            std::lock_guard lock(fWire->Mutex);
+            fWire->Decided.push_back(std::move(r));
+            if (unplug) {
+                // Gone right after this request: its answer and any other on the way are lost.
+                fWire->Gone = true;
+                fWire->Answers.clear();
             }
+        }
+        fIo.Write(Data, static_cast<std::size_t>(Count));
+        if (unplug)
             QMetaObject::invokeMethod(
                 &fSim, [sim = &fSim, path = fInfo.Path] { sim->Unplug(path); }, Qt::QueuedConnection);
-        }
         return true;
     }
 
   private:
-    struct TPending {
-        std::chrono::steady_clock::time_point Due;
-        std::vector<uint8_t> Bytes;
-    };
-
-    void Run() {
-#ifdef __linux__
-        // Fine-grained sleeps: the default 50 µs slack would show in every delayed answer.
-        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-#endif
-        std::unique_lock lock(fMutex);
-        for (;;) {
-            if (!fStop && fQueue.empty()) {
-                // The next request usually follows at once: look a little while before sleeping.
-                lock.unlock();
-                const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
-                while (!fPending.load() && !fStopFlag.load() && std::chrono::steady_clock::now() < spinUntil)
-                    SpinPause();
-                lock.lock();
-            }
-            fWake.wait(lock, [&] { return fStop || !fQueue.empty(); });
-            if (fStop) return;
-            const auto due = fQueue.front().Due;
-            if (std::chrono::steady_clock::now() < due) {
-                // Sleep most of the way and spin the last millisecond: waking from a sleep takes
-                // tens of microseconds on a busy or virtual machine, which a 1 ms latency would show.
-                const auto coarse = due - std::chrono::microseconds(1000);
-                fWake.wait_until(lock, coarse, [&] { return fStop || fQueue.empty(); });
-                if (fStop) return;
-                if (fQueue.empty()) continue;
-                lock.unlock();
-                while (std::chrono::steady_clock::now() < due) {
-                }
-                lock.lock();
-                if (fStop) return;
-                if (fQueue.empty()) continue;
-            }
-            std::vector<uint8_t> bytes = std::move(fQueue.front().Bytes);
-            fQueue.pop_front();
-            fPending = !fQueue.empty();
-            lock.unlock();
-            const bool taken = fHandOff.Deliver(std::move(bytes));
-            lock.lock();
-            if (!taken) return;
-        }
-    }
-
     TSimulatedController& fSim;
     std::shared_ptr<TSimulatedDimmer> fModel;
-    std::mutex fMutex;
-    std::condition_variable fWake;
-    std::deque<TPending> fQueue;
-    bool fStop = false;
-    // Lock-free views of fStop and !fQueue.empty() for the short spin before sleeping.
-    std::atomic<bool> fStopFlag{false};
-    std::atomic<bool> fPending{false};
-    TReportHandOff fHandOff;
-    std::thread fWorker;
+    std::shared_ptr<TSimWire> fWire;
+    // Last: its thread starts once everything above is in place, and stops before it goes.
+    THidIoThread fIo;
 };
 
 TSimulatedController::TSimulatedController(TDimmerFaults Faults, bool DimmerPlugged, QObject* Owner)
@@ -201,15 +230,23 @@ TSimulatedController::TEntry* TSimulatedController::Find(const std::string& Path
 std::unique_ptr<THidDevice> TSimulatedController::CheckOutByIndex(int32_t Idx) {
     if (Idx < 0 || Idx >= static_cast<int32_t>(fDevices.size())) return nullptr;
     TEntry* e = Find(fDevices[static_cast<std::size_t>(Idx)].Path);
-    if (!e || e->Claimed) return nullptr;
+    if (!e || e->Claimed || e->Dead) return nullptr;
     e->Claimed = true;
+    ++fClaims;
     auto device = std::make_unique<TSimDevice>(*this, *e);
     e->Device = device.get();
     return device;
 }
 
 void TSimulatedController::InjectAnswer(const std::string& Path, std::vector<uint8_t> Bytes) {
-    if (TEntry* e = Find(Path); e && e->Device) e->Device->Queue(std::move(Bytes), 0);
+    if (TEntry* e = Find(Path); e && e->Device) e->Device->Queue(std::move(Bytes));
+}
+
+void TSimulatedController::InjectReadError(const std::string& Path, bool Dead) {
+    TEntry* e = Find(Path);
+    if (!e) return;
+    e->Dead = Dead;
+    if (e->Device) e->Device->FailRead();
 }
 
 std::vector<THidDeviceInfo> TSimulatedController::AllDevices() const {

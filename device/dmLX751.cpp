@@ -4,6 +4,7 @@
 #include "HidController.h"
 
 #include <algorithm>
+#include <chrono>
 
 TLX751Module* LX751Module = nullptr;
 
@@ -19,9 +20,6 @@ TLX751Module::TLX751Module(std::unique_ptr<THidController> HidCtl, QObject* Owne
     : QObject(Owner), fHidCtl(std::move(HidCtl)) {
     fHidCtl->SetOnEnumerate([this](const THidDeviceInfo& d, int32_t Idx) { return HidCtlEnumerate(d, Idx); });
     fHidCtl->SetOnDeviceChange([this] { HidCtlDeviceChange(fHidCtl.get()); });
-    fHidCtl->SetOnDeviceCreateError([this](const THidDeviceInfo& d, bool& Handled, bool& Retry) {
-        HidCtlDeviceCreateError(*fHidCtl, d, Handled, Retry);
-    });
     fHidCtl->SetOnDeviceData([this](THidDevice& Dev, uint8_t ReportID, const uint8_t* Data, uint16_t Size) {
         HidCtlDeviceData(Dev, ReportID, Data, Size);
     });
@@ -31,6 +29,15 @@ TLX751Module::TLX751Module(std::unique_ptr<THidController> HidCtl, QObject* Owne
     timHidResponseTimeout.setSingleShot(true);
     QObject::connect(&timHidResponseTimeout, &QTimer::timeout, this,
                      [this] { timHidResponseTimeoutTimer(&timHidResponseTimeout); });
+    timReadErrorSearch.setInterval(DEFAULTREADERRORRETRYMS);
+    timReadErrorSearch.setSingleShot(true);
+    QObject::connect(&timReadErrorSearch, &QTimer::timeout, this,
+                     [this] { HidCtlDeviceChange(fHidCtl.get()); });
+    fReadErrorClock = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
     DataModuleCreate(this);
 }
 
@@ -39,7 +46,6 @@ TLX751Module::~TLX751Module() {
     // The controller outlives no handler of ours: unbind before it goes.
     fHidCtl->SetOnEnumerate({});
     fHidCtl->SetOnDeviceChange({});
-    fHidCtl->SetOnDeviceCreateError({});
     fHidCtl->SetOnDeviceData({});
     fHidCtl->SetOnDeviceDataError({});
 }
@@ -51,6 +57,7 @@ void TLX751Module::DataModuleCreate(QObject*) {
 
 void TLX751Module::DataModuleDestroy(QObject*) {
     timHidResponseTimeout.stop();
+    timReadErrorSearch.stop();
     fHidDevice.reset();
 }
 
@@ -141,6 +148,7 @@ bool TLX751Module::HidCtlEnumerate(const THidDeviceInfo& HidDev, int32_t Idx) {
 }
 
 void TLX751Module::HidCtlDeviceChange(QObject*) {
+    timReadErrorSearch.stop();
     const bool LX751wasConnected = fHidDevice != nullptr;
     if (fHidDevice) {
         auto released = std::move(fHidDevice);
@@ -157,10 +165,6 @@ void TLX751Module::HidCtlDeviceChange(QObject*) {
     }
 }
 
-void TLX751Module::HidCtlDeviceCreateError(THidController&, const THidDeviceInfo&, bool& Handled, bool&) {
-    Handled = true;
-}
-
 void TLX751Module::HidCtlDeviceData(THidDevice&, uint8_t, const uint8_t* Data, uint16_t Size) {
     timHidResponseTimeout.stop();
     ReportTakeAnswer(fMessageBuffer, Data, Size);
@@ -173,7 +177,25 @@ void TLX751Module::HidCtlDeviceData(THidDevice&, uint8_t, const uint8_t* Data, u
     }
 }
 
-void TLX751Module::HidCtlDeviceDataError(THidDevice&, uint32_t) {}
+// Reading failed and the device's thread has ended: release the device and search again, so a
+// passing fault finds it again without any event and a device that is gone shows as
+// disconnected.
+void TLX751Module::HidCtlDeviceDataError(THidDevice& HidDev, uint32_t) {
+    if (&HidDev != fHidDevice.get()) return;
+    const int64_t now = fReadErrorClock();
+    const bool again = fLastReadErrorMs && now - *fLastReadErrorMs < timReadErrorSearch.interval();
+    fLastReadErrorMs = now;
+    if (!again) {
+        HidCtlDeviceChange(fHidCtl.get());
+        return;
+    }
+    // It failed again right after being claimed: searching at once would claim it and fail in a
+    // loop. Let it go now and look again a little later.
+    fHidDevice.reset();
+    DoOnLX751Busy();
+    DoOnLX751Disconnect();
+    timReadErrorSearch.start();
+}
 
 void TLX751Module::timHidResponseTimeoutTimer(QObject*) {
     timHidResponseTimeout.stop();
@@ -239,6 +261,9 @@ std::string TLX751Module::AccessProblem() const {
 
 void TLX751Module::SetResponseTimeoutMs(int Ms) {
     timHidResponseTimeout.setInterval(Ms);
+}
+void TLX751Module::SetReadErrorRetryMs(int Ms) {
+    timReadErrorSearch.setInterval(Ms);
 }
 int TLX751Module::ResponseTimeoutMs() const {
     return timHidResponseTimeout.interval();

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class THidController;
@@ -77,6 +78,11 @@ public:
     std::string AccessProblem() const;
     void SetResponseTimeoutMs(int Ms);
     int ResponseTimeoutMs() const;
+    // A read error sets off a new search at once; one within this time of the last (default
+    // 1000 ms) releases the device and searches again only after it.
+    void SetReadErrorRetryMs(int Ms);
+    // The monotonic clock, in milliseconds, that tells read errors in quick succession apart.
+    void SetReadErrorClock(std::function<int64_t()> NowMs) { fReadErrorClock = std::move(NowMs); }
     TSendModeSequencer SendModeSequencer() const;
     TManualModeSequencer ManualModeSequencer() const;
     THidController& HidCtl();
@@ -132,8 +138,6 @@ private:
     // Handlers of the HID controller and the timer.
     bool HidCtlEnumerate(const THidDeviceInfo& HidDev, int32_t Idx);
     void HidCtlDeviceChange(QObject* Sender);
-    void HidCtlDeviceCreateError(THidController& Controller, const THidDeviceInfo& Info, bool& Handled,
-                                 bool& RetryCreate);
     void HidCtlDeviceData(THidDevice& HidDev, uint8_t ReportID, const uint8_t* Data, uint16_t Size);
     void HidCtlDeviceDataError(THidDevice& HidDev, uint32_t Error);
     void timHidResponseTimeoutTimer(QObject* Sender);
@@ -168,6 +172,11 @@ private:
 
     std::unique_ptr<THidController> fHidCtl;
     QTimer timHidResponseTimeout;
+    // The search after a read error that follows another too soon.
+    static constexpr int DEFAULTREADERRORRETRYMS = 1000;
+    QTimer timReadErrorSearch;
+    std::function<int64_t()> fReadErrorClock;
+    std::optional<int64_t> fLastReadErrorMs;
 
     std::unique_ptr<THidDevice> fHidDevice;
     TReport fMessageBuffer;

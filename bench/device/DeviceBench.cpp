@@ -1,14 +1,25 @@
 // The dimmer link's figures: an upload of ten 50-step modes (522 requests) to the simulated
 // dimmer, without latency as host time per request, and with 1 ms latency per answer as total
-// time against the 522 ms the answers alone take. Wall-clock time: every request crosses to
-// the simulated device's thread and back through the event loop.
+// time against a floor measured in the same run: 522 round trips between two bare threads, one
+// of which waits for each answer exactly as the simulated dimmer does. Wall-clock time: every
+// request crosses to the device's I/O thread and back through the event loop.
 #include "BenchTable.h"
+#include "HidIoThread.h"
 #include "SimulatedController.h"
 #include "dmLX751.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <poll.h>
 
 namespace {
 
@@ -33,7 +44,57 @@ TAllModes TenFullModes() {
     return all;
 }
 
-void Upload(benchmark::State& state, const char* Faults) {
+// Waits until Value reaches Target: looks for SpinUs first, then sleeps on Wake.
+void WaitFor(const std::atomic<int32_t>& Value, int32_t Target, TWakeup& Wake, int SpinUs) {
+    const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(SpinUs);
+    while (Value < Target && std::chrono::steady_clock::now() < spinUntil)
+        SpinPause();
+    while (Value < Target) {
+        Wake.Arm();
+        if (Value >= Target) {
+            Wake.Disarm();
+            break;
+        }
+        pollfd fd{Wake.Fd(), POLLIN, 0};
+        const bool woken = ::poll(&fd, 1, -1) > 0;
+        Wake.Disarm();
+        if (woken) Wake.Drain();
+    }
+}
+
+// The floor under the 1 ms row, in milliseconds: 522 round trips between two bare threads. The
+// dimmer's thread waits for each answer's due time with the simulated dimmer's own wait. Between
+// the two only what any hand-over between threads takes: the host sleeps until the answer comes,
+// as an idle event loop does, and the dimmer's thread looks for the next request a little while
+// before it sleeps, as the I/O thread does while its answer is being taken.
+double FloorMs(int32_t LatencyMs) {
+    std::atomic<int32_t> request{0};
+    std::atomic<int32_t> answer{0};
+    TWakeup toDimmer;
+    TWakeup toHost;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    std::thread dimmer([&] {
+        TWakeup never;
+        for (int32_t i = 1; i <= REQUESTS; ++i) {
+            WaitFor(request, i, toDimmer, 100);
+            never.Arm();
+            SimulatedLatencyWait(std::chrono::steady_clock::now() + std::chrono::milliseconds(LatencyMs),
+                                 never);
+            answer = i;
+            toHost.Signal();
+        }
+    });
+    for (int32_t i = 1; i <= REQUESTS; ++i) {
+        request = i;
+        toDimmer.Signal();
+        WaitFor(answer, i, toHost, 0);
+    }
+    dimmer.join();
+    return static_cast<double>(elapsed.nsecsElapsed()) / 1e6;
+}
+
+void Upload(benchmark::State& state, const char* Faults, int32_t FloorLatencyMs = -1) {
     TLX751Module module(std::make_unique<TSimulatedController>(ParseDimmerFaults(Faults)));
     // The first discovery arrives through the event loop; give it a moment on a busy machine.
     QElapsedTimer waited;
@@ -46,11 +107,19 @@ void Upload(benchmark::State& state, const char* Faults) {
     QEventLoop loop;
     module.SetOnLX751Failed([&](QObject*) { failed = true; });
     module.SetOnLX751Idle([&](QObject*) { loop.quit(); });
+    double floorMs = 0;
     for (auto _ : state) {
+        // Taken turn about with the upload, so both see the machine alike.
+        if (FloorLatencyMs >= 0) {
+            state.PauseTiming();
+            floorMs += FloorMs(FloorLatencyMs);
+            state.ResumeTiming();
+        }
         module.SendAllModes(modes);
         loop.exec();
     }
     if (failed) state.SkipWithError("upload failed");
+    if (FloorLatencyMs >= 0) state.counters["floor_ms"] = floorMs / static_cast<double>(state.iterations());
     state.counters["per_request_us"] =
         benchmark::Counter(static_cast<double>(REQUESTS) * static_cast<double>(state.iterations()) * 1e-6,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -66,13 +135,13 @@ BENCHMARK(BM_Upload522NoLatency)
     ->ReportAggregatesOnly(true);
 
 void BM_Upload522Latency1(benchmark::State& state) {
-    Upload(state, "latency=1");
+    Upload(state, "latency=1", 1);
 }
 BENCHMARK(BM_Upload522Latency1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(5)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
 // Medians of wall-clock time, in nanoseconds.
@@ -85,7 +154,14 @@ class TRealMedianReporter : public benchmark::ConsoleReporter {
                 const double scale = run.time_unit == benchmark::kMillisecond ? 1e6 : 1.0;
                 fMedianNs[run.run_name.function_name] = run.GetAdjustedRealTime() * scale;
                 fMedianCpuNs[run.run_name.function_name] = run.GetAdjustedCPUTime() * scale;
+                for (const auto& [name, counter] : run.counters)
+                    fMedianCounters[run.run_name.function_name + "/" + name] = counter.value;
             }
+    }
+    // Median of a benchmark's counter over its repetitions (0 when it did not run).
+    double MedianCounter(const std::string& name) const {
+        const auto it = fMedianCounters.find(name);
+        return it == fMedianCounters.end() ? 0.0 : it->second;
     }
     double MedianNs(const std::string& name) const {
         const auto it = fMedianNs.find(name);
@@ -100,6 +176,7 @@ class TRealMedianReporter : public benchmark::ConsoleReporter {
   private:
     std::map<std::string, double> fMedianNs;
     std::map<std::string, double> fMedianCpuNs;
+    std::map<std::string, double> fMedianCounters;
 };
 
 } // namespace
@@ -123,13 +200,16 @@ int main(int argc, char** argv) {
     const double cpuPerRequestUs = reporter.MedianCpuNs("BM_Upload522NoLatency") / REQUESTS / 1e3;
     if (cpuPerRequestUs > 0)
         PrintRow("upload 522 requests to the simulated dimmer, no latency, host CPU per request",
-                 Fixed(cpuPerRequestUs, 2), "us", "-", "-", "< 20 us", cpuPerRequestUs < 20.0);
+                 Fixed(cpuPerRequestUs, 2), "us", "-", "-", "< 10 us", cpuPerRequestUs < 10.0);
     const double totalMs = reporter.MedianNs("BM_Upload522Latency1") / 1e6;
-    if (totalMs <= 0)
-        PrintRow("upload 522 requests to the simulated dimmer, latency 1 ms", "failed", "ms", "522", "-",
-                 "< 1.05", false);
-    if (totalMs > 0)
-        PrintRow("upload 522 requests to the simulated dimmer, latency 1 ms", Fixed(totalMs, 1), "ms", "522",
-                 Fixed(totalMs / 522.0, 3), "< 1.05", totalMs / 522.0 < 1.05);
+    const double floorMs = reporter.MedianCounter("BM_Upload522Latency1/floor_ms");
+    const char* const latencyRow =
+        "upload 522 requests to the simulated dimmer, latency 1 ms (baseline: 522 round "
+        "trips between two bare threads waiting as the simulated dimmer does)";
+    if (totalMs <= 0 || floorMs <= 0)
+        PrintRow(latencyRow, "failed", "ms", "-", "-", "<= 1.02", false);
+    else
+        PrintRow(latencyRow, Fixed(totalMs, 1), "ms", Fixed(floorMs, 1), Fixed(totalMs / floorMs, 3),
+                 "<= 1.02", totalMs / floorMs <= 1.02);
     return 0;
 }

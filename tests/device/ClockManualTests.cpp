@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 int32_t CountOf(const std::vector<std::string>& Events, const char* E) {
@@ -153,30 +156,36 @@ TEST(SimulatedDimmer, FaultListParsing) {
         EXPECT_THROW(ParseDimmerFaults(bad), std::invalid_argument) << bad;
 }
 
-TEST(SimulatedDimmer, RefusesMalformedRequests) {
-    struct TCase {
-        const char* Name;
-        int32_t Offset; // byte to spoil, -1: none
-        uint8_t Value;
-    };
-    const TCase cases[] = {{"start mark", 1, 0x56},
-                           {"end mark", 64, 0x0B},
-                           {"checksum", 62, 0x00},
-                           {"unknown command", 3, 0x04},
-                           {"data size", 5, 0x03}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TSimulatedDimmer d;
-        TReport r;
-        ReportInit(r);
-        BuildClearAllModes(r);
-        ReportByte(r, c.Offset) = c.Value;
-        if (c.Offset != 62 && c.Offset != 64 && c.Offset != 1) ReportSetChecksum(r);
-        const TDimmerResponse a = d.Write(ReportBytes(r), REPORTSIZE);
-        ASSERT_TRUE(a.Answer);
-        ASSERT_EQ(a.Bytes.size(), 64u);
-        EXPECT_EQ(a.Bytes[4], 1); // size 1
-        EXPECT_EQ(a.Bytes[5], 1); // refused
-        EXPECT_EQ(d.RefusedCount(), 1);
-    }
+// A clear-all-modes request spoiled at one byte.
+struct TMalformedCase {
+    const char* Name;
+    int32_t Offset;
+    uint8_t Value;
+    bool FixChecksum; // the checksum is made right again afterwards
+};
+
+class SimulatedDimmerMalformed : public ::testing::TestWithParam<TMalformedCase> {};
+
+TEST_P(SimulatedDimmerMalformed, IsRefused) {
+    const TMalformedCase& c = GetParam();
+    TSimulatedDimmer d;
+    TReport r;
+    ReportInit(r);
+    BuildClearAllModes(r);
+    ReportByte(r, c.Offset) = c.Value;
+    if (c.FixChecksum) ReportSetChecksum(r);
+    const TDimmerResponse a = d.Write(ReportBytes(r), REPORTSIZE);
+    ASSERT_TRUE(a.Answer);
+    ASSERT_EQ(a.Bytes.size(), 64u);
+    EXPECT_EQ(a.Bytes[4], 1); // size 1
+    EXPECT_EQ(a.Bytes[5], 1); // refused
+    EXPECT_EQ(d.RefusedCount(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Requests, SimulatedDimmerMalformed,
+                         ::testing::Values(TMalformedCase{"StartMark", 1, 0x56, false},
+                                           TMalformedCase{"EndMark", 64, 0x0B, false},
+                                           TMalformedCase{"Checksum", 62, 0x00, false},
+                                           TMalformedCase{"UnknownCommand", 3, 0x04, true},
+                                           TMalformedCase{"DataSize", 5, 0x03, true}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });

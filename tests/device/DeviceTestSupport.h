@@ -27,12 +27,14 @@ inline void Settle(int Ms = 30) {
     WaitUntil([] { return false; }, Ms);
 }
 
+// The response time-out is long enough that no answer misses it on a loaded machine; tests that
+// wait for a time-out give a short one.
 struct TModuleRig {
     TSimulatedController* Sim;
     TLX751Module Module;
     std::vector<std::string> Events;
 
-    explicit TModuleRig(TDimmerFaults Faults = {}, bool Plugged = true, int TimeoutMs = 40)
+    explicit TModuleRig(TDimmerFaults Faults = {}, bool Plugged = true, int TimeoutMs = 1000)
         : Sim(new TSimulatedController(std::move(Faults), Plugged)),
           Module(std::unique_ptr<THidController>(Sim)) {
         Module.SetResponseTimeoutMs(TimeoutMs);

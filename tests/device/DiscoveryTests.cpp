@@ -32,24 +32,30 @@ TEST(Discovery, NoDimmerNoEvents) {
     EXPECT_EQ(rig.Module.AccessProblem(), "");
 }
 
-TEST(Discovery, LookalikesAreNotClaimed) {
-    const THidDeviceInfo lookalikes[] = {
-        Device("a", "Time controller"),
-        Device("b", "TIME CONTROLLER"),
-        Device("c", "Time Controller "),
-        Device("d", "Other"),
-        Device("e", "Time Controller", 0x0889, 0x4000),
-        Device("f", "Time Controller", 0x0888, 0x4001),
-    };
-    for (const auto& d : lookalikes) {
-        SCOPED_TRACE(d.Path);
-        TModuleRig rig({}, false);
-        rig.Sim->Plug(d, std::make_shared<TSimulatedDimmer>());
-        Settle(10);
-        EXPECT_FALSE(rig.Module.Connected());
-        EXPECT_TRUE(rig.Events.empty());
-    }
+struct TLookalike {
+    const char* Name;
+    THidDeviceInfo Info;
+};
+
+class DiscoveryLookalike : public ::testing::TestWithParam<TLookalike> {};
+
+TEST_P(DiscoveryLookalike, IsNotClaimed) {
+    TModuleRig rig({}, false);
+    rig.Sim->Plug(GetParam().Info, std::make_shared<TSimulatedDimmer>());
+    Settle(10);
+    EXPECT_FALSE(rig.Module.Connected());
+    EXPECT_TRUE(rig.Events.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, DiscoveryLookalike,
+    ::testing::Values(TLookalike{"LowerCaseC", Device("a", "Time controller")},
+                      TLookalike{"UpperCase", Device("b", "TIME CONTROLLER")},
+                      TLookalike{"TrailingSpace", Device("c", "Time Controller ")},
+                      TLookalike{"OtherName", Device("d", "Other")},
+                      TLookalike{"OtherVendor", Device("e", "Time Controller", 0x0889, 0x4000)},
+                      TLookalike{"OtherProduct", Device("f", "Time Controller", 0x0888, 0x4001)}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(Discovery, TwoDimmersFirstIsClaimedOtherTakesOverSilently) {
     TModuleRig rig;
@@ -117,7 +123,7 @@ TEST(Discovery, DimmerWithoutPermissionIsSkippedAndNamed) {
 }
 
 TEST(Discovery, RequestWithoutDimmerEndsInTimeout) {
-    TModuleRig rig({}, false);
+    TModuleRig rig({}, false, 40);
     rig.Start();
     rig.Module.SyncDateTime(QDateTime::currentDateTime());
     EXPECT_EQ(rig.Events, Ev({"Busy"}));
@@ -133,6 +139,59 @@ TEST(Discovery, AnswerBeforeAnyDialogueGoesNowhere) {
     rig.Sim->InjectAnswer(TSimulatedController::DIMMERPATH, answer);
     ASSERT_TRUE(WaitUntil([&] { return rig.Module.MessageBuffer().ReportData[2] == 0x03; }));
     EXPECT_TRUE(rig.Events.empty());
+}
+
+// A read error releases the dimmer and searches again. A passing one: claimed again without any
+// event, and the link answers (before, the reader had ended for good and the link stayed deaf).
+TEST(ReadError, PassingOneClaimsTheDimmerAgainSilently) {
+    TModuleRig rig;
+    rig.Start();
+    ASSERT_EQ(rig.Sim->ClaimCount(), 1);
+    rig.Sim->InjectReadError(TSimulatedController::DIMMERPATH);
+    ASSERT_TRUE(WaitUntil([&] { return rig.Sim->ClaimCount() == 2; }));
+    EXPECT_TRUE(rig.Module.Connected());
+    rig.Module.SyncDateTime(QDateTime::currentDateTime());
+    ASSERT_TRUE(rig.WaitForEvent("Idle"));
+    EXPECT_EQ(rig.Events, Ev({"Busy", "Succes", "Idle"}));
+}
+
+// A dimmer that cannot be opened again shows as disconnected at once.
+TEST(ReadError, DeadDimmerShowsDisconnected) {
+    TModuleRig rig;
+    rig.Start();
+    rig.Sim->InjectReadError(TSimulatedController::DIMMERPATH, true);
+    ASSERT_TRUE(rig.WaitForEvent("Disconnect"));
+    EXPECT_EQ(rig.Events, Ev({"Busy", "Disconnect"}));
+    EXPECT_FALSE(rig.Module.Connected());
+    Settle(20);
+    EXPECT_EQ(rig.Sim->ClaimCount(), 1);
+}
+
+// A second error right after the dimmer was claimed again: no new claim at once (which could fail
+// again in a loop), but disconnected now and searched for again after the retry time. One that
+// comes later than that is again met by a search at once.
+TEST(ReadError, OneRightAfterAnotherWaitsBeforeTheNextSearch) {
+    TModuleRig rig;
+    int64_t nowMs = 0;
+    rig.Module.SetReadErrorClock([&] { return nowMs; });
+    rig.Module.SetReadErrorRetryMs(100);
+    rig.Start();
+    rig.Sim->InjectReadError(TSimulatedController::DIMMERPATH);
+    ASSERT_TRUE(WaitUntil([&] { return rig.Sim->ClaimCount() == 2; }));
+    nowMs += 99;
+    rig.Sim->InjectReadError(TSimulatedController::DIMMERPATH);
+    ASSERT_TRUE(rig.WaitForEvent("Disconnect"));
+    EXPECT_EQ(rig.Sim->ClaimCount(), 2);
+    EXPECT_FALSE(rig.Module.Connected());
+    ASSERT_TRUE(rig.WaitForEvent("Idle"));
+    EXPECT_EQ(rig.Events, Ev({"Busy", "Disconnect", "Connect", "Idle"}));
+    EXPECT_EQ(rig.Sim->ClaimCount(), 3);
+
+    nowMs += 100;
+    rig.Sim->InjectReadError(TSimulatedController::DIMMERPATH);
+    ASSERT_TRUE(WaitUntil([&] { return rig.Sim->ClaimCount() == 4; }));
+    EXPECT_EQ(rig.Events, Ev({"Busy", "Disconnect", "Connect", "Idle"}));
+    EXPECT_TRUE(rig.Module.Connected());
 }
 
 // The real bus, whatever it holds here: the first notification claims a dimmer exactly when

@@ -50,15 +50,28 @@ TEST(ReportHandOff, CancelFreesAReaderWaitingForTheReceiver) {
     EXPECT_EQ(consumed, 0);
 }
 
-// The same through a claimed device: the module goes (releasing the device) while the
-// device's thread waits to hand over an answer.
-TEST(ReportHandOff, ModuleReleasesDeviceWhileAnAnswerWaits) {
-    auto rig = std::make_unique<TModuleRig>();
-    rig->Start();
-    ASSERT_TRUE(rig->Module.Connected());
-    rig->Module.SyncDateTime(QDateTime::currentDateTime());
+// The same through a claimed device: an unrelated device comes while the dimmer's answer waits to
+// be taken, so the dimmer is released and claimed again. The waiting answer goes nowhere, the
+// dialogue ends in its time-out, and the device claimed again answers the next one.
+TEST(ReportHandOff, AnswerWaitingWhenTheDeviceIsReleasedIsLost) {
+    TModuleRig rig({}, true, 250);
+    rig.Start();
+    rig.Module.SyncDateTime(QDateTime::currentDateTime());
     std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the answer is now waiting
-    rig.reset();
-    Settle(10);
-    SUCCEED();
+    THidDeviceInfo mouse;
+    mouse.Path = "sim:mouse";
+    mouse.ProductName = "USB Mouse";
+    rig.Sim->Plug(mouse);
+    // Only the device change, not the answer's event.
+    QCoreApplication::sendPostedEvents(rig.Sim, QEvent::MetaCall);
+    ASSERT_TRUE(rig.Module.Connected());
+    ASSERT_TRUE(rig.WaitForEvent("Idle"));
+    EXPECT_EQ(rig.Events, Ev({"Busy", "Failed", "Idle"}));
+    EXPECT_EQ(rig.Module.LastAnswer(), laTimeout);
+
+    rig.Events.clear();
+    rig.Module.SyncDateTime(QDateTime::currentDateTime());
+    ASSERT_TRUE(rig.WaitForEvent("Idle"));
+    EXPECT_EQ(rig.Events, Ev({"Busy", "Succes", "Idle"}));
+    EXPECT_EQ(rig.Dimmer().Requests().size(), 2u);
 }

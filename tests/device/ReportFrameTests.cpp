@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -40,53 +41,58 @@ TEST(ReportFrame, ClearAllModesOnFreshBufferIsExact) {
 }
 
 // Each request on a fresh buffer: the bytes from offset 3 on, and the checksum.
-TEST(ReportFrame, RequestsAsTable) {
-    TModeStep step{6, 30, 0, 10, 20, 30, 40, 0xEE}; // Jumpflags never goes out
-    TModeInfo stepMode = ModeWith("x", 1);
-    stepMode.Steps[0] = step;
-    struct TCase {
-        const char* Name;
-        std::function<void(TReport&)> Build;
-        std::vector<uint8_t> From3;
-        uint8_t Checksum;
-    };
-    const std::vector<TCase> cases = {
-        {"end of steps", BuildModeStepsEnd, {0x01, 0x00, 0x00}, 0x00},
-        {"end of upload", BuildModeEnd, {0x02, 0x00, 0x00}, 0x01},
-        {"set clock 2026-07-18 18:32:31",
-         [](TReport& r) { BuildSetClock(r, 2026, 7, 18, 18, 32, 31); },
-         {0x11, 0x00, 0x07, 0x07, 0xEA, 0x07, 0x12, 0x12, 0x20, 0x1F},
-         0x72},
-        {"manual step 10..50",
-         [](TReport& r) { BuildManualStep(r, 10, 20, 30, 40, 50); },
-         {0x16, 0x00, 0x07, 0xF5, 0x0A, 0x14, 0x1E, 0x28, 0x32, 0x00},
-         0xA7},
-        {"manual start",
-         BuildManualStart,
-         {0x15, 0x00, 0x08, 0x74, 0x65, 0x73, 0x74, 0x65, 0x6E, 0x00, 0x7F},
-         0x2E},
-        {"mode start abc",
-         [](TReport& r) { BuildModeStart(r, ModeWith("abc", 3), 0); },
-         {0x12, 0x00, 0x05, 0x00, 0x03, 0x61, 0x62, 0x63},
-         0x3F},
-        {"mode step 06:30",
-         [&](TReport& r) { BuildModeStep(r, stepMode, 0); },
-         {0x13, 0x00, 0x08, 0x06, 0x1E, 0x00, 0x0A, 0x14, 0x1E, 0x28, 0x00},
-         0xA2},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TReport r = Fresh();
-        c.Build(r);
-        EXPECT_EQ(Offsets(r, 3, 2 + static_cast<int32_t>(c.From3.size())), c.From3);
-        EXPECT_EQ(ReportByte(r, 62), c.Checksum);
-        // Nothing beyond the payload, marks untouched.
-        for (int32_t o = 3 + static_cast<int32_t>(c.From3.size()); o <= 61; ++o)
-            EXPECT_EQ(ReportByte(r, o), 0) << o;
-        EXPECT_EQ(Offsets(r, 0, 2), (std::vector<uint8_t>{0x00, 0x55, 0xAA}));
-        EXPECT_EQ(Offsets(r, 63, 64), (std::vector<uint8_t>{0x0D, 0x0A}));
-    }
+struct TRequestCase {
+    const char* Name;
+    void (*Build)(TReport&);
+    std::vector<uint8_t> From3;
+    uint8_t Checksum;
+};
+
+class ReportFrameRequest : public ::testing::TestWithParam<TRequestCase> {};
+
+TEST_P(ReportFrameRequest, BytesAndChecksum) {
+    const TRequestCase& c = GetParam();
+    TReport r = Fresh();
+    c.Build(r);
+    EXPECT_EQ(Offsets(r, 3, 2 + static_cast<int32_t>(c.From3.size())), c.From3);
+    EXPECT_EQ(ReportByte(r, 62), c.Checksum);
+    // Nothing beyond the payload, marks untouched.
+    for (int32_t o = 3 + static_cast<int32_t>(c.From3.size()); o <= 61; ++o)
+        EXPECT_EQ(ReportByte(r, o), 0) << o;
+    EXPECT_EQ(Offsets(r, 0, 2), (std::vector<uint8_t>{0x00, 0x55, 0xAA}));
+    EXPECT_EQ(Offsets(r, 63, 64), (std::vector<uint8_t>{0x0D, 0x0A}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, ReportFrameRequest,
+    ::testing::Values(TRequestCase{"EndOfSteps", BuildModeStepsEnd, {0x01, 0x00, 0x00}, 0x00},
+                      TRequestCase{"EndOfUpload", BuildModeEnd, {0x02, 0x00, 0x00}, 0x01},
+                      TRequestCase{"SetClock20260718T183231",
+                                   [](TReport& r) { BuildSetClock(r, 2026, 7, 18, 18, 32, 31); },
+                                   {0x11, 0x00, 0x07, 0x07, 0xEA, 0x07, 0x12, 0x12, 0x20, 0x1F},
+                                   0x72},
+                      TRequestCase{"ManualStep10To50",
+                                   [](TReport& r) { BuildManualStep(r, 10, 20, 30, 40, 50); },
+                                   {0x16, 0x00, 0x07, 0xF5, 0x0A, 0x14, 0x1E, 0x28, 0x32, 0x00},
+                                   0xA7},
+                      TRequestCase{"ManualStart",
+                                   BuildManualStart,
+                                   {0x15, 0x00, 0x08, 0x74, 0x65, 0x73, 0x74, 0x65, 0x6E, 0x00, 0x7F},
+                                   0x2E},
+                      TRequestCase{"ModeStartAbc",
+                                   [](TReport& r) { BuildModeStart(r, ModeWith("abc", 3), 0); },
+                                   {0x12, 0x00, 0x05, 0x00, 0x03, 0x61, 0x62, 0x63},
+                                   0x3F},
+                      TRequestCase{"ModeStep0630",
+                                   [](TReport& r) {
+                                       TModeInfo mode = ModeWith("x", 1);
+                                       mode.Steps[0] = {6,  30, 0,  10,
+                                                        20, 30, 40, 0xEE}; // Jumpflags never goes out
+                                       BuildModeStep(r, mode, 0);
+                                   },
+                                   {0x13, 0x00, 0x08, 0x06, 0x1E, 0x00, 0x0A, 0x14, 0x1E, 0x28, 0x00},
+                                   0xA2}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(ReportFrame, ModeStartCutsLongNamesToSevenCharacters) {
     TReport r = Fresh();
@@ -126,25 +132,35 @@ TEST(ReportFrame, OutOfRangeValuesThrowBeforeTouchingTheBuffer) {
     EXPECT_THROW((void)ReportGetDataByte(r, -6), std::out_of_range);
 }
 
-TEST(ReportFrame, AnswerClassing) {
-    struct TCase {
-        uint8_t Command;
-        uint16_t Size;
-        uint8_t Byte0;
-        bool Accepted;
-    };
-    const TCase cases[] = {
-        {0x12, 1, 0, true}, {0x12, 1, 1, false}, {0x12, 2, 0, false},  {0x12, 0, 0, false},
-        {0x01, 0, 0, true}, {0x01, 1, 1, true},  {0x01, 300, 7, true}, {0x03, 256 + 1, 0, false},
-    };
-    for (const auto& c : cases) {
-        TReport r = Fresh();
-        ReportSetCommand(r, c.Command);
-        ReportSetDataSize(r, c.Size);
-        ReportSetDataByte(r, 0, c.Byte0);
-        EXPECT_EQ(ReportAccepted(r), c.Accepted) << int(c.Command) << " " << c.Size << " " << int(c.Byte0);
-    }
+struct TClassingCase {
+    const char* Name;
+    uint8_t Command;
+    uint16_t Size;
+    uint8_t Byte0;
+    bool Accepted;
+};
+
+class ReportFrameAnswer : public ::testing::TestWithParam<TClassingCase> {};
+
+TEST_P(ReportFrameAnswer, Classing) {
+    const TClassingCase& c = GetParam();
+    TReport r = Fresh();
+    ReportSetCommand(r, c.Command);
+    ReportSetDataSize(r, c.Size);
+    ReportSetDataByte(r, 0, c.Byte0);
+    EXPECT_EQ(ReportAccepted(r), c.Accepted);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, ReportFrameAnswer,
+                         ::testing::Values(TClassingCase{"SizeOneZero", 0x12, 1, 0, true},
+                                           TClassingCase{"SizeOneOne", 0x12, 1, 1, false},
+                                           TClassingCase{"SizeTwoZero", 0x12, 2, 0, false},
+                                           TClassingCase{"SizeZero", 0x12, 0, 0, false},
+                                           TClassingCase{"EndOfStepsSizeZero", 0x01, 0, 0, true},
+                                           TClassingCase{"EndOfStepsRefusing", 0x01, 1, 1, true},
+                                           TClassingCase{"EndOfStepsAnySize", 0x01, 300, 7, true},
+                                           TClassingCase{"SizeLowByteOneOnly", 0x03, 256 + 1, 0, false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(ReportFrame, AnswerIntakeCopiesAtMost64BytesAndKeepsTheRest) {
     TReport r = Fresh();

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TModeInfo Mode(std::string Name, int32_t Steps) {
@@ -107,7 +110,7 @@ TEST(Upload, StopsAtTheFirstUnnamedMode) {
 }
 
 TEST(Upload, NothingToSendWhenSlotZeroHasNoName) {
-    TModuleRig rig;
+    TModuleRig rig({}, true, 40);
     rig.Start();
     TAllModes all;
     all[1] = Mode("b", 1);
@@ -122,51 +125,66 @@ TEST(Upload, NothingToSendWhenSlotZeroHasNoName) {
 
 // Every fault at every request of the three-mode upload: it ends as the answer is classed,
 // nothing is sent after a failure, and the next upload goes through.
-class UploadFault : public ::testing::TestWithParam<const char*> {};
+struct TUploadFault {
+    std::string Kind;
+    int32_t Request; // from 1
+};
 
-TEST_P(UploadFault, AtEveryRequest) {
-    const std::string kind = GetParam();
-    for (int32_t n = 1; n <= 13; ++n) {
-        SCOPED_TRACE(kind + "@" + std::to_string(n));
-        TModuleRig rig(ParseDimmerFaults(kind + "@" + std::to_string(n)));
-        rig.Start();
-        rig.Module.SendAllModes(ThreeModes());
-        ASSERT_TRUE(rig.WaitForEvent("Idle"));
-        Settle(kind == "drop" || kind == "unplug" ? 5 : 60); // a stray request would show now
+class UploadFault : public ::testing::TestWithParam<TUploadFault> {};
 
-        // The end of a mode's steps (0x01) is accepted whatever its answer says, as long as the
-        // command code survives: a refused or cut-short one goes by unnoticed.
-        const uint8_t command = ThreeModesCommands[static_cast<std::size_t>(n - 1)];
-        const bool passes = command == 0x01 && (kind == "refuse" || kind == "short");
-        if (passes) {
-            EXPECT_EQ(rig.Events, Ev({"Busy", "Succes", "Idle"}));
-            EXPECT_EQ(rig.Dimmer().Requests().size(), 13u);
-            EXPECT_EQ(rig.Module.SendModeSequencer(), smIdle);
-            continue;
-        }
-        if (kind == "unplug")
-            EXPECT_EQ(rig.Events, Ev({"Busy", "Busy", "Disconnect", "Failed", "Idle"}));
-        else
-            EXPECT_EQ(rig.Events, Ev({"Busy", "Failed", "Idle"}));
-        EXPECT_EQ(rig.Dimmer().Requests().size(), static_cast<std::size_t>(n));
-        EXPECT_EQ(rig.Module.SendModeSequencer(), smError);
-        EXPECT_EQ(rig.Module.LatestCommand(), command);
+TEST_P(UploadFault, EndsTheUploadAndTheNextOneGoesThrough) {
+    const std::string& kind = GetParam().Kind;
+    const int32_t n = GetParam().Request;
+    const bool endsInTimeout = kind == "drop" || kind == "unplug";
+    TModuleRig rig(ParseDimmerFaults(kind + "@" + std::to_string(n)), true, endsInTimeout ? 250 : 1000);
+    rig.Start();
+    rig.Module.SendAllModes(ThreeModes());
+    ASSERT_TRUE(rig.WaitForEvent("Idle"));
+    Settle(endsInTimeout ? 5 : 60); // a stray request would show now
 
-        if (kind == "unplug") {
-            rig.Sim->SetDimmerPlugged(true);
-            ASSERT_TRUE(rig.WaitForEvent("Connect"));
-        }
-        rig.Events.clear();
-        rig.Dimmer().ClearRequests();
-        rig.Module.SendAllModes(ThreeModes());
-        ASSERT_TRUE(rig.WaitForEvent("Idle"));
+    // The end of a mode's steps (0x01) is accepted whatever its answer says, as long as the
+    // command code survives: a refused or cut-short one goes by unnoticed.
+    const uint8_t command = ThreeModesCommands[static_cast<std::size_t>(n - 1)];
+    if (command == 0x01 && (kind == "refuse" || kind == "short")) {
         EXPECT_EQ(rig.Events, Ev({"Busy", "Succes", "Idle"}));
-        EXPECT_EQ(Commands(rig.Dimmer()), ThreeModesCommands);
+        EXPECT_EQ(rig.Dimmer().Requests().size(), 13u);
+        EXPECT_EQ(rig.Module.SendModeSequencer(), smIdle);
+        return;
     }
+    if (kind == "unplug")
+        EXPECT_EQ(rig.Events, Ev({"Busy", "Busy", "Disconnect", "Failed", "Idle"}));
+    else
+        EXPECT_EQ(rig.Events, Ev({"Busy", "Failed", "Idle"}));
+    EXPECT_EQ(rig.Dimmer().Requests().size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(rig.Module.SendModeSequencer(), smError);
+    EXPECT_EQ(rig.Module.LatestCommand(), command);
+
+    if (kind == "unplug") {
+        rig.Sim->SetDimmerPlugged(true);
+        ASSERT_TRUE(rig.WaitForEvent("Connect"));
+    }
+    rig.Events.clear();
+    rig.Dimmer().ClearRequests();
+    rig.Module.SendAllModes(ThreeModes());
+    ASSERT_TRUE(rig.WaitForEvent("Idle"));
+    EXPECT_EQ(rig.Events, Ev({"Busy", "Succes", "Idle"}));
+    EXPECT_EQ(Commands(rig.Dimmer()), ThreeModesCommands);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, UploadFault,
-                         ::testing::Values("refuse", "drop", "short", "garble", "unplug"));
+namespace {
+std::vector<TUploadFault> EveryFaultAtEveryRequest() {
+    std::vector<TUploadFault> out;
+    for (const char* kind : {"refuse", "drop", "short", "garble", "unplug"})
+        for (int32_t n = 1; n <= static_cast<int32_t>(ThreeModesCommands.size()); ++n)
+            out.push_back({kind, n});
+    return out;
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Faults, UploadFault, ::testing::ValuesIn(EveryFaultAtEveryRequest()),
+                         [](const auto& Info) {
+                             return Info.param.Kind + "At" + std::to_string(Info.param.Request);
+                         });
 
 TEST(Upload, LateAcceptedAnswerAfterTimeoutDoesNothing) {
     auto faults = ParseDimmerFaults("latency=60");
