@@ -86,10 +86,15 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     connect(fUndoStack, &QUndoStack::canUndoChanged, this, &TMainForm::UpdateUndoActions);
     connect(fUndoStack, &QUndoStack::canRedoChanged, this, &TMainForm::UpdateUndoActions);
     // Edits in the editor that are not committed yet can be undone too.
-    for (QSpinBox* box : ui->pnlSchema->findChildren<QSpinBox*>())
+    // The chart and table follow the editor live, without committing.
+    for (QSpinBox* box : ui->pnlSchema->findChildren<QSpinBox*>()) {
         connect(box, &QSpinBox::valueChanged, this, &TMainForm::EditorTouched);
-    for (QTimeEdit* edit : ui->pnlSchema->findChildren<QTimeEdit*>())
+        connect(box, &QSpinBox::valueChanged, this, &TMainForm::ScheduleLiveRedraw);
+    }
+    for (QTimeEdit* edit : ui->pnlSchema->findChildren<QTimeEdit*>()) {
         connect(edit, &QTimeEdit::timeChanged, this, &TMainForm::EditorTouched);
+        connect(edit, &QTimeEdit::timeChanged, this, &TMainForm::ScheduleLiveRedraw);
+    }
     connect(fUndoStack, &QUndoStack::cleanChanged, this, [this](bool Clean) { setWindowModified(!Clean); });
 
     BuildPopupMenu();
@@ -112,6 +117,7 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     UpdateCaption();
     SetupChart();
     SetupTable();
+    SetupOptions();
     FormCreate();
 }
 
