@@ -11,6 +11,7 @@
 
 #include <QChart>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineSeries>
 #include <QTimer>
 
@@ -133,25 +134,31 @@ void TMainForm::DrawTable(const TModeInfo& Mode) {
 }
 
 void TMainForm::ShowPlayState() {
-    const bool tooComplex = ModeTooComplex(fShown.Mode);
-    ui->lbStepBudget->setText(
-        QStringLiteral("%1 van %2 stappen").arg(fShown.Mode.StepCount).arg(STEPSPERMODE));
-    QPalette budget = ui->lbStepBudget->palette();
-    budget.setColor(QPalette::WindowText,
-                    tooComplex ? QColor(255, 0, 0) : palette().color(QPalette::WindowText));
-    ui->lbStepBudget->setPalette(budget);
-
-    if (fShown.SentPlaysAsDrawn) {
-        ui->lbPlayNotice->clear();
-        ui->lbPlayNotice->setToolTip(QString());
-        return;
+    // Only what changed is set: a label given its text again asks the window for a new layout,
+    // which would cost the live redraw a repaint of the whole editor.
+    auto setText = [](QLabel* Label, const QString& Text) {
+        if (Label->text() != Text) Label->setText(Text);
+    };
+    setText(ui->lbStepBudget,
+            QStringLiteral("%1 van %2 stappen").arg(fShown.Mode.StepCount).arg(STEPSPERMODE));
+    const QColor budgetColour =
+        ModeTooComplex(fShown.Mode) ? QColor(255, 0, 0) : palette().color(QPalette::WindowText);
+    if (ui->lbStepBudget->palette().color(QPalette::WindowText) != budgetColour) {
+        QPalette budget = ui->lbStepBudget->palette();
+        budget.setColor(QPalette::WindowText, budgetColour);
+        ui->lbStepBudget->setPalette(budget);
     }
-    const TDeviation& d = fShown.SentDeviation;
-    ui->lbPlayNotice->setText(QStringLiteral("Let op: de LX751 speelt dit schema anders dan getekend "
-                                             "(tot %1 punten verschil om %2, lamp %3).")
-                                  .arg(std::lround(d.Max))
-                                  .arg(TimeOfDay(d.Minute))
-                                  .arg(d.Lamp + 1));
+
+    QString notice;
+    if (!fShown.SentPlaysAsDrawn) {
+        const TDeviation& d = fShown.SentDeviation;
+        notice = QStringLiteral("Let op: de LX751 speelt dit schema anders dan getekend "
+                                "(tot %1 punten verschil om %2, lamp %3).")
+                     .arg(std::lround(d.Max))
+                     .arg(TimeOfDay(d.Minute))
+                     .arg(d.Lamp + 1);
+    }
+    setText(ui->lbPlayNotice, notice);
 }
 
 void TMainForm::ScheduleLiveRedraw() {
