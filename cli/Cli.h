@@ -11,6 +11,9 @@ enum TExitCode : int {
     exTooComplex = 3, // done, but a printed slot is too complex
     exNoDimmer = 4,   // no dimmer found
     exUsage = 64,     // wrong usage
+    // Stopped by SIGINT or SIGTERM (the dialogue ended cleanly first): the status a shell shows
+    // for a program ended by Ctrl-C.
+    exInterrupted = 130,
     // The reader of standard output went away (a pipe closed early, "| head"): quietly, with the
     // status a shell shows for a program ended by SIGPIPE.
     exOutputClosed = 141,

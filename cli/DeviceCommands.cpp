@@ -1,12 +1,17 @@
-// lx751ctl's device commands: list, upload, sync-clock, manual.
+// lx751ctl's device commands: list, upload, sync-clock, manual, play.
 #include "Cli.h"
 #include "DeviceSession.h"
 #include "DimmerIdentity.h"
 #include "Output.h"
+#include "StopSignals.h"
 
+#include "DayPlayer.h"
 #include "HidController.h"
 #include "LightSchemas.h"
+#include "PlayedProgram.h"
 #include "ProgramFile.h"
+#include "SimulatedController.h"
+#include "UploadPlan.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -46,8 +51,13 @@ struct TDeviceArgs {
     std::vector<std::string> Positional;
     bool Help = false;
     bool All = false;
+    bool Fit = false;
     std::optional<std::string> At;
     std::optional<std::string> Hold;
+    std::optional<std::string> Slot;
+    std::optional<std::string> Minutes;
+    std::optional<std::string> From;
+    std::optional<std::string> To;
 };
 
 int32_t ParseInt(const std::string& Text, int32_t Low, int32_t High, const std::string& What) {
@@ -89,6 +99,16 @@ TDeviceArgs ParseDeviceArgs(const std::vector<std::string>& Args, const std::vec
             parsed.At = value();
         } else if (name == "--hold" && allowed("--hold")) {
             parsed.Hold = value();
+        } else if (a == "--fit" && allowed("--fit")) {
+            parsed.Fit = true;
+        } else if (name == "--slot" && allowed("--slot")) {
+            parsed.Slot = value();
+        } else if (name == "--minutes" && allowed("--minutes")) {
+            parsed.Minutes = value();
+        } else if (name == "--from" && allowed("--from")) {
+            parsed.From = value();
+        } else if (name == "--to" && allowed("--to")) {
+            parsed.To = value();
         } else if (a.size() > 1 && a[0] == '-' &&
                    !(a.size() > 1 && std::isdigit(static_cast<unsigned char>(a[1])))) {
             throw EUsage{"unknown option '" + a + "'"};
@@ -153,13 +173,38 @@ void DrawProgress(TDeviceSession& Session, int32_t Done, int32_t Total) {
     Session.ProgressLineOpen = true;
 }
 
+// Reads FILE for a device command; an error is printed and gives exit status 2.
+std::optional<TLightSchemasClass> ReadProgramFor(const char* Command, const std::string& Path) {
+    TLightSchemasClass schemas;
+    try {
+        LoadLightProgramFile(schemas, Path);
+    } catch (const std::exception& e) {
+        Err().Write(std::string("lx751ctl ") + Command + ": " + TerminalText(e.what()) + "\n");
+        return std::nullopt;
+    }
+    return schemas;
+}
+
+std::string SlotText(int32_t Slot, const std::string& Name) {
+    return "slot " + std::to_string(Slot) + " \"" + TerminalText(Name) + "\"";
+}
+
+std::string TimeText(double Minute) {
+    const auto whole = static_cast<int32_t>(Minute);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", whole / 60 % 24, whole % 60);
+    return text;
+}
+
 int RunUpload(const std::vector<std::string>& Argv) {
-    const TDeviceArgs args = ParseDeviceArgs(Argv, {});
+    const TDeviceArgs args = ParseDeviceArgs(Argv, {"--fit"});
     if (args.Help) {
         Out().Printf(
-            "Usage: lx751ctl upload FILE [options]\n\n"
+            "Usage: lx751ctl upload FILE [--fit] [options]\n\n"
             "Reads the light program FILE, builds all ten slots (warning about each one too complex\n"
-            "for the dimmer) and writes the named ones into the dimmer, replacing all its modes.\n"
+            "for the dimmer or not played as drawn) and writes the named ones into the dimmer,\n"
+            "replacing all its modes. --fit sends the best-fit steps for a slot whose standard steps\n"
+            "do not play as drawn (see 'lx751ctl check' and 'steps --fit').\n"
             "A progress bar shows on stderr when it is a terminal.\n\nOptions:\n%s\n%s",
             CommonOptionsHelp, ExitHelp);
         return exDone;
@@ -167,35 +212,27 @@ int RunUpload(const std::vector<std::string>& Argv) {
     if (args.Positional.size() != 1) throw EUsage{"expects one FILE"};
     const std::string& path = args.Positional[0];
 
-    TLightSchemasClass schemas;
+    std::optional<TLightSchemasClass> schemas = ReadProgramFor("upload", path);
+    if (!schemas) return exBadInput;
+    TUploadPlan plan;
     try {
-        LoadLightProgramFile(schemas, path);
+        plan = PrepareUpload(*schemas, args.Fit);
     } catch (const std::exception& e) {
-        Err().Write("lx751ctl upload: " + TerminalText(e.what()) + "\n");
+        Err().Write("lx751ctl upload: " + TerminalText(path) + ", " + TerminalText(e.what()) + "\n");
         return exBadInput;
     }
-    TAllModes modes;
-    int32_t named = 0;
-    int32_t total = 2;
-    for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
-        try {
-            schemas.LightSchema(i)->BuildModeInfo();
-        } catch (const std::exception& e) {
-            Err().Write("lx751ctl upload: " + TerminalText(path) + ", slot " + std::to_string(i) + ": " +
-                        TerminalText(e.what()) + "\n");
-            return exBadInput;
-        }
-        if (schemas.TooComplex(i))
-            Err().Write("warning: slot " + std::to_string(i) + " \"" +
-                        TerminalText(schemas.LightSchema(i)->Name()) + "\": " + TOOCOMPLEXTEXT + "\n");
-        modes[static_cast<std::size_t>(i)] = schemas.LightSchema(i)->ModeInfo();
+    for (const int32_t i : plan.TooComplex)
+        Err().Write("warning: " + SlotText(i, plan.Modes[static_cast<std::size_t>(i)].Name) + ": " +
+                    TOOCOMPLEXTEXT + "\n");
+    for (const int32_t i : plan.Deviating) {
+        const TSlotPlay& slot = plan.Slots[static_cast<std::size_t>(i)];
+        if (ModeTooComplex(slot.Mode)) continue; // said above
+        Err().Printf("warning: %s: plays up to %.1f from the drawn pattern (%s, lamp %d)%s\n",
+                     SlotText(i, slot.Mode.Name).c_str(), slot.SentDeviation.Max,
+                     TimeText(slot.SentDeviation.Minute).c_str(), slot.SentDeviation.Lamp + 1,
+                     args.Fit ? "" : "; --fit sends steps that play closer");
     }
-    for (const auto& m : modes) {
-        if (m.Name.empty()) break;
-        ++named;
-        total += 2 + m.StepCount;
-    }
-    if (named == 0) {
+    if (plan.SentCount == 0) {
         Err().Write("lx751ctl upload: " + TerminalText(path) +
                     ": slot 0 has no schema, so there is nothing to send\n");
         return exBadInput;
@@ -206,8 +243,15 @@ int RunUpload(const std::vector<std::string>& Argv) {
     if (isatty(STDERR_FILENO))
         session.Module().SetOnLX751Progress(
             [&session](QObject*, int32_t Done, int32_t Total) { DrawProgress(session, Done, Total); });
-    const int result = session.RunDialogue("upload", [&] { session.Module().SendAllModes(modes); });
-    if (result == exDone) Out().Printf("uploaded %d mode(s) in %d requests\n", named, total);
+    const int result = session.RunDialogue("upload", [&] { session.Module().SendAllModes(plan.Modes); });
+    if (result != exDone) return result;
+    for (int32_t i = 0; i < plan.SentCount; ++i) {
+        const TSlotPlay& slot = plan.Slots[static_cast<std::size_t>(i)];
+        if (slot.FitUsed)
+            Out().Printf("%s: sent its best-fit steps (%d), within %.1f of the drawn pattern\n",
+                         SlotText(i, slot.Mode.Name).c_str(), slot.Mode.StepCount, slot.SentDeviation.Max);
+    }
+    Out().Printf("uploaded %d mode(s) in %d requests\n", plan.SentCount, plan.RequestCount);
     return result;
 }
 
@@ -313,6 +357,124 @@ int RunManual(const std::vector<std::string>& Argv) {
     return result;
 }
 
+// --- play -------------------------------------------------------------------------------------
+
+// "HH:MM" (or "H:MM"), 00:00..23:59, as a minute of the day.
+int32_t ParseClockMinute(const std::string& Text, const std::string& What) {
+    const auto colon = Text.find(':');
+    const bool shaped = colon != std::string::npos && (colon == 1 || colon == 2) &&
+                        Text.size() == colon + 3 &&
+                        Text.find_first_not_of("0123456789:") == std::string::npos &&
+                        Text.find(':', colon + 1) == std::string::npos;
+    const int32_t hour = shaped ? std::stoi(Text.substr(0, colon)) : -1;
+    const int32_t minute = shaped ? std::stoi(Text.substr(colon + 1)) : -1;
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        throw EUsage{What + " takes a time of day HH:MM, 00:00..23:59, not '" + Text + "'"};
+    return hour * 60 + minute;
+}
+
+int RunPlay(const std::vector<std::string>& Argv) {
+    const TDeviceArgs args = ParseDeviceArgs(Argv, {"--slot", "--minutes", "--from", "--to", "--fit"});
+    if (args.Help) {
+        Out().Printf(
+            "Usage: lx751ctl play FILE --slot N [--minutes M] [--from HH:MM] [--to HH:MM] [--fit] "
+            "[options]\n\n"
+            "Plays slot N (0..9) of the light program FILE on the dimmer, fast: the lamps go through\n"
+            "the day from --from (default 00:00) to --to (default 23:59) as the dimmer would play\n"
+            "the slot's steps, in M minutes of wall time (default 2, at least 0.01, fractions\n"
+            "allowed). --to before --from plays across midnight; the same time for both plays a\n"
+            "whole day. --fit plays the steps 'steps --fit' prints. The lamps run under manual\n"
+            "control meanwhile; at the end the dimmer plays its own program again. Nothing is\n"
+            "written into the dimmer's modes.\n"
+            "On a terminal a progress line on stderr shows the time played. Ctrl-C (SIGINT) or\n"
+            "SIGTERM stops playing: the dialogue with the dimmer ends cleanly first (within\n"
+            "--timeout-ms), then the exit status is 130.\n\nOptions:\n%s\n"
+            "Exit status: 0 played to the end, 1 the dimmer refused a request or did not answer in\n"
+            "time, 2 the file cannot be read, the slot is free or cannot be built, or a write failed\n"
+            "(output, transcript), 4 no dimmer found, 64 wrong usage, 130 stopped by a signal.\n",
+            CommonOptionsHelp);
+        return exDone;
+    }
+    if (args.Positional.size() != 1) throw EUsage{"expects one FILE"};
+    if (!args.Slot) throw EUsage{"--slot N is required"};
+    if (args.Slot->empty() || args.Slot->size() > 2 ||
+        args.Slot->find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(*args.Slot) >= SCHEMACOUNT)
+        throw EUsage{"--slot takes a slot number 0..9, not '" + *args.Slot + "'"};
+    const int32_t slot = std::stoi(*args.Slot);
+    double minutes = 2.0;
+    if (args.Minutes) {
+        char* end = nullptr;
+        minutes = std::strtod(args.Minutes->c_str(), &end);
+        if (args.Minutes->empty() || *end != '\0' || !std::isfinite(minutes) || minutes < 0.01 ||
+            minutes > 10080)
+            throw EUsage{"--minutes takes minutes of wall time 0.01..10080, not '" + *args.Minutes + "'"};
+    }
+    const int32_t from = args.From ? ParseClockMinute(*args.From, "--from") : 0;
+    const int32_t to = args.To ? ParseClockMinute(*args.To, "--to") : MINUTESPERDAY - 1;
+    const std::string& path = args.Positional[0];
+
+    std::optional<TLightSchemasClass> schemas = ReadProgramFor("play", path);
+    if (!schemas) return exBadInput;
+    TLightSettingsClass& schema = *schemas->LightSchema(slot);
+    if (!schema.IsValid()) {
+        Err().Write("lx751ctl play: " + TerminalText(path) + ": slot " + std::to_string(slot) +
+                    " is free: there is nothing to play\n");
+        return exBadInput;
+    }
+    TSlotPlay play;
+    try {
+        play = AnalyseSlot(schema, args.Fit);
+    } catch (const std::exception& e) {
+        Err().Write("lx751ctl play: " + TerminalText(path) + ", slot " + std::to_string(slot) + ": " +
+                    TerminalText(e.what()) + "\n");
+        return exBadInput;
+    }
+    if (ModeTooComplex(play.Mode))
+        Err().Write("warning: " + SlotText(slot, play.Mode.Name) + ": " + TOOCOMPLEXTEXT +
+                    " It plays as the dimmer would play it, cut off after its 50th step.\n");
+
+    TDeviceSession session(args.Options);
+    TDayPlayer player(session.Module());
+    bool signalled = false;
+    // From here on Ctrl-C and SIGTERM end the play cleanly instead of the tool.
+    const TStopSignals stopSignals([&](int) {
+        signalled = true;
+        player.Stop();
+    });
+    if (!session.FindDimmer("play")) return exNoDimmer;
+
+    // The simulated dimmer keeps every request for tests; over a long play at its speed that
+    // would grow without end.
+    auto* simulated = dynamic_cast<TSimulatedController*>(&session.Module().HidCtl());
+    const bool progress = isatty(STDERR_FILENO);
+    player.SetTickIntervalMs(100);
+    QObject::connect(&player, &TDayPlayer::PositionChanged, &player, [&](double Minute) {
+        if (simulated) simulated->Dimmer().ClearRequests();
+        if (!progress) return;
+        const auto& l = player.Levels();
+        Err().Printf("\rplaying %s  %s  L1..L5 %3d %3d %3d %3d %3d ", SlotText(slot, play.Mode.Name).c_str(),
+                     TimeText(Minute).c_str(), l[0], l[1], l[2], l[3], l[4]);
+        session.ProgressLineOpen = true;
+    });
+    const int result = session.RunDialogue("play", [&] {
+        player.Play(play.Mode, from, to, minutes * 60.0);
+        if (signalled) player.Stop(); // the signal came before the play began
+    });
+    if (result != exDone) return result;
+    const int32_t steps = session.Module().DialogueRequests() - 1; // all but the manual start
+    if (!player.ReachedEnd()) {
+        Err().Printf(
+            "lx751ctl play: stopped at %s after %d step(s); the dimmer plays its own program again\n",
+            TimeText(player.Minute()).c_str(), steps);
+        return exInterrupted;
+    }
+    Out().Printf("played %s from %s to %s in %g minute(s): %d step(s)\n",
+                 SlotText(slot, play.Mode.Name).c_str(), TimeText(from).c_str(), TimeText(to).c_str(),
+                 minutes, steps);
+    return exDone;
+}
+
 } // namespace
 
 const std::vector<TCliCommand>& DeviceCommands() {
@@ -321,6 +483,7 @@ const std::vector<TCliCommand>& DeviceCommands() {
         {"upload", "write a light program file into the dimmer", RunUpload},
         {"sync-clock", "set the dimmer's clock to now (or --at a given time)", RunSyncClock},
         {"manual", "drive the five lamps at fixed levels for a while", RunManual},
+        {"play", "play a slot's day on the dimmer in a few minutes", RunPlay},
     };
     return commands;
 }

@@ -81,13 +81,14 @@ TDeviceSession::TDeviceSession(const TDeviceOptions& Options) {
                     std::string_view(reinterpret_cast<const char*>(Data), static_cast<std::size_t>(Count)));
             } catch (const EWriteError& e) {
                 fTranscriptError = e.what();
-                if (end >= 0) (void)::ftruncate(fd, end);
+                if (end >= 0) (void)!::ftruncate(fd, end);
             }
         });
     }
     fModule->SetOnLX751Succes([this](QObject*) { ++fSucces; });
     fModule->SetOnLX751Failed([this](QObject*) { fFailed = true; });
     fModule->SetOnLX751Disconnect([this](QObject*) { fDisconnected = true; });
+    fModule->SetOnLX751Connect([this](QObject*) { fJustConnected = true; });
 }
 
 TDeviceSession::~TDeviceSession() {
@@ -116,8 +117,14 @@ int TDeviceSession::RunDialogue(const char* Command, const std::function<void()>
     fFailed = false;
     fEnded = false;
     fDisconnected = false;
+    fJustConnected = false;
     fModule->SetOnLX751Idle([&](QObject*) {
-        // Idle also follows a Connect; only the end of the dialogue counts.
+        // Idle also follows a Connect (a dimmer plugged in again while manual control runs, with
+        // Succes already counted); only the end of the dialogue counts.
+        if (fJustConnected) {
+            fJustConnected = false;
+            return;
+        }
         if (fFailed || fSucces > 0) {
             fEnded = true;
             loop.quit();

@@ -53,6 +53,7 @@ class TDeviceSession {
     bool fFailed = false;
     bool fEnded = false;
     bool fDisconnected = false;
+    bool fJustConnected = false; // the next Idle follows a Connect, not the end of a dialogue
     int32_t fSucces = 0;
     std::string fTranscriptError; // why the transcript stopped; empty while it is complete
 };

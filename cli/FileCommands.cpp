@@ -1,18 +1,23 @@
-// lx751ctl's file commands: new, rewrite, steps, pattern.
+// lx751ctl's file commands: new, rewrite, steps, pattern, check.
 #include "Cli.h"
 #include "Output.h"
 
 #include "DimmerIdentity.h"
 #include "Errors.h"
 #include "LightSchemas.h"
+#include "PlayedProgram.h"
 #include "ProgramFile.h"
+#include "UploadPlan.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -24,6 +29,8 @@ struct TFileArgs {
     std::vector<std::string> Positional;
     std::optional<int32_t> Slot;
     bool Csv = false;
+    bool Fit = false;
+    bool Played = false;
     bool Help = false;
 };
 
@@ -34,18 +41,27 @@ int32_t ParseSlot(const std::string& text) {
     return std::stoi(text);
 }
 
-TFileArgs ParseFileArgs(const std::vector<std::string>& args, bool allowSlot, bool allowCsv) {
+// Allowed: the options of the command, from "--slot", "--csv", "--fit", "--played".
+TFileArgs ParseFileArgs(const std::vector<std::string>& args,
+                        std::initializer_list<std::string_view> allowed) {
+    const auto knows = [&](std::string_view option) {
+        return std::find(allowed.begin(), allowed.end(), option) != allowed.end();
+    };
     TFileArgs parsed;
     for (size_t k = 0; k < args.size(); ++k) {
         const std::string& a = args[k];
         if (a == "--help" || a == "-h") {
             parsed.Help = true;
-        } else if (allowCsv && a == "--csv") {
+        } else if (knows("--csv") && a == "--csv") {
             parsed.Csv = true;
-        } else if (allowSlot && a == "--slot") {
+        } else if (knows("--fit") && a == "--fit") {
+            parsed.Fit = true;
+        } else if (knows("--played") && a == "--played") {
+            parsed.Played = true;
+        } else if (knows("--slot") && a == "--slot") {
             if (k + 1 >= args.size()) throw EUsage{"--slot needs a slot number 0..9"};
             parsed.Slot = ParseSlot(args[++k]);
-        } else if (allowSlot && a.rfind("--slot=", 0) == 0) {
+        } else if (knows("--slot") && a.rfind("--slot=", 0) == 0) {
             parsed.Slot = ParseSlot(a.substr(7));
         } else if (a.size() > 1 && a[0] == '-') {
             throw EUsage{"unknown option '" + a + "'"};
@@ -87,8 +103,18 @@ void BuildSlot(TLightSchemasClass& schemas, int32_t slot, const std::string& pat
     }
 }
 
+// The slot's mode as the dimmer gets it: its standard steps, or with `fit` the best-fit steps
+// where the standard ones do not play as drawn (as the window's "best passend" and upload --fit).
+TSlotPlay AnalyseSlotOf(TLightSchemasClass& schemas, int32_t slot, const std::string& path, bool fit) {
+    try {
+        return AnalyseSlot(*schemas.LightSchema(slot), fit);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(path + ", slot " + std::to_string(slot) + ": " + e.what());
+    }
+}
+
 int RunNew(const std::vector<std::string>& argv) {
-    const TFileArgs args = ParseFileArgs(argv, false, false);
+    const TFileArgs args = ParseFileArgs(argv, {});
     if (args.Help) {
         Out().Write("Usage: lx751ctl new FILE\n\n"
                     "Writes the file of a new program: slot 0 \"nieuw\" and nine free slots, all at the\n"
@@ -103,7 +129,7 @@ int RunNew(const std::vector<std::string>& argv) {
 }
 
 int RunRewrite(const std::vector<std::string>& argv) {
-    const TFileArgs args = ParseFileArgs(argv, false, false);
+    const TFileArgs args = ParseFileArgs(argv, {});
     if (args.Help) {
         Out().Write("Usage: lx751ctl rewrite IN OUT\n\n"
                     "Reads IN into a new program and writes it to OUT in the program's own layout.\n"
@@ -117,12 +143,15 @@ int RunRewrite(const std::vector<std::string>& argv) {
 }
 
 int RunSteps(const std::vector<std::string>& argv) {
-    const TFileArgs args = ParseFileArgs(argv, true, true);
+    const TFileArgs args = ParseFileArgs(argv, {"--slot", "--csv", "--fit"});
     if (args.Help) {
-        Out().Write("Usage: lx751ctl steps FILE [--slot N] [--csv]\n\n"
-                    "Builds slot N (0..9), or every named slot, and prints its dimmer steps.\n"
-                    "--csv prints 'slot,step,hour,minute,L1,L2,L3,L4,L5' with steps counted from 1.\n"
-                    "Exit status 3 when a printed slot is too complex for the dimmer.\n");
+        Out().Write(
+            "Usage: lx751ctl steps FILE [--slot N] [--csv] [--fit]\n\n"
+            "Builds slot N (0..9), or every named slot, and prints its dimmer steps.\n"
+            "--csv prints 'slot,step,hour,minute,L1,L2,L3,L4,L5' with steps counted from 1.\n"
+            "--fit prints the steps that \"best passend\" sends: the best-fit steps for a slot whose\n"
+            "standard steps do not play as drawn (see 'lx751ctl check'), else the standard ones.\n"
+            "Exit status 3 when a printed slot is too complex for the dimmer.\n");
         return exDone;
     }
     ExpectPositional(args, 1, "one FILE");
@@ -136,11 +165,11 @@ int RunSteps(const std::vector<std::string>& argv) {
     if (args.Csv) Out().Write("slot,step,hour,minute,L1,L2,L3,L4,L5\n");
     int result = exDone;
     for (const int32_t slot : slots) {
-        BuildSlot(schemas, slot, path);
-        const TModeInfo& mode = schemas.LightSchema(slot)->ModeInfo();
+        const TSlotPlay play = AnalyseSlotOf(schemas, slot, path, args.Fit);
+        const TModeInfo& mode = play.Mode;
         if (!args.Csv) {
-            Out().Printf("%sSlot %d \"%s\": %d steps\n", slot == slots.front() ? "" : "\n", slot,
-                         TerminalText(mode.Name).c_str(), mode.StepCount);
+            Out().Printf("%sSlot %d \"%s\": %d steps%s\n", slot == slots.front() ? "" : "\n", slot,
+                         TerminalText(mode.Name).c_str(), mode.StepCount, play.FitUsed ? " (best fit)" : "");
             Out().Write("step  time   L1   L2   L3   L4   L5\n");
         }
         for (int32_t k = 0; k < mode.StepCount; ++k) {
@@ -152,7 +181,7 @@ int RunSteps(const std::vector<std::string>& argv) {
                 Out().Printf("%4d  %s %4d %4d %4d %4d %4d\n", k + 1, TimeText(s.Hour * 60 + s.Minute).c_str(),
                              s.L1, s.L2, s.L3, s.L4, s.L5);
         }
-        if (schemas.TooComplex(slot)) {
+        if (ModeTooComplex(mode)) {
             WarnTooComplex(path, slot, mode.Name);
             result = exTooComplex;
         }
@@ -161,19 +190,43 @@ int RunSteps(const std::vector<std::string>& argv) {
 }
 
 int RunPattern(const std::vector<std::string>& argv) {
-    const TFileArgs args = ParseFileArgs(argv, true, true);
+    const TFileArgs args = ParseFileArgs(argv, {"--slot", "--csv", "--played", "--fit"});
     if (args.Help) {
-        Out().Write("Usage: lx751ctl pattern FILE --slot N [--csv]\n\n"
+        Out().Write("Usage: lx751ctl pattern FILE --slot N [--csv] [--played [--fit]]\n\n"
                     "Builds slot N (0..9) and prints the levels of its five lamps for minutes 0 to 1439.\n"
                     "--csv prints 'minute,L1,L2,L3,L4,L5'.\n"
-                    "Exit status 3 when the slot is too complex for the dimmer.\n");
+                    "--played prints what the dimmer plays from the slot's steps instead of the drawn\n"
+                    "pattern: straight ramps from step to step, from the last step across midnight to the\n"
+                    "first, with one decimal. With --fit it plays the steps 'steps --fit' prints.\n"
+                    "Exit status 3 when the slot (or the steps played) is too complex for the dimmer.\n");
         return exDone;
     }
     ExpectPositional(args, 1, "one FILE");
     if (!args.Slot) throw EUsage{"--slot N is required"};
+    if (args.Fit && !args.Played) throw EUsage{"--fit goes with --played"};
     const std::string& path = args.Positional[0];
     TLightSchemasClass schemas = ReadProgram(path);
     const int32_t slot = *args.Slot;
+    if (args.Played) {
+        const TSlotPlay play = AnalyseSlotOf(schemas, slot, path, args.Fit);
+        const TPlayedLevels p = PlayedLevels(play.Mode);
+        Out().Write(args.Csv ? "minute,L1,L2,L3,L4,L5\n"
+                             : "minute  time       L1     L2     L3     L4     L5\n");
+        for (size_t t = 0; t < MINUTESPERDAY; ++t) {
+            if (args.Csv)
+                Out().Printf("%zu,%.1f,%.1f,%.1f,%.1f,%.1f\n", t, p[0][t], p[1][t], p[2][t], p[3][t],
+                             p[4][t]);
+            else
+                Out().Printf("%6zu  %s %6.1f %6.1f %6.1f %6.1f %6.1f\n", t,
+                             TimeText(static_cast<int32_t>(t)).c_str(), p[0][t], p[1][t], p[2][t], p[3][t],
+                             p[4][t]);
+        }
+        if (ModeTooComplex(play.Mode)) {
+            WarnTooComplex(path, slot, play.Mode.Name);
+            return exTooComplex;
+        }
+        return exDone;
+    }
     BuildSlot(schemas, slot, path);
     const TLightPattern& p = schemas.LightSchema(slot)->LightPattern();
     Out().Write(args.Csv ? "minute,L1,L2,L3,L4,L5\n" : "minute  time   L1   L2   L3   L4   L5\n");
@@ -191,6 +244,55 @@ int RunPattern(const std::vector<std::string>& argv) {
     return exDone;
 }
 
+int RunCheck(const std::vector<std::string>& argv) {
+    const TFileArgs args = ParseFileArgs(argv, {"--csv", "--fit"});
+    if (args.Help) {
+        Out().Printf(
+            "Usage: lx751ctl check FILE [--csv] [--fit]\n\n"
+            "Builds every named slot and says whether the dimmer plays it as drawn: its step count,\n"
+            "whether it is too complex (more than 50 steps), and the largest difference between what\n"
+            "the dimmer plays from the steps and the drawn pattern, with the time and lamp (1..5)\n"
+            "where it first occurs. A slot plays as drawn when it is not too complex and plays within\n"
+            "%.0f of its pattern everywhere.\n"
+            "--csv prints 'slot,name,steps,too_complex,max_deviation,at,lamp' (too_complex 0 or 1,\n"
+            "the deviation with one decimal, at as HH:MM).\n"
+            "--fit judges the steps that 'upload --fit' sends (see 'steps --fit') instead of the\n"
+            "standard steps.\n"
+            "Exit status 0 when every named slot plays as drawn, 3 when one does not, 2 when the file\n"
+            "cannot be read or a slot cannot be built, 64 for wrong usage.\n",
+            PLAYSASDRAWNLIMIT);
+        return exDone;
+    }
+    ExpectPositional(args, 1, "one FILE");
+    const std::string& path = args.Positional[0];
+    TLightSchemasClass schemas = ReadProgram(path);
+
+    if (args.Csv) Out().Write("slot,name,steps,too_complex,max_deviation,at,lamp\n");
+    int result = exDone;
+    bool any = false;
+    for (int32_t slot = 0; slot < SCHEMACOUNT; ++slot) {
+        if (!schemas.LightSchema(slot)->IsValid()) continue;
+        any = true;
+        const TSlotPlay play = AnalyseSlotOf(schemas, slot, path, args.Fit);
+        const TDeviation& d = play.SentDeviation;
+        const bool tooComplex = ModeTooComplex(play.Mode);
+        if (!play.SentPlaysAsDrawn) result = exTooComplex;
+        if (args.Csv) {
+            Out().Printf("%d,%s,%d,%d,%.1f,%s,%d\n", slot, CsvField(play.Mode.Name).c_str(),
+                         play.Mode.StepCount, tooComplex ? 1 : 0, d.Max, TimeText(d.Minute).c_str(),
+                         d.Lamp + 1);
+        } else {
+            Out().Printf("Slot %d \"%s\": %d steps%s%s, deviation %.1f at %s lamp %d: %s\n", slot,
+                         TerminalText(play.Mode.Name).c_str(), play.Mode.StepCount,
+                         play.FitUsed ? " (best fit)" : "", tooComplex ? ", too complex" : "", d.Max,
+                         TimeText(d.Minute).c_str(), d.Lamp + 1,
+                         play.SentPlaysAsDrawn ? "plays as drawn" : "does not play as drawn");
+        }
+    }
+    if (!any && !args.Csv) Out().Write("no named slot\n");
+    return result;
+}
+
 } // namespace
 
 const std::vector<TCliCommand>& FileCommands() {
@@ -198,7 +300,8 @@ const std::vector<TCliCommand>& FileCommands() {
         {"new", "write the file of a new program", RunNew},
         {"rewrite", "read a program file and write it again", RunRewrite},
         {"steps", "print the dimmer steps of one or every named slot", RunSteps},
-        {"pattern", "print the 1440 minutes of one slot", RunPattern},
+        {"pattern", "print the 1440 minutes of one slot (--played: as the dimmer plays them)", RunPattern},
+        {"check", "say whether the dimmer plays every named slot as drawn", RunCheck},
     };
     return commands;
 }

@@ -82,6 +82,17 @@ std::string TerminalText(std::string_view text) {
     return out;
 }
 
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
 EWriteError::EWriteError(int err, const std::string& where)
     : std::runtime_error("cannot write to " + where + ": " + std::strerror(err)), fErrno(err) {}
 

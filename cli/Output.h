@@ -14,6 +14,11 @@
 // clear the screen or retitle the window, and every shown text says what it holds.
 std::string TerminalText(std::string_view text);
 
+// One CSV field as RFC 4180 writes it: as it is, or, when it holds a comma, a double quote, a
+// CR or an LF, between double quotes with each double quote doubled. The bytes are not escaped
+// for the terminal: CSV is for programs, and they get the name as it is.
+std::string CsvField(std::string_view text);
+
 // A write that failed; what() says where and why.
 class EWriteError : public std::runtime_error {
   public:

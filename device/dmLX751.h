@@ -92,6 +92,18 @@ public:
     uint8_t LatestCommand() const { return fLatestCommand; }
     bool ResponseTimerActive() const { return timHidResponseTimeout.isActive(); }
 
+signals:
+    // The six status events once more, for listeners beside the one handler bound to each slot
+    // (the day player beside the window). Each is emitted by its DoOn... raiser right after the
+    // slot's handler, so order and moment are the slot's: the Succes of an accepted manual answer
+    // comes before the next manual step is built from the stored levels.
+    void LX751Connect();
+    void LX751Disconnect();
+    void LX751Busy();
+    void LX751Idle();
+    void LX751Succes();
+    void LX751Failed();
+
 private:
     // Creation and destruction of the module.
     void DataModuleCreate(QObject* Sender);

@@ -64,6 +64,30 @@ INSTANTIATE_TEST_SUITE_P(
                       TEscapeRow{"BackslashDoubled", "a\\x1b", "a\\\\x1b"}),
     RowName<TEscapeRow>);
 
+// ---------------------------------------------------------------- CSV fields
+
+struct TCsvRow {
+    std::string Name;
+    std::string Text;
+    std::string Field;
+    friend void PrintTo(const TCsvRow& row, std::ostream* os) { *os << row.Name; }
+};
+
+class CsvFieldRows : public ::testing::TestWithParam<TCsvRow> {};
+
+TEST_P(CsvFieldRows, QuotesOnlyWhatRfc4180Needs) {
+    EXPECT_EQ(CsvField(GetParam().Text), GetParam().Field);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CsvFieldRows,
+    ::testing::Values(TCsvRow{"PlainUnquoted", "nieuw", "nieuw"}, TCsvRow{"EmptyUnquoted", "", ""},
+                      TCsvRow{"SpacesAndUtf8Unquoted", " K\xC3\xBCste ", " K\xC3\xBCste "},
+                      TCsvRow{"Comma", "a,b", "\"a,b\""}, TCsvRow{"QuoteDoubled", "a\"b\"", "\"a\"\"b\"\"\""},
+                      TCsvRow{"LineFeed", "a\nb", "\"a\nb\""}, TCsvRow{"CarriageReturn", "a\rb", "\"a\rb\""},
+                      TCsvRow{"ControlsAsTheyAre", "\x1B[2J", "\x1B[2J"}),
+    RowName<TCsvRow>);
+
 // ---------------------------------------------------------------- running the tool in-process
 
 // Keeps what it is given.
@@ -216,5 +240,55 @@ INSTANTIATE_TEST_SUITE_P(Rows, ClockArguments,
                                            TClockArgumentRow{"SignInAField", "2026-07-18T18:+2:31"},
                                            TClockArgumentRow{"Empty", ""}),
                          RowName<TClockArgumentRow>);
+
+struct TPlayArgumentRow {
+    std::string Name;
+    std::vector<std::string> Args; // after "play FILE"
+    std::string Message;
+    friend void PrintTo(const TPlayArgumentRow& row, std::ostream* os) { *os << row.Name; }
+};
+
+class PlayArguments : public ::testing::TestWithParam<TPlayArgumentRow> {};
+
+// Refused while the arguments are read: before the file is looked at (it does not exist) and
+// before any session or event loop.
+TEST_P(PlayArguments, AreRefusedBeforeTheFileIsRead) {
+    std::vector<std::string> args = {"play", "/nonexistent/p.lx751"};
+    args.insert(args.end(), GetParam().Args.begin(), GetParam().Args.end());
+    TMemorySink out;
+    const TRun run = RunTool(out, args);
+    EXPECT_EQ(run.Status, exUsage);
+    EXPECT_EQ(run.Err.rfind("lx751ctl play: " + GetParam().Message + "\n", 0), 0u) << run.Err;
+    EXPECT_EQ(out.Bytes, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PlayArguments,
+    ::testing::Values(TPlayArgumentRow{"NoSlot", {"--simulate"}, "--slot N is required"},
+                      TPlayArgumentRow{
+                          "SlotTen", {"--slot", "10"}, "--slot takes a slot number 0..9, not '10'"},
+                      TPlayArgumentRow{"MinutesTooFew",
+                                       {"--slot", "0", "--minutes", "0.009"},
+                                       "--minutes takes minutes of wall time 0.01..10080, not '0.009'"},
+                      TPlayArgumentRow{"MinutesInfinite",
+                                       {"--slot", "0", "--minutes=inf"},
+                                       "--minutes takes minutes of wall time 0.01..10080, not 'inf'"},
+                      TPlayArgumentRow{"MinutesWithUnit",
+                                       {"--slot", "0", "--minutes", "2m"},
+                                       "--minutes takes minutes of wall time 0.01..10080, not '2m'"},
+                      TPlayArgumentRow{"FromHour24",
+                                       {"--slot", "0", "--from", "24:00"},
+                                       "--from takes a time of day HH:MM, 00:00..23:59, not '24:00'"},
+                      TPlayArgumentRow{"ToMinute60",
+                                       {"--slot", "0", "--to", "07:60"},
+                                       "--to takes a time of day HH:MM, 00:00..23:59, not '07:60'"},
+                      TPlayArgumentRow{"ToWithSeconds",
+                                       {"--slot", "0", "--to", "07:00:00"},
+                                       "--to takes a time of day HH:MM, 00:00..23:59, not '07:00:00'"},
+                      TPlayArgumentRow{"FromSigned",
+                                       {"--slot", "0", "--from", "+7:00"},
+                                       "--from takes a time of day HH:MM, 00:00..23:59, not '+7:00'"},
+                      TPlayArgumentRow{"CsvIsNotPlays", {"--slot", "0", "--csv"}, "unknown option '--csv'"}),
+    RowName<TPlayArgumentRow>);
 
 } // namespace

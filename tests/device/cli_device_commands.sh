@@ -50,4 +50,105 @@ expect 64 "four levels" -- "$ctl" manual 10 20 30 40 --simulate
 expect 64 "bad time" -- "$ctl" sync-clock --simulate --at 2026-02-30T10:00:00
 expect 64 "unknown option" -- "$ctl" list --bogus
 
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+here=$(dirname "$0")
+# The played levels of slot 0 of a program, recomputed from its steps and pattern (PROGRAM OUT [--fit]).
+played_levels() {
+    "$ctl" steps "$1" --slot 0 --csv ${3:-} >"$work/steps.csv" 2>/dev/null
+    "$ctl" pattern "$1" --slot 0 --csv >"$work/pattern.csv" 2>/dev/null
+    awk -F, -v played="$2" -f "$here/../cli/played_model.awk" "$work/steps.csv" "$work/pattern.csv" >/dev/null
+}
+# The manual steps of a play transcript against the played levels (TRANSCRIPT PLAYED FROM TO [stopped]).
+manual_steps() {
+    od -An -v -tx1 -w65 "$1" | awk -v from="$3" -v to="$4" -v stopped="${5:-0}" -f "$here/manual_steps.awk" "$2" -
+}
+
+# play: an unseen program, played through the simulated dimmer, sends a manual start and then
+# steps whose levels follow its played program in time from the start to the end minute.
+sed -e 's/"ChangeRate": 20/"ChangeRate": 3/' -e 's/"DayStart": 480,/"DayStart": 400,/' \
+    -e 's/"DayPeakDuration": 10,/"DayPeakDuration": 25,/' "$work/prog.lx751" >"$work/slow.lx751"
+sed 's/"EveningStart": 1080,/"EveningStart": 1144,/' "$work/prog.lx751" >"$work/complex.lx751"
+played_levels "$work/slow.lx751" "$work/slow.played"
+played_levels "$work/complex.lx751" "$work/complex-fit.played" --fit
+# FILE FROM TO PLAYED [--fit]: minutes of the day, the levels to follow.
+while read -r file from to played fit; do
+    what="play $file $from..$to $fit"
+    rm -f "$work/play.bin"
+    expect 0 "$what" -- "$ctl" play "$work/$file" --slot 0 --minutes 0.01 --from "$(printf '%02d:%02d' $((from / 60)) $((from % 60)))" \
+        --to "$(printf '%02d:%02d' $((to / 60)) $((to % 60)))" $fit --simulate --transcript "$work/play.bin"
+    steps=$(manual_steps "$work/play.bin" "$work/$played" "$from" "$to") || fail "$what: transcript"
+    grep -q "^played slot 0 \"nieuw\" from .* in 0.01 minute(s): $steps step(s)$" "$work/out" || fail "$what: summary $(cat "$work/out")"
+done <<ROWS
+slow.lx751 0 1439 slow.played
+slow.lx751 300 1290 slow.played
+slow.lx751 1200 360 slow.played
+complex.lx751 1080 120 complex-fit.played --fit
+ROWS
+
+# play: exit statuses and what the messages say.
+printf '{"LightSchemas":[{"Name":"a","NightL3":300,"EveningL3":300}]}' >"$work/level.lx751"
+while IFS='|' read -r want what args; do
+    expect "$want" "play: $what" -- "$ctl" play $args
+done <<ROWS
+1|refused step|$work/prog.lx751 --slot 0 --simulate=refuse@3
+1|unanswered step|$work/prog.lx751 --slot 0 --simulate=drop@2 --timeout-ms 50
+1|dimmer unplugged|$work/prog.lx751 --slot 0 --simulate=unplug@3 --timeout-ms 50
+2|free slot|$work/prog.lx751 --slot 1 --simulate
+2|missing file|$work/missing.lx751 --slot 0 --simulate
+2|build error|$work/level.lx751 --slot 0 --simulate
+64|no slot|$work/prog.lx751 --simulate
+64|slot 10|$work/prog.lx751 --slot 10 --simulate
+64|two files|$work/prog.lx751 $work/prog.lx751 --slot 0 --simulate
+64|minutes below 0.01|$work/prog.lx751 --slot 0 --minutes 0.005 --simulate
+64|minutes not a number|$work/prog.lx751 --slot 0 --minutes nan --simulate
+64|from 24:00|$work/prog.lx751 --slot 0 --from 24:00 --simulate
+64|to without minutes|$work/prog.lx751 --slot 0 --to 7 --simulate
+64|to 7:5|$work/prog.lx751 --slot 0 --to 7:5 --simulate
+64|hold is manual's|$work/prog.lx751 --slot 0 --hold 1 --simulate
+ROWS
+expect 1 "play: unplugged, message" -- "$ctl" play "$work/prog.lx751" --slot 0 --simulate=unplug@3 --timeout-ms 50
+grep -q "the dimmer was disconnected" "$work/err" && grep -q "request 3, manual step (0x16), got no answer within 50 ms" "$work/err" ||
+    fail "play unplugged message: $(cat "$work/err")"
+expect 2 "play: free slot, message" -- "$ctl" play "$work/prog.lx751" --slot 1 --simulate
+grep -q "slot 1 is free: there is nothing to play" "$work/err" || fail "free slot message: $(cat "$work/err")"
+# Without a dimmer (only where none is plugged in, as on the build machines).
+"$ctl" list >/dev/null 2>&1
+if [ $? -eq 4 ]; then
+    expect 4 "play: no dimmer" -- "$ctl" play "$work/prog.lx751" --slot 0
+fi
+
+# play: SIGINT and SIGTERM stop it cleanly once steps are going out: the dialogue ends, the tool
+# says where it stopped and exits 130 (a tool killed by SIGTERM would give 143).
+for signal in INT TERM; do
+    rm -f "$work/stop.bin"
+    "$ctl" play "$work/slow.lx751" --slot 0 --minutes 1 --simulate --transcript "$work/stop.bin" >"$work/out" 2>"$work/err" &
+    pid=$!
+    for _ in $(seq 1 400); do
+        [ "$(stat -c %s "$work/stop.bin" 2>/dev/null || echo 0)" -ge 1300 ] && break
+        sleep 0.025
+    done
+    kill -"$signal" "$pid"
+    wait "$pid"
+    rc=$?
+    [ "$rc" -eq 130 ] || fail "SIG$signal: exit $rc, expected 130"
+    grep -q "^lx751ctl play: stopped at [0-2][0-9]:[0-5][0-9] after [0-9]* step(s); the dimmer plays its own program again$" "$work/err" ||
+        fail "SIG$signal: message $(cat "$work/err")"
+    [ ! -s "$work/out" ] || fail "SIG$signal: output $(cat "$work/out")"
+    size=$(stat -c %s "$work/stop.bin")
+    [ $((size % 65)) -eq 0 ] || fail "SIG$signal: transcript of $size bytes"
+    manual_steps "$work/stop.bin" "$work/slow.played" 0 1439 stopped >/dev/null || fail "SIG$signal: transcript"
+done
+
+# upload --fit: the steps sent are those 'steps --fit' prints; without --fit the standard ones.
+for fit in "" --fit; do
+    rm -f "$work/upload.bin"
+    expect 0 "upload $fit" -- "$ctl" upload "$work/complex.lx751" $fit --simulate --transcript "$work/upload.bin"
+    # Mode steps (0x13): hour, minute, L1..L5 after the data size, as decimal CSV.
+    sent=$(od -An -v -tu1 -w65 "$work/upload.bin" | awk '$4 == 19 { print $7 "," $8 "," $9 "," $10 "," $11 "," $12 "," $13 }')
+    [ "$sent" = "$("$ctl" steps "$work/complex.lx751" --csv $fit 2>/dev/null | tail -n +2 | cut -d, -f3-)" ] || fail "upload $fit: steps sent"
+done
+grep -q '^slot 0 "nieuw": sent its best-fit steps (50), within 6.7 of the drawn pattern$' "$work/out" || fail "upload --fit: $(cat "$work/out")"
+expect 0 "upload, too complex" -- "$ctl" upload "$work/complex.lx751" --simulate
+grep -q 'warning: slot 0 "nieuw": Dit schema is te complex' "$work/err" || fail "upload warning: $(cat "$work/err")"
+
 if [ "$failures" -eq 0 ]; then echo "lx751ctl device commands: all passed"; else exit 1; fi
