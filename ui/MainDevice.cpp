@@ -1,6 +1,7 @@
 // The main window's side of the dimmer link: the three device commands and the status display.
 #include "frmLX751Main.h"
 
+#include "DayPlayer.h"
 #include "Dialogs.h"
 #include "DimmerIdentity.h"
 #include "ErrorReport.h"
@@ -46,9 +47,13 @@ void TMainForm::LX751Idle(QObject*) {
     // After a removal during a dialogue its time-out still reports idle: with no dimmer held,
     // the commands would only run into another time-out, so they stay disabled.
     const bool held = LX751Module != nullptr && LX751Module->Connected();
-    ui->actSendProgram->setEnabled(held);
-    ui->actSyncDateTime->setEnabled(held);
-    ui->actManual->setEnabled(held);
+    // A play ends just after this report (the player hears it next) and gives the commands back
+    // then; an idle in the middle of a play (a dimmer plugged in again) gives nothing back.
+    const bool free = held && !(fPlayer != nullptr && fPlayer->Playing());
+    ui->actSendProgram->setEnabled(free);
+    ui->actSyncDateTime->setEnabled(free);
+    ui->actManual->setEnabled(free);
+    if (fPlayer == nullptr || !fPlayer->Playing()) ui->actPlayDay->setEnabled(free);
     if (fDialogue == TDialogue::Send && !fDialogueFailed) ShowSendSummary();
     fDialogue = TDialogue::None;
     // A dimmer that came while a dialogue ran gets its clock now. Started from the event loop,
@@ -62,6 +67,8 @@ void TMainForm::LX751Busy(QObject*) {
     ui->actSendProgram->setEnabled(false);
     ui->actSyncDateTime->setEnabled(false);
     ui->actManual->setEnabled(false);
+    // A running play keeps its action, as "Stop afspelen".
+    ui->actPlayDay->setEnabled(fPlayer != nullptr && fPlayer->Playing());
 }
 
 void TMainForm::LX751Succes(QObject*) {

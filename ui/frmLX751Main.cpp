@@ -1,6 +1,7 @@
 #include "frmLX751Main.h"
 
 #include "Controls.h"
+#include "DayPlayer.h"
 #include "Dialogs.h"
 #include "ErrorReport.h"
 #include "HidController.h"
@@ -118,6 +119,7 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     SetupChart();
     SetupTable();
     SetupOptions();
+    SetupPlayDay();
     FormCreate();
 }
 
@@ -224,6 +226,7 @@ void TMainForm::FormCreate() {
     LX751Module->SetOnLX751Progress([this](QObject* s, int32_t Done, int32_t Total) {
         Guarded(this, [&] { LX751Progress(s, Done, Total); });
     });
+    CreateDayPlayer();
     actAddModeExecute();
     // The start-up schema is the new program itself, not an edit to undo.
     fUndoStack->clear();
@@ -240,6 +243,9 @@ void TMainForm::SetAccessCheckIntervalMs(int Ms) {
 }
 
 void TMainForm::FormDestroy() {
+    // A play still running stops before its module goes.
+    delete fPlayer;
+    fPlayer = nullptr;
     delete LX751Module;
     LX751Module = nullptr;
 }

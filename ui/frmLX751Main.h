@@ -26,6 +26,7 @@ class QLineSeries;
 class QMenu;
 class QTimer;
 class QUndoStack;
+class TDayPlayer;
 class THidController;
 class TLightSettingsClass;
 class TManualForm;
@@ -94,6 +95,9 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     bool StepsBestFit() const;
     // The line in the status bar that says what the last send sent.
     QLabel* SendSummary() const { return fSendSummary; }
+    // The player behind "Dag afspelen" (tests give it their own clock), and its durations.
+    TDayPlayer& DayPlayer() { return *fPlayer; }
+    QMenu* PlayDayMenu() const { return fPlayMenu; }
 
   protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -174,6 +178,13 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     enum class TDialogue { None, Send, Clock, ClockOnConnect, Manual, Play };
     void StartDialogue(TDialogue Kind);
     void StartClockSyncOnConnect();
+    // "Dag afspelen" (MainPlay.cpp)
+    void SetupPlayDay();
+    void CreateDayPlayer();
+    void PlayDay(int Minutes);
+    void actPlayDayExecute();
+    void ShowPlayAction(bool Playing);
+    void DayPlayFinished();
     void ShowSendSummary();
     void ShowAccessProblem();
     // A device command's button gives the focus back to where the user was, unselected.
@@ -202,6 +213,8 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     TClock fNow;
     QTimer* fNowTimer = nullptr;
     QLabel* fSendSummary = nullptr;
+    TDayPlayer* fPlayer = nullptr;
+    QMenu* fPlayMenu = nullptr;
     // The device dialogue this window started last, until the module reports idle.
     TDialogue fDialogue = TDialogue::None;
     bool fDialogueFailed = false;

@@ -3,10 +3,16 @@
 #include "UiTestSupport.h"
 
 #include "BestFit.h"
+#include "DayPlay.h"
+#include "DayPlayer.h"
 #include "frmManual.h"
 #include "ui_frmManual.h"
 
 #include <QLabel>
+#include <QMenu>
+
+#include <algorithm>
+#include <chrono>
 
 #include <QSignalSpy>
 
@@ -328,3 +334,74 @@ INSTANTIATE_TEST_SUITE_P(
                       TSyncOnConnectCase{"On", true, "", 1, "Klok gelijkgezet om 21:04"},
                       TSyncOnConnectCase{"OnRefused", true, "refuse@1", 1, "Fout opgetreden !"}),
     [](const ::testing::TestParamInfo<TSyncOnConnectCase>& i) { return std::string(i.param.Name); });
+
+// "Dag afspelen": the cursor and "Stop afspelen" while it plays, and each way it ends.
+struct TPlayDayCase {
+    const char* Name;
+    const char* Faults;
+    enum { Stopped, PlayedToTheEnd, Refused } How;
+    const char* Outcome;
+};
+
+class TPlayDayTest : public TMainFormDeviceTest, public ::testing::WithParamInterface<TPlayDayCase> {};
+
+TEST_P(TPlayDayTest, ThePlayShowsItsCursorAndStopAfspelenUntilItEnds) {
+    using namespace std::chrono_literals;
+    const TPlayDayCase& c = GetParam();
+    Form.reset();
+    Create(true, ParseDimmerFaults(c.Faults));
+    LX751Module->SetResponseTimeoutMs(50);
+    ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+    EXPECT_TRUE(U->actPlayDay->isEnabled());
+    std::chrono::steady_clock::time_point now{};
+    Form->DayPlayer().SetClock([&] { return now; });
+    Form->DayPlayer().SetTickIntervalMs(1);
+    const TModeInfo shown = Form->ShownPlay().Mode;
+
+    // The button offers the minutes.
+    QMenu* popped = nullptr;
+    QTimer::singleShot(0, [&] {
+        popped = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (popped != nullptr) popped->close();
+    });
+    QTest::mouseClick(U->btnPlayDay, Qt::LeftButton);
+    EXPECT_EQ(popped, Form->PlayDayMenu());
+
+    Form->PlayDayMenu()->actions().at(1)->trigger(); // "2 minuten"
+    EXPECT_EQ(U->actPlayDay->text(), "Stop afspelen");
+    EXPECT_EQ(U->btnPlayDay->text(), "Stop afspelen");
+    EXPECT_EQ(U->actPlayDay->menu(), nullptr); // a click stops, no choice of minutes
+    EXPECT_TRUE(U->btnPlayDay->isEnabled());
+    EXPECT_FALSE(CommandsEnabled());
+    EXPECT_FALSE(U->actSendProgram->isEnabled());
+
+    if (c.How != TPlayDayCase::Refused) {
+        now += 60s; // half of two minutes: the day stands at 11:59.5
+        ASSERT_TRUE(WaitFor([&] { return U->tcModeChart->PlayCursorText() == "11:59"; }));
+        EXPECT_DOUBLE_EQ(U->tcModeChart->PlayCursor(), 719.5);
+        const auto levels = PlayedLevelsAt(PlayedLevels(shown), 719.5);
+        EXPECT_TRUE(WaitFor([&] {
+            const auto m = Sim->Dimmer().ManualLevels();
+            return std::equal(m.begin(), m.end(), levels.begin());
+        }));
+        EXPECT_FALSE(CommandsEnabled());
+    }
+    if (c.How == TPlayDayCase::Stopped) QTest::mouseClick(U->btnPlayDay, Qt::LeftButton);
+    if (c.How == TPlayDayCase::PlayedToTheEnd) now += 61s;
+
+    ASSERT_TRUE(WaitFor([&] { return U->actPlayDay->text() == "Dag afspelen"; }));
+    EXPECT_LT(U->tcModeChart->PlayCursor(), 0.0);
+    EXPECT_TRUE(U->tcModeChart->PlayCursorText().isEmpty());
+    EXPECT_TRUE(Outcome(c.Outcome));
+    EXPECT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+    EXPECT_TRUE(U->actPlayDay->isEnabled());
+    EXPECT_EQ(U->actPlayDay->menu(), Form->PlayDayMenu());
+    EXPECT_EQ(Form->DayPlayer().ReachedEnd(), c.How == TPlayDayCase::PlayedToTheEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, TPlayDayTest,
+    ::testing::Values(TPlayDayCase{"Stopped", "", TPlayDayCase::Stopped, "Gelukt..."},
+                      TPlayDayCase{"PlayedToTheEnd", "", TPlayDayCase::PlayedToTheEnd, "Gelukt..."},
+                      TPlayDayCase{"Refused", "refuse@2", TPlayDayCase::Refused, "Fout opgetreden !"}),
+    [](const ::testing::TestParamInfo<TPlayDayCase>& i) { return std::string(i.param.Name); });
