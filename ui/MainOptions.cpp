@@ -58,6 +58,7 @@ void TMainForm::SetupOptions() {
     fSendSummary = new QLabel(this);
     fSendSummary->setObjectName(QStringLiteral("lbSendSummary"));
     fSendSummary->setTextFormat(Qt::PlainText);
+    fSendSummary->setIndent(11); // in line with the buttons of the left panel
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(fSendSummary, 1);
 }
