@@ -1,6 +1,9 @@
 // The main window's side of the dimmer link: the three device commands and the status display.
 #include "frmLX751Main.h"
 
+#include "DayPlayer.h"
+#include "Dialogs.h"
+#include "DimmerIdentity.h"
 #include "ErrorReport.h"
 #include "dmLX751.h"
 #include "frmManual.h"
@@ -9,7 +12,9 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDateTime>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 const QColor kGray(128, 128, 128);
@@ -26,12 +31,15 @@ void TMainForm::LX751Connect(QObject*) {
     ui->lbLX751Connect->setText(QStringLiteral("LX751: Aangesloten"));
     ui->lbLX751Connect->setToolTip(QString());
     ui->shpLX751Indicator->SetBrushColor(kGreen);
+    // The module reports idle next (or at the end of a dialogue still running): the clock is set then.
+    fSyncWhenIdle = ui->actSyncClockOnConnect->isChecked();
 }
 
 void TMainForm::LX751Disconnect(QObject*) {
     ui->lbLX751Connect->setText(QStringLiteral("LX751: NIET aangesloten"));
     ui->lbLX751Connect->setToolTip(QString());
     ui->shpLX751Indicator->SetBrushColor(kGray);
+    fSyncWhenIdle = false;
 }
 
 void TMainForm::LX751Idle(QObject*) {
@@ -39,9 +47,19 @@ void TMainForm::LX751Idle(QObject*) {
     // After a removal during a dialogue its time-out still reports idle: with no dimmer held,
     // the commands would only run into another time-out, so they stay disabled.
     const bool held = LX751Module != nullptr && LX751Module->Connected();
-    ui->actSendProgram->setEnabled(held);
-    ui->actSyncDateTime->setEnabled(held);
-    ui->actManual->setEnabled(held);
+    // A play ends just after this report (the player hears it next) and gives the commands back
+    // then; an idle in the middle of a play (a dimmer plugged in again) gives nothing back.
+    const bool free = held && !(fPlayer != nullptr && fPlayer->Playing());
+    ui->actSendProgram->setEnabled(free);
+    ui->actSyncDateTime->setEnabled(free);
+    ui->actManual->setEnabled(free);
+    if (fPlayer == nullptr || !fPlayer->Playing()) ui->actPlayDay->setEnabled(free);
+    if (fDialogue == TDialogue::Send && !fDialogueFailed) ShowSendSummary();
+    fDialogue = TDialogue::None;
+    // A dimmer that came while a dialogue ran gets its clock now. Started from the event loop,
+    // not from inside the module's own report.
+    if (fSyncWhenIdle && held)
+        QTimer::singleShot(0, this, [this] { Guarded(this, [this] { StartClockSyncOnConnect(); }); });
 }
 
 void TMainForm::LX751Busy(QObject*) {
@@ -49,14 +67,22 @@ void TMainForm::LX751Busy(QObject*) {
     ui->actSendProgram->setEnabled(false);
     ui->actSyncDateTime->setEnabled(false);
     ui->actManual->setEnabled(false);
+    // A running play keeps its action, as "Stop afspelen".
+    ui->actPlayDay->setEnabled(fPlayer != nullptr && fPlayer->Playing());
 }
 
 void TMainForm::LX751Succes(QObject*) {
     ui->shpLX751Indicator->SetBrushColor(kGreen);
-    ui->lbSuccesFailure->setText(QStringLiteral("Gelukt..."));
+    // The clock set by itself says so, with the time it sent; otherwise the outcome as always.
+    if (fDialogue == TDialogue::ClockOnConnect)
+        ui->lbSuccesFailure->setText(QStringLiteral("Klok gelijkgezet om ") +
+                                     fClockSent.toString(QStringLiteral("HH:mm")));
+    else
+        ui->lbSuccesFailure->setText(QStringLiteral("Gelukt..."));
 }
 
 void TMainForm::LX751Failed(QObject*) {
+    fDialogueFailed = true;
     ui->shpLX751Indicator->SetBrushColor(kRed);
     ui->lbSuccesFailure->setText(QStringLiteral("Fout opgetreden !"));
     // Manual mode has ended: the open manual window says so and its sliders stop sending.
@@ -89,20 +115,55 @@ void TMainForm::ShowAccessProblem() {
 void TMainForm::actSendProgramExecute() {
     KeepFocusOffDeviceButtons();
     ui->lbSuccesFailure->setText(QString());
+    fSendSummary->clear();
     // The dimmer gets what the user sees: the editor goes into the current schema first.
     Commit();
-    TAllModes modes{};
-    for (int32_t slot = 0; slot < SCHEMACOUNT; ++slot) {
-        RecalcPattern(slot);
-        modes[static_cast<size_t>(slot)] = fLightSchemas.LightSchema(slot)->ModeInfo();
+    // All ten slots are built before anything goes out: a build error ends the send here, and
+    // every slot whose steps do not fit warns once, before the upload starts.
+    const TUploadPlan plan = PrepareUpload(fLightSchemas, StepsBestFit());
+    for (size_t i = 0; i < plan.TooComplex.size(); ++i)
+        LX751Dialogs::Warning(this, QString::fromUtf8(TOOCOMPLEXTEXT));
+    fSentCount = plan.SentCount;
+    fDeviatingCount = static_cast<int32_t>(plan.Deviating.size());
+    StartDialogue(TDialogue::Send);
+    LX751Module->SendAllModes(plan.Modes);
+}
+
+void TMainForm::ShowSendSummary() {
+    if (fSentCount == 0) {
+        fSendSummary->setText(QStringLiteral("Geen schema verzonden: het eerste schema heeft geen naam"));
+        return;
     }
-    LX751Module->SendAllModes(modes);
+    QString text = fSentCount == 1 ? QStringLiteral("1 schema verzonden")
+                                   : QStringLiteral("%1 schema's verzonden").arg(fSentCount);
+    if (fDeviatingCount == 1)
+        text += QStringLiteral(", 1 speelt anders dan getekend");
+    else if (fDeviatingCount > 1)
+        text += QStringLiteral(", %1 spelen anders dan getekend").arg(fDeviatingCount);
+    fSendSummary->setText(text);
+}
+
+void TMainForm::StartDialogue(TDialogue Kind) {
+    fDialogue = Kind;
+    fDialogueFailed = false;
 }
 
 void TMainForm::actSyncDateTimeExecute() {
     KeepFocusOffDeviceButtons();
     ui->lbSuccesFailure->setText(QString());
-    LX751Module->SyncDateTime(QDateTime::currentDateTime());
+    fClockSent = fNow();
+    StartDialogue(TDialogue::Clock);
+    LX751Module->SyncDateTime(fClockSent);
+}
+
+void TMainForm::StartClockSyncOnConnect() {
+    // Once per connection, and only while no dialogue runs (the commands are enabled exactly then).
+    if (!fSyncWhenIdle || !ui->actSyncDateTime->isEnabled() || fDialogue != TDialogue::None) return;
+    fSyncWhenIdle = false;
+    ui->lbSuccesFailure->setText(QString());
+    fClockSent = fNow();
+    StartDialogue(TDialogue::ClockOnConnect);
+    LX751Module->SyncDateTime(fClockSent);
 }
 
 void TMainForm::actManualExecute() {
@@ -132,6 +193,7 @@ void TMainForm::actManualExecute() {
             if (LX751Module != nullptr) LX751Module->ManualStop();
         }
     } cleanup{manual};
+    StartDialogue(TDialogue::Manual);
     LX751Module->ManualStart();
     manual->exec();
 }

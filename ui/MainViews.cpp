@@ -1,19 +1,53 @@
-// The two views of the current schema: the chart of its pattern and the table of its steps.
+// The two views of the current schema: the chart of its pattern with what the dimmer plays, and the
+// table of its steps; the step budget and the notice beside them; the live redraw while editing
+// and the "nu" line.
 #include "frmLX751Main.h"
 
 #include "Dialogs.h"
 #include "DimmerIdentity.h"
+#include "ErrorReport.h"
+#include "PlayedProgram.h"
 #include "ui_frmLX751Main.h"
 
 #include <QChart>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineSeries>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString TimeOfDay(int32_t Minute) {
+    return QStringLiteral("%1:%2")
+        .arg(Minute / 60, 2, 10, QLatin1Char('0'))
+        .arg(Minute % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
 
 void TMainForm::SetupChart() {
     const QList<QAbstractSeries*> series = ui->tcModeChart->chart()->series();
-    for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp)
+    for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
         fSeries[static_cast<size_t>(lamp)] = qobject_cast<QLineSeries*>(series.at(lamp));
+        fPlayedSeries[static_cast<size_t>(lamp)] = qobject_cast<QLineSeries*>(series.at(LAMPCOUNT + lamp));
+    }
     ui->tcModeChart->setRenderHint(QPainter::Antialiasing, false);
+
+    // Edits redraw the shown view from a scratch copy of the editor, never more often than the
+    // interval: the first edit after a pause at once, a run of edits at the interval's pace.
+    fLiveTimer = new QTimer(this);
+    fLiveTimer->setSingleShot(true);
+    connect(fLiveTimer, &QTimer::timeout, this, [this] { Guarded(this, [this] { LiveRedraw(); }); });
+
+    fNow = [] { return QDateTime::currentDateTime(); };
+    fNowTimer = new QTimer(this);
+    fNowTimer->setSingleShot(true);
+    fNowTimer->setTimerType(Qt::PreciseTimer); // a coarse timer may miss the minute by seconds
+    connect(fNowTimer, &QTimer::timeout, this, [this] { UpdateNowLine(); });
+    UpdateNowLine();
 }
 
 void TMainForm::SetupTable() {
@@ -33,28 +67,49 @@ void TMainForm::SetupTable() {
 }
 
 void TMainForm::RecalcPattern(int32_t Schema) {
-    fLightSchemas.LightSchema(Schema)->BuildModeInfo();
-    if (fLightSchemas.TooComplex(Schema)) LX751Dialogs::Warning(this, QString::fromUtf8(TOOCOMPLEXTEXT));
+    // Builds the schema's pattern and standard steps, and with "best passend" the fit where those
+    // do not play as drawn.
+    const TSlotPlay play = AnalyseSlot(*fLightSchemas.LightSchema(Schema), StepsBestFit());
+    if (Schema == fEditedSchema) {
+        // The views now show the stored schema: a live redraw still due would only repeat it.
+        fLiveTimer->stop();
+        fShown = play;
+        ShowPlayState();
+    }
+    // Warned about are the steps the dimmer would get: with "zoals ontworpen" exactly the
+    // collection's too-complex slots; a best fit always fits.
+    if (ModeTooComplex(play.Mode)) LX751Dialogs::Warning(this, QString::fromUtf8(TOOCOMPLEXTEXT));
 }
 
 void TMainForm::RedrawChart(int32_t Schema) {
-    const TLightPattern& pattern = fLightSchemas.LightSchema(Schema)->LightPattern();
+    DrawChart(fLightSchemas.LightSchema(Schema)->LightPattern());
+}
+
+void TMainForm::DrawChart(const TLightPattern& Pattern) {
     // One replace() per series: the chart lays itself out once instead of once per point.
     for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
-        const auto& levels = pattern[static_cast<size_t>(lamp)];
+        const auto& levels = Pattern[static_cast<size_t>(lamp)];
         QList<QPointF> points;
         points.reserve(MINUTESPERDAY);
         for (int32_t i = 0; i < MINUTESPERDAY; ++i)
             points.append(QPointF(i / 1440.0, levels[static_cast<size_t>(i)]));
         fSeries[static_cast<size_t>(lamp)]->replace(points);
     }
+    const TPlayedLevels played = PlayedLevels(fShown.Mode);
+    for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp)
+        fPlayedSeries[static_cast<size_t>(lamp)]->replace(
+            PlayedLinePoints(played[static_cast<size_t>(lamp)]));
 }
 
-void TMainForm::RedrawTable(int32_t Schema) {
-    const TModeInfo info = fLightSchemas.LightSchema(Schema)->ModeInfo();
+void TMainForm::RedrawTable(int32_t) {
+    // The steps the dimmer would get: the schema's own, or its best fit.
+    DrawTable(fShown.Mode);
+}
+
+void TMainForm::DrawTable(const TModeInfo& Mode) {
     QTableWidget* t = ui->sgModeTable;
     t->setUpdatesEnabled(false);
-    t->setRowCount(info.StepCount);
+    t->setRowCount(Mode.StepCount);
     auto cell = [t](int row, int col, int value) {
         QTableWidgetItem* item = t->item(row, col);
         if (item == nullptr) {
@@ -64,8 +119,8 @@ void TMainForm::RedrawTable(int32_t Schema) {
         }
         item->setText(QString::number(value));
     };
-    for (int32_t k = 0; k < info.StepCount; ++k) {
-        const TModeStep& s = info.Steps.at(static_cast<size_t>(k));
+    for (int32_t k = 0; k < Mode.StepCount; ++k) {
+        const TModeStep& s = Mode.Steps.at(static_cast<size_t>(k));
         cell(k, 0, k + 1);
         cell(k, 1, s.Hour);
         cell(k, 2, s.Minute);
@@ -76,4 +131,64 @@ void TMainForm::RedrawTable(int32_t Schema) {
         cell(k, 7, s.L5);
     }
     t->setUpdatesEnabled(true);
+}
+
+void TMainForm::ShowPlayState() {
+    // Only what changed is set: a label given its text again asks the window for a new layout,
+    // which would cost the live redraw a repaint of the whole editor.
+    auto setText = [](QLabel* Label, const QString& Text) {
+        if (Label->text() != Text) Label->setText(Text);
+    };
+    setText(ui->lbStepBudget,
+            QStringLiteral("%1 van %2 stappen").arg(fShown.Mode.StepCount).arg(STEPSPERMODE));
+    const QColor budgetColour =
+        ModeTooComplex(fShown.Mode) ? QColor(255, 0, 0) : palette().color(QPalette::WindowText);
+    if (ui->lbStepBudget->palette().color(QPalette::WindowText) != budgetColour) {
+        QPalette budget = ui->lbStepBudget->palette();
+        budget.setColor(QPalette::WindowText, budgetColour);
+        ui->lbStepBudget->setPalette(budget);
+    }
+
+    QString notice;
+    if (!fShown.SentPlaysAsDrawn) {
+        const TDeviation& d = fShown.SentDeviation;
+        notice = QStringLiteral("Let op: de LX751 speelt dit schema anders dan getekend "
+                                "(tot %1 punten verschil om %2, lamp %3).")
+                     .arg(std::lround(d.Max))
+                     .arg(TimeOfDay(d.Minute))
+                     .arg(d.Lamp + 1);
+    }
+    setText(ui->lbPlayNotice, notice);
+}
+
+void TMainForm::ScheduleLiveRedraw() {
+    if (fSettingEditor || fEditedSchema < 0 || fLiveTimer->isActive()) return;
+    const qint64 since = fSinceLive.isValid() ? fSinceLive.elapsed() : fLiveIntervalMs;
+    fLiveTimer->start(static_cast<int>(std::max<qint64>(0, fLiveIntervalMs - since)));
+}
+
+void TMainForm::LiveRedraw() {
+    if (fEditedSchema < 0) return;
+    fSinceLive.start();
+    // A scratch copy takes the editor's values as a commit would; the schema itself, the undo
+    // history and the modified marker stay as they are, and no warning box interrupts the typing.
+    TLightSettingsClass scratch = *fLightSchemas.LightSchema(fEditedSchema);
+    GetLightParametersFromUI(scratch);
+    fShown = AnalyseSlot(scratch, StepsBestFit());
+    ShowPlayState();
+    if (ui->tcModeChart->isVisibleTo(this)) DrawChart(scratch.LightPattern());
+    if (ui->sgModeTable->isVisibleTo(this)) DrawTable(fShown.Mode);
+}
+
+void TMainForm::SetClock(TClock Now) {
+    fNow = std::move(Now);
+    UpdateNowLine();
+}
+
+void TMainForm::UpdateNowLine() {
+    const QTime now = fNow().time();
+    ui->tcModeChart->SetNowMinute(now.hour() * 60 + now.minute());
+    // Again at the start of the next minute, by the same clock.
+    const int intoMinute = now.second() * 1000 + now.msec();
+    fNowTimer->start(60000 - intoMinute);
 }

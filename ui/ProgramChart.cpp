@@ -5,10 +5,13 @@
 #include <QEvent>
 #include <QGraphicsColorizeEffect>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
 #include <QValueAxis>
 
 #include <array>
+#include <cmath>
 
 const std::array<QColor, 5>& LampColors() {
     static const std::array<QColor, 5> colours{QColor(0, 0, 255), QColor(255, 0, 0), QColor(255, 128, 0),
@@ -52,6 +55,87 @@ void TChartView::ApplyEnabled() {
     chart()->setGraphicsEffect(grey);
 }
 
+void TChartView::SetNowMinute(int32_t Minute) {
+    if (Minute == fNowMinute) return;
+    fNowMinute = Minute;
+    viewport()->update();
+}
+
+void TChartView::SetPlayCursor(double Minute) {
+    if (Minute == fPlayCursor) return;
+    fPlayCursor = Minute;
+    viewport()->update();
+}
+
+QString TChartView::PlayCursorText() const {
+    if (fPlayCursor < 0) return {};
+    const int minute = std::min(MINUTESPERDAY - 1, static_cast<int>(fPlayCursor));
+    return QStringLiteral("%1:%2")
+        .arg(minute / 60, 2, 10, QLatin1Char('0'))
+        .arg(minute % 60, 2, 10, QLatin1Char('0'));
+}
+
+double TChartView::MinuteToSceneX(double Minute) const {
+    // The bottom axis spans exactly one day across the plot area.
+    const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
+    return plot.left() + plot.width() * Minute / MINUTESPERDAY;
+}
+
+double TChartView::MinuteToViewX(double Minute) const {
+    return mapFromScene(QPointF(MinuteToSceneX(Minute), 0)).x();
+}
+
+void TChartView::drawForeground(QPainter* Painter, const QRectF& Rect) {
+    QChartView::drawForeground(Painter, Rect);
+    if (fNowMinute < 0 && fPlayCursor < 0) return;
+    const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
+    const QColor ink =
+        isEnabled() ? QColor(64, 64, 64) : palette().color(QPalette::Disabled, QPalette::WindowText);
+    Painter->save();
+    QFont small = font();
+    small.setPointSizeF(font().pointSizeF() * 0.75);
+    Painter->setFont(small);
+    const QFontMetricsF fm(small);
+    // A label in a small white box, at the top of the plot area, beside the line where it fits.
+    auto label = [&](double X, const QString& Text) {
+        const QSizeF size(fm.horizontalAdvance(Text) + 6, fm.height() + 2);
+        double left = X + 3;
+        if (left + size.width() > plot.right()) left = X - 3 - size.width();
+        const QRectF box(QPointF(left, plot.top() + 2), size);
+        Painter->fillRect(box, QColor(255, 255, 255, 220));
+        Painter->drawText(box, Qt::AlignCenter, Text);
+    };
+    if (fNowMinute >= 0) {
+        const double x = MinuteToSceneX(fNowMinute);
+        Painter->setPen(QPen(ink, 1, Qt::DotLine));
+        Painter->drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        Painter->setPen(ink);
+        label(x, QStringLiteral("nu"));
+    }
+    if (fPlayCursor >= 0) {
+        const double x = MinuteToSceneX(fPlayCursor);
+        Painter->setPen(QPen(ink, 2));
+        Painter->drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        label(x, PlayCursorText());
+    }
+    Painter->restore();
+}
+
+QList<QPointF> PlayedLinePoints(const std::array<double, MINUTESPERDAY>& Levels) {
+    QList<QPointF> points;
+    points.append(QPointF(0.0, Levels[0]));
+    for (size_t t = 1; t + 1 < Levels.size(); ++t) {
+        // A bend: the change into this minute differs from the change out of it. Ramps are
+        // computed in floating point, so a straight run may wobble in its last bits.
+        const double in = Levels[t] - Levels[t - 1];
+        const double out = Levels[t + 1] - Levels[t];
+        if (std::fabs(in - out) > 1e-9)
+            points.append(QPointF(static_cast<double>(t) / MINUTESPERDAY, Levels[t]));
+    }
+    points.append(QPointF((MINUTESPERDAY - 1.0) / MINUTESPERDAY, Levels[MINUTESPERDAY - 1]));
+    return points;
+}
+
 QChart* CreateProgramChart() {
     auto* chart = new QChart();
     chart->setTitle(QString());
@@ -91,6 +175,20 @@ QChart* CreateProgramChart() {
         chart->addSeries(s);
         s->attachAxis(x);
         s->attachAxis(y);
+    }
+    // Added after the pattern, so drawn over it.
+    for (size_t lamp = 0; lamp < colours.size(); ++lamp) {
+        auto* s = new QLineSeries(chart);
+        s->setObjectName(QStringLiteral("Played%1").arg(lamp + 1));
+        QPen pen(colours[lamp]);
+        pen.setWidth(1);
+        pen.setStyle(Qt::DashLine);
+        s->setPen(pen);
+        chart->addSeries(s);
+        s->attachAxis(x);
+        s->attachAxis(y);
+        for (QLegendMarker* m : chart->legend()->markers(s))
+            m->setVisible(false);
     }
     return chart;
 }

@@ -1,8 +1,13 @@
-// The chart of a schema's day: five lamp series over a time-of-day axis.
+// The chart of a schema's day: five lamp series over a time-of-day axis, the five lines the dimmer
+// plays over them, a "nu" line at the current time and the cursor of a day being played.
 #pragma once
+
+#include "ModeTypes.h"
 
 #include <QChartView>
 #include <QColor>
+#include <QList>
+#include <QPointF>
 
 #include <array>
 
@@ -18,12 +23,36 @@ class TChartView : public QChartView {
     explicit TChartView(QWidget* Parent = nullptr);
     bool IsGreyed() const;
 
+    // The thin "nu" line at a minute of the day (0..1439); a negative minute hides it.
+    void SetNowMinute(int32_t Minute);
+    int32_t NowMinute() const { return fNowMinute; }
+    // The cursor of a day being played, at a minute of the day (fractions allowed) with the
+    // played time as its label; a negative minute hides it.
+    void SetPlayCursor(double Minute);
+    double PlayCursor() const { return fPlayCursor; }
+    // "14:05" for the cursor at 14:05.xx; empty while it is hidden.
+    QString PlayCursorText() const;
+    // Where a minute of the day lies across the view, in viewport pixels.
+    double MinuteToViewX(double Minute) const;
+
   protected:
     void changeEvent(QEvent* Event) override;
+    void drawForeground(QPainter* Painter, const QRectF& Rect) override;
 
   private:
     void ApplyEnabled();
+    double MinuteToSceneX(double Minute) const;
+
+    int32_t fNowMinute = -1;
+    double fPlayCursor = -1.0;
 };
 
-// Five line series "Lamp 1".."Lamp 5" in lamp order, x a fraction of the day 0..1, y 0..100 %.
+// Five line series "Lamp 1".."Lamp 5" in lamp order, x a fraction of the day 0..1, y 0..100 %;
+// after them five thin dashed series "Played1".."Played5" in the same colours for what the dimmer
+// plays, left out of the legend.
 QChart* CreateProgramChart();
+
+// The points of one lamp's played day as a line from 00:00 to 23:59: the played levels are
+// straight between steps, so only the minutes where a ramp bends (and the first and last) are
+// needed. x is the fraction of the day, like the pattern series.
+QList<QPointF> PlayedLinePoints(const std::array<double, MINUTESPERDAY>& Levels);

@@ -1,6 +1,7 @@
 #include "frmLX751Main.h"
 
 #include "Controls.h"
+#include "DayPlayer.h"
 #include "Dialogs.h"
 #include "ErrorReport.h"
 #include "HidController.h"
@@ -86,10 +87,15 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     connect(fUndoStack, &QUndoStack::canUndoChanged, this, &TMainForm::UpdateUndoActions);
     connect(fUndoStack, &QUndoStack::canRedoChanged, this, &TMainForm::UpdateUndoActions);
     // Edits in the editor that are not committed yet can be undone too.
-    for (QSpinBox* box : ui->pnlSchema->findChildren<QSpinBox*>())
+    // The chart and table follow the editor live, without committing.
+    for (QSpinBox* box : ui->pnlSchema->findChildren<QSpinBox*>()) {
         connect(box, &QSpinBox::valueChanged, this, &TMainForm::EditorTouched);
-    for (QTimeEdit* edit : ui->pnlSchema->findChildren<QTimeEdit*>())
+        connect(box, &QSpinBox::valueChanged, this, &TMainForm::ScheduleLiveRedraw);
+    }
+    for (QTimeEdit* edit : ui->pnlSchema->findChildren<QTimeEdit*>()) {
         connect(edit, &QTimeEdit::timeChanged, this, &TMainForm::EditorTouched);
+        connect(edit, &QTimeEdit::timeChanged, this, &TMainForm::ScheduleLiveRedraw);
+    }
     connect(fUndoStack, &QUndoStack::cleanChanged, this, [this](bool Clean) { setWindowModified(!Clean); });
 
     BuildPopupMenu();
@@ -112,6 +118,8 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     UpdateCaption();
     SetupChart();
     SetupTable();
+    SetupOptions();
+    SetupPlayDay();
     FormCreate();
 }
 
@@ -218,6 +226,7 @@ void TMainForm::FormCreate() {
     LX751Module->SetOnLX751Progress([this](QObject* s, int32_t Done, int32_t Total) {
         Guarded(this, [&] { LX751Progress(s, Done, Total); });
     });
+    CreateDayPlayer();
     actAddModeExecute();
     // The start-up schema is the new program itself, not an edit to undo.
     fUndoStack->clear();
@@ -234,6 +243,9 @@ void TMainForm::SetAccessCheckIntervalMs(int Ms) {
 }
 
 void TMainForm::FormDestroy() {
+    // A play still running stops before its module goes.
+    delete fPlayer;
+    fPlayer = nullptr;
     delete LX751Module;
     LX751Module = nullptr;
 }

@@ -7,20 +7,26 @@
 #include "LightSchemas.h"
 #include "SchemaCommands.h"
 #include "Settings.h"
+#include "UploadPlan.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
 class QAbstractButton;
+class QLabel;
 class QLineSeries;
 class QMenu;
 class QTimer;
 class QUndoStack;
+class TDayPlayer;
 class THidController;
 class TLightSettingsClass;
 class TManualForm;
@@ -72,6 +78,26 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     QPoint LastPopupPos() const { return fLastPopupPos; }
     // How often the window looks for a dimmer it may not open (tests shorten it).
     void SetAccessCheckIntervalMs(int Ms);
+
+    // The computer's local date and time, for the "nu" line and the clock sent to the dimmer.
+    // Tests set a clock of their own; the line is placed at once by the new clock.
+    using TClock = std::function<QDateTime()>;
+    void SetClock(TClock Now);
+    // Moves the "nu" line to the clock's minute; runs at every new minute of the clock.
+    QTimer* NowLineTimer() const { return fNowTimer; }
+    // The steps of the shown schema and how they play, as the chart, the table, the budget and the
+    // notice show them: the editor's values while it is edited, the stored schema otherwise.
+    const TSlotPlay& ShownPlay() const { return fShown; }
+    QLineSeries* PlayedSeries(int32_t Lamp) const { return fPlayedSeries[static_cast<size_t>(Lamp)]; }
+    // The live redraw of the views while the editor is edited comes at most this often (tests 0).
+    void SetLiveRedrawIntervalMs(int Ms) { fLiveIntervalMs = Ms; }
+    // "Stappen: best passend" is chosen.
+    bool StepsBestFit() const;
+    // The line in the status bar that says what the last send sent.
+    QLabel* SendSummary() const { return fSendSummary; }
+    // The player behind "Dag afspelen" (tests give it their own clock), and its durations.
+    TDayPlayer& DayPlayer() { return *fPlayer; }
+    QMenu* PlayDayMenu() const { return fPlayMenu; }
 
   protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -127,6 +153,16 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     void RecalcPattern(int32_t Schema);
     void RedrawChart(int32_t Schema);
     void RedrawTable(int32_t Schema);
+    void DrawChart(const TLightPattern& Pattern);
+    void DrawTable(const TModeInfo& Mode);
+    void ShowPlayState();
+    void ScheduleLiveRedraw();
+    void LiveRedraw();
+    void UpdateNowLine();
+
+    // Options of the popup menu and the chart (MainOptions.cpp)
+    void SetupOptions();
+    void StepsOptionChanged();
 
     // Device side (MainDevice.cpp)
     void LX751Connect(QObject* Sender);
@@ -139,6 +175,17 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     void actSendProgramExecute();
     void actSyncDateTimeExecute();
     void actManualExecute();
+    enum class TDialogue { None, Send, Clock, ClockOnConnect, Manual, Play };
+    void StartDialogue(TDialogue Kind);
+    void StartClockSyncOnConnect();
+    // "Dag afspelen" (MainPlay.cpp)
+    void SetupPlayDay();
+    void CreateDayPlayer();
+    void PlayDay(int Minutes);
+    void actPlayDayExecute();
+    void ShowPlayAction(bool Playing);
+    void DayPlayFinished();
+    void ShowSendSummary();
     void ShowAccessProblem();
     // A device command's button gives the focus back to where the user was, unselected.
     void KeepFocusOffDeviceButtons();
@@ -158,6 +205,23 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     QUndoStack* fUndoStack = nullptr;
     QString fFileName;
     std::array<QLineSeries*, 5> fSeries{};
+    std::array<QLineSeries*, 5> fPlayedSeries{};
+    TSlotPlay fShown;             // the shown schema's steps and how they play
+    QTimer* fLiveTimer = nullptr; // the next live redraw
+    QElapsedTimer fSinceLive;     // since the last live redraw
+    int fLiveIntervalMs = 100;
+    TClock fNow;
+    QTimer* fNowTimer = nullptr;
+    QLabel* fSendSummary = nullptr;
+    TDayPlayer* fPlayer = nullptr;
+    QMenu* fPlayMenu = nullptr;
+    // The device dialogue this window started last, until the module reports idle.
+    TDialogue fDialogue = TDialogue::None;
+    bool fDialogueFailed = false;
+    int32_t fSentCount = 0;      // what the running send sends
+    int32_t fDeviatingCount = 0; // of which do not play as drawn
+    bool fSyncWhenIdle = false;  // a dimmer came: set its clock once no dialogue runs
+    QDateTime fClockSent;        // the time the clock dialogue sends
     QPoint fLastPopupPos;
     QTimer* fAccessCheck = nullptr;
     bool fRefreshingList = false; // the program sets the list's row: no lbSchemasClick

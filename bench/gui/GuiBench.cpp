@@ -1,8 +1,12 @@
 // Figures of the real main window on the offscreen platform:
 //   the two refresh commands (commit, recalculation, redraw, and painting the shown view),
 //   against the same chart bare (five series replaced and painted);
+//   the live redraw: from a keystroke in a number box to the chart's repaint;
 //   start-up to the chart's first paint and peak memory, against a minimal Qt Widgets +
 //   Qt Charts program with the same five 1440-point series, measured the same way in this run.
+// The in-process figures are the GUI thread's CPU time, where all this work runs: on a machine
+// shared with other work, wall time also counts the time the scheduler gives to others. The wall
+// time follows in a row of its own, for reading.
 #include "BenchTable.h"
 #include "SimulatedController.h"
 #include "frmLX751Main.h"
@@ -13,12 +17,18 @@
 #include <QChartView>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineSeries>
 #include <QPainter>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QValueAxis>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,15 +45,44 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-template <typename F> double MedianMs(int Runs, F&& Once) {
-    std::vector<double> ms;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        Once();
-        ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// Medians of the GUI thread's CPU time and of the wall time.
+struct TTimes {
+    double Cpu = 0;
+    double Wall = 0;
+};
+
+class TTimesCollector {
+  public:
+    void Start() {
+        fWall.start();
+        fCpu0 = ThreadCpuMs();
     }
-    return Median(ms);
+    void Stop() {
+        fCpu.push_back(ThreadCpuMs() - fCpu0);
+        fWalls.push_back(static_cast<double>(fWall.nsecsElapsed()) / 1e6);
+    }
+    TTimes Medians() const { return {Median(fCpu), Median(fWalls)}; }
+
+  private:
+    QElapsedTimer fWall;
+    double fCpu0 = 0;
+    std::vector<double> fCpu, fWalls;
+};
+
+template <typename F> TTimes MedianMs(int Runs, F&& Once) {
+    TTimesCollector c;
+    for (int i = 0; i < Runs; ++i) {
+        c.Start();
+        Once();
+        c.Stop();
+    }
+    return c.Medians();
 }
 
 void Paint(QWidget* View, QImage& Image) {
@@ -93,12 +132,12 @@ void RefreshRows() {
     QImage tableImage(u.tcModeChart->size(), QImage::Format_ARGB32_Premultiplied);
     int level = 0;
     // Each run changes a level, so the commit, the build and the redraw do real work.
-    const double chart = MedianMs(50, [&] {
+    const TTimes chart = MedianMs(50, [&] {
         u.nbPeakL1->setValue(50 + (level++ % 40));
         u.actShowProgram->trigger();
         Paint(u.tcModeChart, chartImage);
     });
-    const double table = MedianMs(50, [&] {
+    const TTimes table = MedianMs(50, [&] {
         u.nbPeakL1->setValue(50 + (level++ % 40));
         u.actShowTable->trigger();
         Paint(u.sgModeTable, tableImage);
@@ -126,7 +165,7 @@ void RefreshRows() {
     QCoreApplication::processEvents();
     QImage bareImage(bare.size(), QImage::Format_ARGB32_Premultiplied);
     int shift = 0;
-    const double bareMs = MedianMs(50, [&] {
+    const TTimes bareMs = MedianMs(50, [&] {
         ++shift;
         for (int lamp = 0; lamp < 5; ++lamp) {
             QList<QPointF> pts;
@@ -138,10 +177,70 @@ void RefreshRows() {
         Paint(&bare, bareImage);
     });
 
-    PrintRow("GUI: \"Grafiek verversen\" (commit, recalc, redraw, paint)", Fixed(chart, 2), "ms",
-             Fixed(bareMs, 2) + " (bare chart)", Fixed(chart / bareMs, 2), "< 10 ms", chart < 10.0);
-    PrintRow("GUI: \"Tabel verversen\" (commit, recalc, redraw, paint)", Fixed(table, 2), "ms",
-             Fixed(bareMs, 2) + " (bare chart)", Fixed(table / bareMs, 2), "< 10 ms", table < 10.0);
+    auto row = [&](const std::string& Figure, const TTimes& T) {
+        PrintRow(Figure, Fixed(T.Cpu, 2), "ms", Fixed(bareMs.Cpu, 2) + " (bare chart)",
+                 Fixed(T.Cpu / bareMs.Cpu, 2), "< 10 ms", T.Cpu < 10.0);
+        std::printf("ROW %s, wall time | %s | ms | %s (bare chart) | %s | - | -\n", Figure.c_str(),
+                    Fixed(T.Wall, 2).c_str(), Fixed(bareMs.Wall, 2).c_str(),
+                    Fixed(T.Wall / bareMs.Wall, 2).c_str());
+    };
+    row("GUI: \"Grafiek verversen\" (commit, recalc, redraw, paint)", chart);
+    row("GUI: \"Tabel verversen\" (commit, recalc, redraw, paint)", table);
+}
+
+// Notes that a widget has painted after Armed was set.
+class TPaintSeen : public QObject {
+  public:
+    explicit TPaintSeen(QObject* Watched) : QObject(Watched) { Watched->installEventFilter(this); }
+    bool Armed = false;
+    bool Seen = false;
+
+  protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint && Armed) Seen = true;
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
+void LiveRedrawRow() {
+    TMainForm form(std::make_unique<TSimulatedController>(TDimmerFaults{}, false));
+    form.show();
+    QCoreApplication::processEvents();
+    Ui::TMainForm& u = form.Form();
+    u.nbPeakL1->setFocus();
+    auto* seen = new TPaintSeen(u.tcModeChart->viewport());
+    // Only a paint after the live redraw has replaced the lamps' points counts.
+    QObject::connect(form.Series(0), &QXYSeries::pointsReplaced, seen, [seen] { seen->Armed = true; });
+    auto settle = [](int Ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < Ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+    };
+    settle(200);
+    // A keystroke after a pause longer than the live redraw's interval, as a user's first one, up
+    // and down in turn so the schema stays the default one; timed until the chart's viewport has
+    // painted the new values.
+    TTimesCollector times;
+    for (int run = 0; run < 31; ++run) {
+        settle(150);
+        const Qt::Key key = run % 2 == 0 ? Qt::Key_Up : Qt::Key_Down;
+        seen->Armed = seen->Seen = false;
+        times.Start();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(u.nbPeakL1, &press);
+        QCoreApplication::sendEvent(u.nbPeakL1, &release);
+        while (!seen->Seen)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        times.Stop();
+    }
+    const TTimes t = times.Medians();
+    const char* figure = "GUI: live redraw, keystroke to repainted chart, default schema";
+    PrintRow(figure, Fixed(t.Cpu, 2), "ms", "-", "-", "< 16 ms", t.Cpu < 16.0);
+    std::printf("ROW %s, wall time | %s | ms | - | - | - | -\n", figure, Fixed(t.Wall, 2).c_str());
 }
 
 void StartupRows(const std::string& Dir) {
@@ -179,9 +278,16 @@ void StartupRows(const std::string& Dir) {
 int main(int argc, char** argv) {
     if (const char* p = std::getenv("QT_QPA_PLATFORM"); p == nullptr || *p == '\0')
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The window's remembered options (played lines, steps) as a new user has them: settings of
+    // this run only, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir settings;
+    if (!settings.isValid()) return 1;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QApplication app(argc, argv);
     const std::string dir = QCoreApplication::applicationDirPath().toStdString();
     RefreshRows();
+    LiveRedrawRow();
     StartupRows(dir);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "ui_frmAbout.h"
 #include "ui_frmManual.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 
@@ -96,7 +97,8 @@ TEST_F(TMainFormTest, ControlsOfLaterFeaturesFitWhenShown) {
     U->pbUpload->show();
     // The longest texts of the status display.
     U->lbLX751Connect->setText(QStringLiteral("LX751: NIET aangesloten"));
-    U->lbSuccesFailure->setText(QStringLiteral("Fout opgetreden !"));
+    U->lbSuccesFailure->setText(QStringLiteral("Klok gelijkgezet om 21:04"));
+    Form->SendSummary()->setText(QStringLiteral("10 schema's verzonden, 10 spelen anders dan getekend"));
     LayoutWalk::Settle(Form.get());
     const QSize minimum = Form->minimumSizeHint();
     EXPECT_LE(minimum.width(), kLaptopClient.width());

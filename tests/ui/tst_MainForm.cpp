@@ -106,6 +106,10 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
         {U->actSyncDateTime, "LX751", "Tijd s&ynchroniseren", false},
         {U->actManual, "LX751", "&Handmatig", false},
         {U->actAbout, "File", "Over...", true},
+        {U->actPlayDay, "LX751", "Dag afspelen", false},
+        {U->actStepsAsDesigned, "Programma", "zoals ontworpen", true},
+        {U->actStepsBestFit, "Programma", "best passend", true},
+        {U->actSyncClockOnConnect, "LX751", "Klok gelijkzetten bij aansluiten", true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Caption);
@@ -126,18 +130,31 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
     EXPECT_EQ(top,
               (QStringList{"Bestand &openen...", "&Recente bestanden", "O&pslaan", "&Bestand opslaan...", "-",
                            "Ongedaan &maken", "Opn&ieuw", "-", "&Schema", "-", "Tijd s&ynchroniseren",
-                           "Verzenden naar LX&751", "-", "-", "Over...", "&Afsluiten"}));
+                           "Verzenden naar LX&751", "Dag afspelen", "-", "St&appen",
+                           "Klok gelijkzetten bij aansluiten", "-", "Over...", "&Afsluiten"}));
     EXPECT_TRUE(Form->MainPopupMenu()->separatorsCollapsible());
     // A later entry goes into its section with one call.
     QAction later(QStringLiteral("Klok gelijkzetten bij aansluiten"));
     Form->AddToPopupMenu(TMainForm::TPopupSection::Options, &later);
-    EXPECT_EQ(Form->MainPopupMenu()->actions().indexOf(&later), 13);
+    EXPECT_EQ(Form->MainPopupMenu()->actions().indexOf(&later), 16);
     EXPECT_TRUE(Form->actions().contains(&later));
-    QStringList sub;
-    for (QAction* a : Form->MainPopupMenu()->actions()[8]->menu()->actions())
-        sub << (a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(sub, (QStringList{"&Schema toevoegen", "&Naar boven", "Naar b&eneden", "Standaard &waarden",
-                                "Schema &verwijderen", "-", "&Grafiek verversen", "&Tabel verversen"}));
+    auto submenu = [&](int Index) {
+        QStringList sub;
+        for (QAction* a : Form->MainPopupMenu()->actions()[Index]->menu()->actions())
+            sub << (a->isSeparator() ? "-" : a->text());
+        return sub;
+    };
+    EXPECT_EQ(submenu(8),
+              (QStringList{"&Schema toevoegen", "&Naar boven", "Naar b&eneden", "Standaard &waarden",
+                           "Schema &verwijderen", "-", "&Grafiek verversen", "&Tabel verversen"}));
+    // The two step options exclude each other; the clock option is a check mark of its own.
+    EXPECT_EQ(submenu(12), (QStringList{"1 minuut", "2 minuten", "5 minuten", "10 minuten"}));
+    EXPECT_EQ(submenu(14), (QStringList{"zoals ontworpen", "best passend"}));
+    EXPECT_TRUE(U->actStepsAsDesigned->isChecked());
+    U->actStepsBestFit->trigger();
+    EXPECT_FALSE(U->actStepsAsDesigned->isChecked());
+    EXPECT_TRUE(U->actSyncClockOnConnect->isCheckable());
+    EXPECT_FALSE(U->actSyncClockOnConnect->isChecked());
 }
 
 TEST_F(TMainFormTest, EditorControlsHoldTheirRanges) {

@@ -2,8 +2,17 @@
 // simulated dimmer (time-outs shortened through the module's setter, never slept through).
 #include "UiTestSupport.h"
 
+#include "BestFit.h"
+#include "DayPlay.h"
+#include "DayPlayer.h"
 #include "frmManual.h"
 #include "ui_frmManual.h"
+
+#include <QLabel>
+#include <QMenu>
+
+#include <algorithm>
+#include <chrono>
 
 #include <QSignalSpy>
 
@@ -76,6 +85,7 @@ TEST_F(TMainFormDeviceTest, SendUploadsTheNamedSchemasAndReportsSuccess) {
     EXPECT_EQ(U->lbLX751Connect->text(), "LX751: Aangesloten");
     EXPECT_FALSE(progress.isEmpty());
     EXPECT_FALSE(U->pbUpload->isVisible());
+    EXPECT_EQ(Form->SendSummary()->text(), "2 schema's verzonden");
 
     const auto& modes = Sim->Dimmer().Modes();
     EXPECT_EQ(modes[0].Name, "Dag");
@@ -141,6 +151,38 @@ TEST_F(TMainFormDeviceTest, EveryTooComplexSchemaWarnsOnceBeforeTheUpload) {
     const QString warning = "Dit schema is te complex en past niet in de LX751.";
     EXPECT_EQ(LX751Dialogs::TakeMessages(), (QStringList{warning, warning}));
     EXPECT_TRUE(Outcome("Gelukt...")); // the steps as built are still sent
+    ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+    EXPECT_EQ(Form->SendSummary()->text(), "2 schema's verzonden, 2 spelen anders dan getekend");
+}
+
+TEST_F(TMainFormDeviceTest, BestFitSendsTheFitOnlyForSchemasThatDoNotPlayAsDrawn) {
+    U->actAddMode->trigger();
+    U->teStartEvening->setTime(QTime(19, 4)); // slot 1: too complex as designed
+    U->actStepsBestFit->trigger();
+    U->actShowProgram->trigger();
+    Plug();
+    U->actSendProgram->trigger();
+    EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty()); // the fit fits: nothing to warn about
+    ASSERT_TRUE(Outcome("Gelukt..."));
+    ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+    EXPECT_EQ(Form->SendSummary()->text(), "2 schema's verzonden");
+
+    auto received = [&](size_t Slot) {
+        std::vector<TModeStep> out = Sim->Dimmer().Modes()[Slot].Steps;
+        for (TModeStep& st : out)
+            st.Jumpflags = 0;
+        return out;
+    };
+    auto steps = [](const TModeInfo& Mode) {
+        std::vector<TModeStep> out(Mode.Steps.begin(), Mode.Steps.begin() + Mode.StepCount);
+        for (TModeStep& st : out)
+            st.Jumpflags = 0;
+        return out;
+    };
+    const TLightSettingsClass& standard = *Form->LightSchemas().LightSchema(0);
+    const TLightSettingsClass& complex = *Form->LightSchemas().LightSchema(1);
+    EXPECT_EQ(received(0), steps(standard.ModeInfo()));
+    EXPECT_EQ(received(1), steps(BuildBestFitModeInfo(complex.LightPattern(), complex.Name())));
 }
 
 TEST_F(TMainFormDeviceTest, ClockSyncSendsTheTimeOfTheClick) {
@@ -241,3 +283,125 @@ TEST_F(TMainFormDeviceTest, ARefusedManualStepShowsInTheManualWindow) {
     EXPECT_TRUE(failed);
     EXPECT_EQ(ManualForm, nullptr);
 }
+
+// The clock set by itself on connecting: once per connection with the option on, never without it.
+struct TSyncOnConnectCase {
+    const char* Name;
+    bool Option;
+    const char* Faults;
+    int Requests;        // clock requests per connection
+    const char* Outcome; // lbSuccesFailure after it
+};
+
+class TSyncOnConnectTest : public TMainFormDeviceTest,
+                           public ::testing::WithParamInterface<TSyncOnConnectCase> {};
+
+TEST_P(TSyncOnConnectTest, ConnectingSetsTheClockOnceWhenChosen) {
+    const TSyncOnConnectCase& c = GetParam();
+    Form.reset();
+    QSettings().setValue("Options/SyncClockOnConnect", c.Option);
+    Create(false, ParseDimmerFaults(c.Faults));
+    LX751Module->SetResponseTimeoutMs(50);
+    const QDateTime now(QDate(2026, 12, 16), QTime(21, 4, 7));
+    Form->SetClock([&] { return now; });
+    auto clockRequests = [&] {
+        int n = 0;
+        for (const TReport& r : Sim->Dimmer().Requests())
+            n += ReportGetCommand(r) == CMD_SETCLOCK ? 1 : 0;
+        return n;
+    };
+
+    for (int connection = 1; connection <= 2; ++connection) {
+        SCOPED_TRACE(connection);
+        Plug();
+        ASSERT_TRUE(WaitFor([&] { return clockRequests() == connection * c.Requests && CommandsEnabled(); }));
+        QTest::qWait(20); // nothing more follows
+        EXPECT_EQ(clockRequests(), connection * c.Requests);
+        const char* outcome = connection == 1 ? c.Outcome : (c.Option ? "Klok gelijkgezet om 21:04" : "-");
+        EXPECT_EQ(U->lbSuccesFailure->text(), outcome);
+        if (c.Requests > 0 && std::string(outcome) != "Fout opgetreden !") {
+            EXPECT_EQ(Sim->Dimmer().Clock().toString("yyyy-MM-dd HH:mm"), "2026-12-16 21:04");
+        }
+        Sim->SetDimmerPlugged(false);
+        ASSERT_TRUE(WaitFor([&] { return !CommandsEnabled(); }));
+    }
+    EXPECT_EQ(U->actSyncClockOnConnect->isChecked(), c.Option);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, TSyncOnConnectTest,
+    ::testing::Values(TSyncOnConnectCase{"Off", false, "", 0, "-"},
+                      TSyncOnConnectCase{"On", true, "", 1, "Klok gelijkgezet om 21:04"},
+                      TSyncOnConnectCase{"OnRefused", true, "refuse@1", 1, "Fout opgetreden !"}),
+    [](const ::testing::TestParamInfo<TSyncOnConnectCase>& i) { return std::string(i.param.Name); });
+
+// "Dag afspelen": the cursor and "Stop afspelen" while it plays, and each way it ends.
+struct TPlayDayCase {
+    const char* Name;
+    const char* Faults;
+    enum { Stopped, PlayedToTheEnd, Refused } How;
+    const char* Outcome;
+};
+
+class TPlayDayTest : public TMainFormDeviceTest, public ::testing::WithParamInterface<TPlayDayCase> {};
+
+TEST_P(TPlayDayTest, ThePlayShowsItsCursorAndStopAfspelenUntilItEnds) {
+    using namespace std::chrono_literals;
+    const TPlayDayCase& c = GetParam();
+    Form.reset();
+    Create(true, ParseDimmerFaults(c.Faults));
+    LX751Module->SetResponseTimeoutMs(50);
+    ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+    EXPECT_TRUE(U->actPlayDay->isEnabled());
+    std::chrono::steady_clock::time_point now{};
+    Form->DayPlayer().SetClock([&] { return now; });
+    Form->DayPlayer().SetTickIntervalMs(1);
+    const TModeInfo shown = Form->ShownPlay().Mode;
+
+    // The button offers the minutes.
+    QMenu* popped = nullptr;
+    QTimer::singleShot(0, [&] {
+        popped = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (popped != nullptr) popped->close();
+    });
+    QTest::mouseClick(U->btnPlayDay, Qt::LeftButton);
+    EXPECT_EQ(popped, Form->PlayDayMenu());
+
+    Form->PlayDayMenu()->actions().at(1)->trigger(); // "2 minuten"
+    EXPECT_EQ(U->actPlayDay->text(), "Stop afspelen");
+    EXPECT_EQ(U->btnPlayDay->text(), "Stop afspelen");
+    EXPECT_EQ(U->actPlayDay->menu(), nullptr); // a click stops, no choice of minutes
+    EXPECT_TRUE(U->btnPlayDay->isEnabled());
+    EXPECT_FALSE(CommandsEnabled());
+    EXPECT_FALSE(U->actSendProgram->isEnabled());
+
+    if (c.How != TPlayDayCase::Refused) {
+        now += 60s; // half of two minutes: the day stands at 11:59.5
+        ASSERT_TRUE(WaitFor([&] { return U->tcModeChart->PlayCursorText() == "11:59"; }));
+        EXPECT_DOUBLE_EQ(U->tcModeChart->PlayCursor(), 719.5);
+        const auto levels = PlayedLevelsAt(PlayedLevels(shown), 719.5);
+        EXPECT_TRUE(WaitFor([&] {
+            const auto m = Sim->Dimmer().ManualLevels();
+            return std::equal(m.begin(), m.end(), levels.begin());
+        }));
+        EXPECT_FALSE(CommandsEnabled());
+    }
+    if (c.How == TPlayDayCase::Stopped) QTest::mouseClick(U->btnPlayDay, Qt::LeftButton);
+    if (c.How == TPlayDayCase::PlayedToTheEnd) now += 61s;
+
+    ASSERT_TRUE(WaitFor([&] { return U->actPlayDay->text() == "Dag afspelen"; }));
+    EXPECT_LT(U->tcModeChart->PlayCursor(), 0.0);
+    EXPECT_TRUE(U->tcModeChart->PlayCursorText().isEmpty());
+    EXPECT_TRUE(Outcome(c.Outcome));
+    EXPECT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+    EXPECT_TRUE(U->actPlayDay->isEnabled());
+    EXPECT_EQ(U->actPlayDay->menu(), Form->PlayDayMenu());
+    EXPECT_EQ(Form->DayPlayer().ReachedEnd(), c.How == TPlayDayCase::PlayedToTheEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, TPlayDayTest,
+    ::testing::Values(TPlayDayCase{"Stopped", "", TPlayDayCase::Stopped, "Gelukt..."},
+                      TPlayDayCase{"PlayedToTheEnd", "", TPlayDayCase::PlayedToTheEnd, "Gelukt..."},
+                      TPlayDayCase{"Refused", "refuse@2", TPlayDayCase::Refused, "Fout opgetreden !"}),
+    [](const ::testing::TestParamInfo<TPlayDayCase>& i) { return std::string(i.param.Name); });

@@ -1,0 +1,267 @@
+// What the dimmer plays, on the main window: the dashed played lines, the step budget, the notice,
+// the step option, the live redraw while editing (which never commits) and the "nu" line.
+#include "UiTestSupport.h"
+
+#include "BestFit.h"
+#include "PlayedProgram.h"
+
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QUndoStack>
+
+#include <cmath>
+
+namespace {
+
+// The level a chart line shows at a minute: straight between its points.
+double At(const QLineSeries* Series, int32_t Minute) {
+    const QList<QPointF> pts = Series->points();
+    const double x = Minute / 1440.0;
+    for (qsizetype i = 1; i < pts.size(); ++i)
+        if (pts[i].x() >= x - 1e-12) {
+            const QPointF a = pts[i - 1], b = pts[i];
+            return b.x() == a.x() ? b.y() : a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x());
+        }
+    return std::nan("");
+}
+
+} // namespace
+
+class TPlayedTest : public TMainFormTest {
+  protected:
+    // The schema of the complaint: 5-minute intervals and peaks that never settle, so the standard
+    // steps lose every peak.
+    void EnterFiveByFive() {
+        const int interval[] = {30, 0, 40, 0, 0}, peak[] = {60, 92, 94, 96, 98};
+        const std::array<QSpinBox*, 5> i{U->nbIntervalL1, U->nbIntervalL2, U->nbIntervalL3, U->nbIntervalL4,
+                                         U->nbIntervalL5};
+        const std::array<QSpinBox*, 5> p{U->nbPeakL1, U->nbPeakL2, U->nbPeakL3, U->nbPeakL4, U->nbPeakL5};
+        for (size_t n = 0; n < 5; ++n) {
+            i[n]->setValue(interval[n]);
+            p[n]->setValue(peak[n]);
+        }
+        U->nbIntervalDuration->setValue(5);
+        U->nbPeakDuration->setValue(5);
+        U->nbRateOfChange->setValue(20);
+        U->teStartEvening->setTime(QTime(18, 30));
+    }
+
+    const TLightSettingsClass& Current() { return *Form->LightSchemas().LightSchema(Form->EditedSchema()); }
+
+    // The dashed lines show, minute by minute, what the dimmer plays from `Mode`.
+    void ExpectPlayedLinesOf(const TModeInfo& Mode) {
+        const TPlayedLevels played = PlayedLevels(Mode);
+        for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
+            int32_t wrong = 0, first = -1;
+            for (int32_t t = 0; t < MINUTESPERDAY; ++t)
+                if (!(std::fabs(At(Form->PlayedSeries(lamp), t) - played[size_t(lamp)][size_t(t)]) < 1e-6)) {
+                    if (first < 0) first = t;
+                    ++wrong;
+                }
+            EXPECT_EQ(wrong, 0) << "lamp " << lamp + 1 << ", first at minute " << first;
+        }
+    }
+
+    std::vector<TModeStep> TableSteps() const {
+        std::vector<TModeStep> out;
+        for (int r = 0; r < U->sgModeTable->rowCount(); ++r) {
+            auto v = [&](int c) { return static_cast<uint8_t>(U->sgModeTable->item(r, c)->text().toInt()); };
+            out.push_back({v(1), v(2), v(3), v(4), v(5), v(6), v(7), 0});
+        }
+        return out;
+    }
+    static std::vector<TModeStep> Steps(const TModeInfo& Mode) {
+        std::vector<TModeStep> out(Mode.Steps.begin(), Mode.Steps.begin() + Mode.StepCount);
+        for (TModeStep& s : out)
+            s.Jumpflags = 0;
+        return out;
+    }
+
+    bool BudgetRed() const {
+        return U->lbStepBudget->palette().color(QPalette::WindowText) == QColor(255, 0, 0);
+    }
+};
+
+TEST_F(TPlayedTest, TheDefaultSchemaPlaysAsDrawnAndTheLinesCanBeHidden) {
+    EXPECT_TRUE(U->chkPlayed->isVisible());
+    EXPECT_TRUE(U->chkPlayed->isChecked());
+    ExpectPlayedLinesOf(Current().ModeInfo());
+    for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
+        const QLineSeries* s = Form->PlayedSeries(lamp);
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_EQ(s->pen().style(), Qt::DashLine);
+        EXPECT_EQ(s->pen().color(), Form->Series(lamp)->pen().color());
+        EXPECT_LT(s->pen().widthF(), Form->Series(lamp)->pen().widthF());
+    }
+    EXPECT_EQ(U->tcModeChart->chart()->legend()->markers().size(), 5 + 5);
+    int shownMarkers = 0;
+    for (QLegendMarker* m : U->tcModeChart->chart()->legend()->markers())
+        shownMarkers += m->isVisible() ? 1 : 0;
+    EXPECT_EQ(shownMarkers, 5);
+    EXPECT_EQ(U->lbStepBudget->text(), "45 van 50 stappen");
+    EXPECT_FALSE(BudgetRed());
+    EXPECT_TRUE(U->lbPlayNotice->text().isEmpty());
+
+    // Unticked, the lines go, and the next window remembers it.
+    U->chkPlayed->setChecked(false);
+    EXPECT_FALSE(Form->PlayedSeries(2)->isVisible());
+    Form.reset();
+    Create(false);
+    EXPECT_FALSE(U->chkPlayed->isChecked());
+    EXPECT_FALSE(Form->PlayedSeries(2)->isVisible());
+}
+
+TEST_F(TPlayedTest, ASchemaThatLosesItsPeaksSaysSoInTheNoticeNotInABox) {
+    EnterFiveByFive();
+    U->actShowProgram->trigger();
+    EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
+    EXPECT_EQ(
+        U->lbPlayNotice->text(),
+        "Let op: de LX751 speelt dit schema anders dan getekend (tot 98 punten verschil om 08:09, lamp 5).");
+    EXPECT_EQ(U->lbStepBudget->text(), "7 van 50 stappen");
+    EXPECT_FALSE(BudgetRed());
+    ExpectPlayedLinesOf(Current().ModeInfo());
+
+    // Back to the defaults: the notice goes.
+    U->actResetMode->trigger();
+    EXPECT_TRUE(U->lbPlayNotice->text().isEmpty());
+}
+
+TEST_F(TPlayedTest, BestFitStepsReplaceOnlyTheStepsThatDoNotPlayAsDrawn) {
+    U->actAddMode->trigger(); // slot 1: the 5/5 schema; slot 0 keeps the defaults
+    EnterFiveByFive();
+    U->actShowTable->trigger();
+    const std::vector<TModeStep> standard = Steps(Current().ModeInfo());
+    ASSERT_EQ(TableSteps(), standard);
+
+    U->actStepsBestFit->trigger();
+    const TModeInfo fit = BuildBestFitModeInfo(Current().LightPattern(), Current().Name());
+    EXPECT_EQ(TableSteps(), Steps(fit));
+    EXPECT_EQ(U->lbStepBudget->text(), QStringLiteral("%1 van 50 stappen").arg(fit.StepCount));
+    const TDeviation d = Deviation(Current().LightPattern(), PlayedLevels(fit));
+    EXPECT_EQ(U->lbPlayNotice->text(),
+              QStringLiteral("Let op: de LX751 speelt dit schema anders dan getekend (tot "
+                             "%1 punten verschil om %2, lamp %3).")
+                  .arg(std::lround(d.Max))
+                  .arg(QTime(0, 0).addSecs(d.Minute * 60).toString("HH:mm"))
+                  .arg(d.Lamp + 1));
+    U->actShowProgram->trigger();
+    ExpectPlayedLinesOf(fit);
+    EXPECT_TRUE(Steps(Current().ModeInfo()) == standard); // the schema's own steps stay as built
+
+    // A schema that plays as drawn keeps its standard steps, and the choice is remembered.
+    U->actShowTable->trigger();
+    ClickItem(0);
+    EXPECT_EQ(TableSteps(), Steps(Current().ModeInfo()));
+    Form.reset();
+    Create(false);
+    EXPECT_TRUE(U->actStepsBestFit->isChecked());
+}
+
+TEST_F(TPlayedTest, TheBudgetTurnsRedWhenTheStepsDoNotFit) {
+    U->teStartEvening->setTime(QTime(19, 4));
+    U->actShowProgram->trigger();
+    EXPECT_EQ(LX751Dialogs::TakeMessages(),
+              QStringList{"Dit schema is te complex en past niet in de LX751."});
+    EXPECT_EQ(U->lbStepBudget->text(), "50 van 50 stappen");
+    EXPECT_TRUE(BudgetRed());
+    EXPECT_FALSE(U->lbPlayNotice->text().isEmpty()); // the cut-off day does not play as drawn
+
+    // The best fit of the same schema fits: no box, and the budget is no longer red.
+    U->actStepsBestFit->trigger();
+    U->actShowProgram->trigger();
+    EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
+    EXPECT_FALSE(BudgetRed());
+}
+
+class TLiveTest : public TPlayedTest {
+  protected:
+    void SetUp() override {
+        TPlayedTest::SetUp();
+        Form->SetLiveRedrawIntervalMs(0);
+    }
+    // The pattern the stored schema would have with `Edit` applied.
+    TLightPattern PatternWith(const std::function<void(TLightSettingsClass&)>& Edit) {
+        TLightSettingsClass s = Current();
+        Edit(s);
+        s.BuildLightPattern();
+        return s.LightPattern();
+    }
+    bool ChartShows(const TLightPattern& P) {
+        for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp)
+            for (int32_t t = 0; t < MINUTESPERDAY; ++t)
+                if (Form->Series(lamp)->at(t).y() != P[size_t(lamp)][size_t(t)]) return false;
+        return true;
+    }
+};
+
+TEST_F(TLiveTest, TheChartFollowsTheEditorWithoutCommitting) {
+    const TSchemaState stored = TSchemaState::Capture(Form->LightSchemas(), 0);
+    const TLightPattern edited = PatternWith([](TLightSettingsClass& s) { s.SetDayPeakL1(10); });
+    U->nbPeakL1->setValue(10);
+    ASSERT_TRUE(WaitFor([&] { return ChartShows(edited); }));
+    EXPECT_EQ(TSchemaState::Capture(Form->LightSchemas(), 0), stored);
+    EXPECT_EQ(Form->UndoStack()->count(), 0);
+    EXPECT_FALSE(Form->isWindowModified());
+
+    // Live values too complex: budget and notice follow, the box waits for a commit point.
+    U->teStartEvening->setTime(QTime(19, 4));
+    ASSERT_TRUE(WaitFor([&] { return U->lbStepBudget->text() == "50 van 50 stappen"; }));
+    EXPECT_TRUE(BudgetRed());
+    EXPECT_FALSE(U->lbPlayNotice->text().isEmpty());
+    EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
+    EXPECT_EQ(TSchemaState::Capture(Form->LightSchemas(), 0), stored);
+
+    // The table, when it is the shown view, follows as well.
+    U->actShowTable->trigger(); // a commit point: the box, and the record takes the values
+    EXPECT_EQ(LX751Dialogs::TakeMessages().size(), 1);
+    EXPECT_EQ(Current().DayPeakL1(), 10);
+    EXPECT_EQ(U->sgModeTable->rowCount(), 50);
+    U->teStartEvening->setTime(QTime(18, 0));
+    ASSERT_TRUE(WaitFor([&] { return U->sgModeTable->rowCount() < 50; }));
+    EXPECT_EQ(Current().EveningStart(), 19 * 60 + 4);
+    EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
+}
+
+TEST_F(TLiveTest, EditsInARunRedrawAtMostOncePerInterval) {
+    Form->SetLiveRedrawIntervalMs(3600 * 1000);
+    const TLightPattern first = PatternWith([](TLightSettingsClass& s) { s.SetDayPeakL1(10); });
+    const TLightPattern second = PatternWith([](TLightSettingsClass& s) { s.SetDayPeakL1(20); });
+    U->nbPeakL1->setValue(10); // the first edit after a pause draws at once
+    ASSERT_TRUE(WaitFor([&] { return ChartShows(first); }));
+    U->nbPeakL1->setValue(20); // the next one waits for the interval
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ChartShows(first));
+    U->actShowProgram->trigger(); // a commit point draws what the editor shows
+    EXPECT_TRUE(ChartShows(second));
+}
+
+TEST_F(TMainFormTest, TheNowLineStandsAtTheClocksMinuteAndMovesEachMinute) {
+    QDateTime now(QDate(2026, 7, 18), QTime(14, 5, 30));
+    Form->SetClock([&] { return now; });
+    EXPECT_EQ(U->tcModeChart->NowMinute(), 14 * 60 + 5);
+    EXPECT_EQ(Form->NowLineTimer()->remainingTime() > 29000, true);
+    EXPECT_LE(Form->NowLineTimer()->remainingTime(), 30000);
+
+    // Drawn where the axis puts 14:05, and nowhere else.
+    const QImage image = U->tcModeChart->viewport()->grab().toImage();
+    const double ratio = image.devicePixelRatio();
+    const QRectF plot = U->tcModeChart->chart()->plotArea();
+    auto inkIn = [&](double ViewX) {
+        int n = 0;
+        const int x = static_cast<int>(std::lround(ViewX * ratio));
+        for (int y = static_cast<int>((plot.top() + 30) * ratio); y < static_cast<int>(plot.bottom() * ratio);
+             ++y)
+            n += image.pixelColor(x, y) == QColor(64, 64, 64) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(inkIn(U->tcModeChart->MinuteToViewX(845)), 20);
+    EXPECT_EQ(inkIn(U->tcModeChart->MinuteToViewX(845 + 60)), 0);
+
+    // The timer fires at the next minute of the clock.
+    now = QDateTime(QDate(2026, 7, 18), QTime(14, 6, 0));
+    Form->NowLineTimer()->start(0);
+    ASSERT_TRUE(WaitFor([&] { return U->tcModeChart->NowMinute() == 14 * 60 + 6; }));
+    EXPECT_GT(Form->NowLineTimer()->remainingTime(), 59000);
+}

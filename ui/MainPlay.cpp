@@ -1,0 +1,82 @@
+// "Dag afspelen": the shown schema's steps played on the lamps in 1, 2, 5 or 10 minutes by the
+// day player, with a cursor on the chart at the played time. While it plays the action reads
+// "Stop afspelen" and stays enabled; the other device commands wait until it has ended.
+#include "frmLX751Main.h"
+
+#include "DayPlayer.h"
+#include "ErrorReport.h"
+#include "dmLX751.h"
+#include "ui_frmLX751Main.h"
+
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+const QString kPlayDay = QStringLiteral("Dag afspelen");
+const QString kStopPlay = QStringLiteral("Stop afspelen");
+} // namespace
+
+void TMainForm::SetupPlayDay() {
+    fPlayMenu = new QMenu(kPlayDay, this);
+    fPlayMenu->setObjectName(QStringLiteral("PlayDayMenu"));
+    for (int minutes : {1, 2, 5, 10}) {
+        QAction* a = fPlayMenu->addAction(minutes == 1 ? QStringLiteral("1 minuut")
+                                                       : QStringLiteral("%1 minuten").arg(minutes));
+        connect(a, &QAction::triggered, this, [this, minutes] { Guarded(this, [&] { PlayDay(minutes); }); });
+    }
+    ui->actPlayDay->setMenu(fPlayMenu);
+    // The button shows the action: its text, its state and, while nothing plays, the durations.
+    ui->btnPlayDay->setDefaultAction(ui->actPlayDay);
+    ui->btnPlayDay->setPopupMode(QToolButton::InstantPopup);
+    ui->btnPlayDay->show();
+    connect(ui->actPlayDay, &QAction::triggered, this,
+            [this] { Guarded(this, [this] { actPlayDayExecute(); }); });
+    AddToPopupMenu(TPopupSection::Device, ui->actPlayDay);
+}
+
+void TMainForm::CreateDayPlayer() {
+    fPlayer = new TDayPlayer(*LX751Module, this);
+    connect(fPlayer, &TDayPlayer::PositionChanged, this,
+            [this](double Minute) { ui->tcModeChart->SetPlayCursor(Minute); });
+    connect(fPlayer, &TDayPlayer::Finished, this,
+            [this](bool) { Guarded(this, [this] { DayPlayFinished(); }); });
+}
+
+void TMainForm::PlayDay(int Minutes) {
+    if (fEditedSchema < 0 || fPlayer->Playing()) return;
+    KeepFocusOffDeviceButtons();
+    // What the views show: the editor's values as they are, with the best fit when it is chosen.
+    const TModeInfo mode = fShown.Mode;
+    ShowPlayAction(true);
+    StartDialogue(TDialogue::Play);
+    try {
+        fPlayer->Play(mode, 0, MINUTESPERDAY - 1, Minutes * 60.0);
+    } catch (...) {
+        ShowPlayAction(false);
+        throw;
+    }
+}
+
+void TMainForm::actPlayDayExecute() {
+    // Without its menu the action is the stop.
+    if (fPlayer->Playing()) fPlayer->Stop();
+}
+
+void TMainForm::ShowPlayAction(bool Playing) {
+    ui->actPlayDay->setMenu(Playing ? nullptr : fPlayMenu);
+    ui->actPlayDay->setText(Playing ? kStopPlay : kPlayDay);
+    if (!Playing) ui->tcModeChart->SetPlayCursor(-1.0);
+}
+
+void TMainForm::DayPlayFinished() {
+    // The dialogue has ended (the module reported idle just before): the commands come back, and
+    // a clock that waited for the play is set now.
+    ShowPlayAction(false);
+    const bool held = LX751Module != nullptr && LX751Module->Connected();
+    ui->actSendProgram->setEnabled(held);
+    ui->actSyncDateTime->setEnabled(held);
+    ui->actManual->setEnabled(held);
+    ui->actPlayDay->setEnabled(held);
+    if (fSyncWhenIdle && held)
+        QTimer::singleShot(0, this, [this] { Guarded(this, [this] { StartClockSyncOnConnect(); }); });
+}
