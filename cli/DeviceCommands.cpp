@@ -10,7 +10,6 @@
 #include "LightSchemas.h"
 #include "PlayedProgram.h"
 #include "ProgramFile.h"
-#include "SimulatedController.h"
 #include "UploadPlan.h"
 
 #include <QDate>
@@ -444,13 +443,9 @@ int RunPlay(const std::vector<std::string>& Argv) {
     });
     if (!session.FindDimmer("play")) return exNoDimmer;
 
-    // The simulated dimmer keeps every request for tests; over a long play at its speed that
-    // would grow without end.
-    auto* simulated = dynamic_cast<TSimulatedController*>(&session.Module().HidCtl());
     const bool progress = isatty(STDERR_FILENO);
     player.SetTickIntervalMs(100);
     QObject::connect(&player, &TDayPlayer::PositionChanged, &player, [&](double Minute) {
-        if (simulated) simulated->Dimmer().ClearRequests();
         if (!progress) return;
         const auto& l = player.Levels();
         Err().Printf("\rplaying %s  %s  L1..L5 %3d %3d %3d %3d %3d ", SlotText(slot, play.Mode.Name).c_str(),

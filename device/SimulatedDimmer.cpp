@@ -63,6 +63,8 @@ TSimulatedDimmer::TSimulatedDimmer() {
 TDimmerResponse TSimulatedDimmer::Write(const uint8_t* Data, int32_t Count) {
     TReport r;
     std::memcpy(&r, Data, static_cast<std::size_t>(std::clamp(Count, 0, REPORTSIZE)));
+    if (fRequests.size() >= REQUESTLOGLIMIT)
+        fRequests.erase(fRequests.begin(), fRequests.begin() + REQUESTLOGLIMIT / 2);
     fRequests.push_back(r);
     const int32_t n = ++fRequestCount;
 

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -70,7 +71,10 @@ class TSimulatedDimmer {
     // received (real numbers: linear ramps between steps, across midnight too).
     std::array<double, LAMPCOUNT> LevelsAt(int32_t MinuteOfDay) const;
 
-    // Every report written to it, in order, and how many it refused.
+    // The reports written to it, in order, and how many it refused. Only the latest
+    // REQUESTLOGLIMIT are kept, so hours of manual control or day play do not grow it for ever;
+    // an upload is about 520.
+    static constexpr std::size_t REQUESTLOGLIMIT = 65536;
     const std::vector<TReport>& Requests() const { return fRequests; }
     int32_t RefusedCount() const { return fRefusedCount; }
     void ClearRequests() { fRequests.clear(); }

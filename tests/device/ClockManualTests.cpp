@@ -156,6 +156,22 @@ TEST(SimulatedDimmer, FaultListParsing) {
         EXPECT_THROW(ParseDimmerFaults(bad), std::invalid_argument) << bad;
 }
 
+TEST(SimulatedDimmer, KeepsOnlyTheLatestRequestsOverALongSession) {
+    TSimulatedDimmer d;
+    TReport r;
+    ReportInit(r);
+    BuildClearAllModes(r);
+    const std::size_t total = TSimulatedDimmer::REQUESTLOGLIMIT + 10;
+    for (std::size_t i = 0; i + 1 < total; ++i)
+        d.Write(ReportBytes(r), REPORTSIZE);
+    ReportByte(r, 3) = 0x04; // the last one is told apart by its command
+    d.Write(ReportBytes(r), REPORTSIZE);
+    ASSERT_FALSE(d.Requests().empty());
+    EXPECT_LE(d.Requests().size(), TSimulatedDimmer::REQUESTLOGLIMIT);
+    EXPECT_EQ(ReportByte(d.Requests().back(), 3), 0x04);
+    EXPECT_EQ(d.RefusedCount(), 1);
+}
+
 // A clear-all-modes request spoiled at one byte.
 struct TMalformedCase {
     const char* Name;
