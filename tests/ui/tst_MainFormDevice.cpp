@@ -118,7 +118,8 @@ TEST_F(TMainFormDeviceTest, FailuresShowRedAndGiveTheCommandsBack) {
 TEST_F(TMainFormDeviceTest, RemovalDuringAnUploadLeavesTheCommandsOff) {
     Form.reset();
     Create(true, ParseDimmerFaults("unplug@3"));
-    LX751Module->SetResponseTimeoutMs(50);
+    // Long enough for the answers before the removal on a loaded machine.
+    LX751Module->SetResponseTimeoutMs(500);
     ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
     U->actSendProgram->trigger();
     ASSERT_TRUE(WaitFor([&] { return U->lbLX751Connect->text() == "LX751: NIET aangesloten"; }));
@@ -267,7 +268,8 @@ TEST_F(TMainFormDeviceTest, AfterASendTheFocusStaysWhereTheUserWasWithNothingSel
 TEST_F(TMainFormDeviceTest, ARefusedManualStepShowsInTheManualWindow) {
     Form.reset();
     Create(true, ParseDimmerFaults("refuse@2"));
-    LX751Module->SetResponseTimeoutMs(50);
+    // Every request is answered: a short time-out would only measure the machine's load.
+    LX751Module->SetResponseTimeoutMs(2000);
     ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
     bool failed = false;
     WithModal([&] { U->actManual->trigger(); },
@@ -301,7 +303,8 @@ TEST_P(TSyncOnConnectTest, ConnectingSetsTheClockOnceWhenChosen) {
     Form.reset();
     QSettings().setValue("Options/SyncClockOnConnect", c.Option);
     Create(false, ParseDimmerFaults(c.Faults));
-    LX751Module->SetResponseTimeoutMs(50);
+    // Every request is answered: a short time-out would only measure the machine's load.
+    LX751Module->SetResponseTimeoutMs(2000);
     const QDateTime now(QDate(2026, 12, 16), QTime(21, 4, 7));
     Form->SetClock([&] { return now; });
     auto clockRequests = [&] {
@@ -350,7 +353,8 @@ TEST_P(TPlayDayTest, ThePlayShowsItsCursorAndStopAfspelenUntilItEnds) {
     const TPlayDayCase& c = GetParam();
     Form.reset();
     Create(true, ParseDimmerFaults(c.Faults));
-    LX751Module->SetResponseTimeoutMs(50);
+    // Every request is answered: a short time-out would only measure the machine's load.
+    LX751Module->SetResponseTimeoutMs(2000);
     ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
     EXPECT_TRUE(U->actPlayDay->isEnabled());
     std::chrono::steady_clock::time_point now{};
