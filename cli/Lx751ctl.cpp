@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <exception>
+#include <initializer_list>
 #include <string>
 #include <vector>
 

@@ -8,7 +8,9 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class THidapiController : public THidController {
     Q_OBJECT

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 TReportHandOff::TReportHandOff(QObject* Receiver, TConsumer Consumer)
     : fReceiver(Receiver), fState(std::make_shared<TState>()) {

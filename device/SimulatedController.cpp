@@ -8,11 +8,14 @@
 
 #include <atomic>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif

@@ -16,6 +16,7 @@
 #include "HidController.h"
 #include "SimulatedDimmer.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 #include "HidController.h"
 
 #include <algorithm>
+#include <vector>
 
 TLX751Module* LX751Module = nullptr;
 

@@ -11,6 +11,12 @@
 #include <QDateTime>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
 namespace {
 const QColor kGray(128, 128, 128);
 const QColor kGreen(0, 128, 0);

@@ -9,6 +9,11 @@
 #include <QHeaderView>
 #include <QLineSeries>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
 void TMainForm::SetupChart() {
     const QList<QAbstractSeries*> series = ui->tcModeChart->chart()->series();
     for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp)

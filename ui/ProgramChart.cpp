@@ -9,6 +9,7 @@
 #include <QValueAxis>
 
 #include <array>
+#include <cstddef>
 
 const std::array<QColor, 5>& LampColors() {
     static const std::array<QColor, 5> colours{QColor(0, 0, 255), QColor(255, 0, 0), QColor(255, 128, 0),

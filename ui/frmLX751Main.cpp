@@ -17,6 +17,8 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 TMainForm* MainForm = nullptr;
 

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
