@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -165,4 +166,3 @@ int TDeviceSession::RunDialogue(const char* Command, const std::function<void()>
                      request.c_str(), fModule->ResponseTimeoutMs());
     return exFailed;
 }
-

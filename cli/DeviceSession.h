@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>

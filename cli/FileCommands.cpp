@@ -10,6 +10,7 @@
 #include "UploadPlan.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <exception>

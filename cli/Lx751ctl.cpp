@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <exception>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,10 @@ void PrintOverview(TOutput& out) {
     for (const auto* list : {&FileCommands(), &DeviceCommands()})
         for (const auto& c : *list)
             out.Printf("  %-12s %s\n", c.Name, c.Summary);
-    out.Write(
-        "\nRun 'lx751ctl COMMAND --help' for the options of a command.\n"
-        "Exit status: 0 done, 1 the dimmer failed, 2 bad file, build error or failed write,\n"
-        "3 a slot is too complex (check: does not play as drawn), 4 no dimmer found, 64 wrong usage,\n"
-        "130 play stopped by a signal, 141 the output was closed early.\n");
+    out.Write("\nRun 'lx751ctl COMMAND --help' for the options of a command.\n"
+              "Exit status: 0 done, 1 the dimmer failed, 2 bad file, build error or failed write,\n"
+              "3 a slot is too complex (check: does not play as drawn), 4 no dimmer found, 64 wrong usage,\n"
+              "130 play stopped by a signal, 141 the output was closed early.\n");
 }
 
 int WriteFailed(const EWriteError& e, const std::string& who) {

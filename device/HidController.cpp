@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <cstddef>
+
 bool THidDevice::WriteFile(const uint8_t* Data, int32_t Count, int32_t& Written) {
     fController.NotifyWrite(Data, Count);
     return DoWriteFile(Data, Count, Written);

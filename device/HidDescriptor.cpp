@@ -1,6 +1,7 @@
 #include "HidDescriptor.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 
 THidOutputLayout ParseHidOutputLayout(const std::vector<uint8_t>& Descriptor) {

@@ -10,11 +10,15 @@
 #include <libudev.h>
 #endif
 
+#include <QMetaObject>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <utility>
 
 #include <fcntl.h>

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <thread>
 #include <utility>
 
 struct TReportHandOff::TState {

@@ -21,6 +21,7 @@
 #include "SimulatedDimmer.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 TLX751Module* LX751Module = nullptr;
 

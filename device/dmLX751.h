@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 class THidController;
 class THidDevice;
@@ -43,7 +44,7 @@ using TLX751ProgressEvent = std::function<void(QObject* Sender, int32_t Done, in
 
 class TLX751Module : public QObject {
     Q_OBJECT
-public:
+  public:
     // The module takes its HID controller: the real one, or a simulated dimmer's.
     explicit TLX751Module(std::unique_ptr<THidController> HidCtl, QObject* Owner = nullptr);
     ~TLX751Module() override;
@@ -98,7 +99,7 @@ public:
     uint8_t LatestCommand() const { return fLatestCommand; }
     bool ResponseTimerActive() const { return timHidResponseTimeout.isActive(); }
 
-signals:
+  signals:
     // The six status events once more, for listeners beside the one handler bound to each slot
     // (the day player beside the window). Each is emitted by its DoOn... raiser right after the
     // slot's handler, so order and moment are the slot's: the Succes of an accepted manual answer
@@ -110,7 +111,7 @@ signals:
     void LX751Succes();
     void LX751Failed();
 
-private:
+  private:
     // Creation and destruction of the module.
     void DataModuleCreate(QObject* Sender);
     void DataModuleDestroy(QObject* Sender);

@@ -3,6 +3,10 @@
 // the bindings stay until the next dialogue starts, so late answers still reach them.
 #include "dmLX751.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 // --- Program upload ---------------------------------------------------------------------------
 
 void TLX751Module::SendAllModes(const TAllModes& Modes) {

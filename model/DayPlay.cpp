@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 int32_t PlaySpan(int32_t From, int32_t To) {

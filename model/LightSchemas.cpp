@@ -4,6 +4,7 @@
 #include "PlayedProgram.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 bool InRange(int32_t i) {

@@ -4,6 +4,7 @@
 #include "LightSettings.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 

@@ -2,6 +2,8 @@
 
 #include "Errors.h"
 
+#include <cstddef>
+
 TLightSettingsClass::TLightSettingsClass() {
     // A new record is a free slot that already holds the defaults and their pattern.
     SetDefaults();

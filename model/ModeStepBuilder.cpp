@@ -4,6 +4,8 @@
 
 #include "Errors.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>

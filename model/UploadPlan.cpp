@@ -3,7 +3,9 @@
 #include "BestFit.h"
 #include "Errors.h"
 
+#include <cstddef>
 #include <string>
+#include <utility>
 
 TSlotPlay AnalyseSlot(TLightSettingsClass& Schema, bool BestFit) {
     Schema.BuildModeInfo();

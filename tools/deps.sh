@@ -1,5 +1,6 @@
-# Sourced by ./run, ./test and packaging/build-deb: installs the Debian packages the build needs.
-# As root, missing packages are installed; otherwise the exact apt-get line is printed and we stop.
+# Sourced by ./run, ./test, packaging/build-deb and the other scripts: installs the Debian packages
+# they need. As root, missing packages are installed; otherwise the exact apt-get line is printed
+# and we stop.
 
 LX751_PACKAGES=(
     g++ cmake ninja-build pkg-config
@@ -12,6 +13,8 @@ LX751_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
 LX751_DEB_PACKAGES=(dpkg-dev)
 # Checks the package (packaging/build-deb --lintian and the package test).
 LX751_LINT_PACKAGES=(lintian)
+# The format check (tools/check-format, run by .ci/run).
+LX751_FORMAT_PACKAGES=(clang-format git)
 # Screenshots of the windows under Xvfb (tools/screenshots.sh): `import` is ImageMagick's,
 # xwininfo lists the windows, xdotool presses keys.
 LX751_SCREENSHOT_PACKAGES=(xvfb xauth imagemagick x11-utils xdotool)

@@ -10,8 +10,8 @@ source tools/deps.sh
 lx751_ensure_packages "${LX751_PACKAGES[@]}" "${LX751_SCREENSHOT_PACKAGES[@]}"
 out=${1:-build/screenshots}
 mkdir -p "$out"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLX751_TESTS=OFF >/dev/null
-cmake --build build/release --target lx751 >/dev/null
+cmake --preset release >/dev/null
+cmake --build --preset release --target lx751 >/dev/null
 
 # Runs inside Xvfb: start the program, wait for its window, shoot the screen, end the program.
 read -r -d '' inside <<'INSIDE' || true

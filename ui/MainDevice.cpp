@@ -16,6 +16,12 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
 namespace {
 const QColor kGray(128, 128, 128);
 const QColor kGreen(0, 128, 0);

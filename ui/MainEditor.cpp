@@ -4,6 +4,11 @@
 #include "Controls.h"
 #include "ui_frmLX751Main.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
 namespace {
 
 int32_t MinuteOfDay(const QTimeEdit* Edit) {

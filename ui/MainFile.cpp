@@ -12,7 +12,9 @@
 #include <QMenu>
 #include <QUndoStack>
 
+#include <exception>
 #include <stdexcept>
+#include <string>
 
 namespace {
 

@@ -28,6 +28,11 @@ QString TimeOfDay(int32_t Minute) {
 
 } // namespace
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
 void TMainForm::SetupChart() {
     const QList<QAbstractSeries*> series = ui->tcModeChart->chart()->series();
     for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 const std::array<QColor, 5>& LampColors() {
     static const std::array<QColor, 5> colours{QColor(0, 0, 255), QColor(255, 0, 0), QColor(255, 128, 0),

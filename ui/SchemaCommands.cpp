@@ -1,5 +1,8 @@
 #include "SchemaCommands.h"
 
+#include <cstddef>
+#include <utility>
+
 TSchemaState TSchemaState::Capture(const TLightSchemasClass& Schemas, int32_t Edited) {
     TSchemaState s;
     s.Edited = Edited;

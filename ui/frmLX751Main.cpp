@@ -18,6 +18,8 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 TMainForm* MainForm = nullptr;
 

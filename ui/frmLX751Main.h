@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>

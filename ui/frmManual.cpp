@@ -6,6 +6,10 @@
 
 #include <QFontMetrics>
 
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+
 TManualForm* ManualForm = nullptr;
 
 TManualForm::TManualForm(QWidget* Owner)

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 THidDeviceInfo Device(std::string Path, std::string Product, uint16_t Vid = 0x0888, uint16_t Pid = 0x4000) {

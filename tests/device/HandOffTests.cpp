@@ -5,7 +5,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 TEST(ReportHandOff, DeliversInOrderAndWaitsForEachToBeTaken) {
     QObject receiver;

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -82,8 +88,12 @@ TEST(Upload, TenFullModesTake522RequestsBanks0To9) {
     TModuleRig rig;
     rig.Start();
     TAllModes all;
-    for (int32_t i = 0; i < SCHEMACOUNT; ++i)
-        all[static_cast<std::size_t>(i)] = Mode("m" + std::to_string(i), 50);
+    for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
+        // Appended, not "m" + ...: GCC 12 at -O3 takes that for an overlapping copy (-Wrestrict).
+        std::string name = "m";
+        name += std::to_string(i);
+        all[static_cast<std::size_t>(i)] = Mode(name, 50);
+    }
     rig.Module.SendAllModes(all);
     ASSERT_TRUE(rig.WaitForEvent("Idle", 1, 5000));
     EXPECT_EQ(rig.Events, Ev({"Busy", "Succes", "Idle"}));

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 TEST(FuzzCorpus, EveryInputPassesTheOpeningPath) {
     size_t count = 0;

@@ -6,6 +6,10 @@
 #include "frmAbout.h"
 #include "ui_frmAbout.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 TEST(TAboutFormAlone, CaptionCarriesTheBuildVersion) {
     TAboutForm about;
     EXPECT_EQ(ShownTitle(&about), "LX751 Programma Generator - Versie: 1.1.0.0");

@@ -13,6 +13,11 @@
 #include <QMenu>
 #include <QScreen>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
 namespace {
 
 // The laptop of the complaint: 1366 x 768 with a task bar leaves a client of at most 1280 x 680.

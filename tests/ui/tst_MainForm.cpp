@@ -9,7 +9,14 @@
 #include <QTemporaryDir>
 #include <QValueAxis>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

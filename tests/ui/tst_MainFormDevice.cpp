@@ -16,6 +16,14 @@
 
 #include <QSignalSpy>
 
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace {
 const QColor kGray(128, 128, 128), kGreen(0, 128, 0), kRed(255, 0, 0);
 }

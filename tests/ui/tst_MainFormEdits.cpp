@@ -11,6 +11,13 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace {
 
 // What the user sees and what is stored: every slot, the list, the current row and the editor.
