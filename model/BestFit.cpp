@@ -157,6 +157,7 @@ std::vector<int32_t> Search(const TLightPattern& Pattern, int32_t DayLength, int
     };
     TFitSearch* quick = &forward;    // the direction of the quick tries and the favourite of the race
     TFitSearch* lastFull = &forward; // the winner of the last race
+    int64_t lastWork = 0;            // the work of the last race, both directions
     bool directionChosen = false;
     bool quickUseful = true;
     double quickFailedAt = -1.0; // the quick tries failed there, so they fail below it too
@@ -200,7 +201,9 @@ std::vector<int32_t> Search(const TLightPattern& Pattern, int32_t DayLength, int
         }
         if (!yes) {
             if (quickTries) quickFailedAt = trial;
+            const int64_t before = forward.Work() + backward.Work();
             const auto [winner, reached] = race(trial);
+            lastWork = forward.Work() + backward.Work() - before;
             found = lastFull = quick = winner;
             if (!reached) return false;
             learn(*found);
@@ -254,10 +257,17 @@ std::vector<int32_t> Search(const TLightPattern& Pattern, int32_t DayLength, int
                 lo = trial;
                 eventWidth = (high - lo) / EVENTSHRINK;
             } else if (!belowHi && high - trial <= eventWidth) {
-                event = lastFull->NextEvent(hi);
-                if (!Less(event, hi)) break; // nothing below hi reaches the end
-                lo = static_cast<double>(event.Num) / static_cast<double>(event.Den);
-                atEvent = true;
+                // At most about another pass.
+                const std::optional<TRatio> next = lastFull->NextEvent(hi, lastWork);
+                if (next && !Less(*next, hi)) break; // nothing below hi reaches the end
+                if (next) {
+                    event = *next;
+                    lo = static_cast<double>(event.Num) / static_cast<double>(event.Den);
+                    atEvent = true;
+                } else {
+                    lo = trial;
+                    eventWidth = (high - lo) / EVENTSHRINK;
+                }
             } else {
                 lo = trial;
             }

@@ -197,7 +197,7 @@ TPassState TFitSearch::Step() {
     return fState;
 }
 
-TRatio TFitSearch::NextEvent(TRatio Bound) {
+std::optional<TRatio> TFitSearch::NextEvent(TRatio Bound, int64_t Budget) {
     // Later[k]: the minutes found more than k hops away, or not at all, one bit each.
     const size_t words = fReached.size();
     const auto layers = static_cast<size_t>(fMaxHops) + 1;
@@ -208,8 +208,14 @@ TRatio TFitSearch::NextEvent(TRatio Bound) {
             later[k * words + static_cast<size_t>(t) / 64] |= uint64_t(1) << (t % 64);
     }
     TRatio best = Bound;
+    // Distinct hop errors differ by more than 1 / fLast^2: a scan this far below the best so far
+    // accepts only errors below it.
+    const double below = 0.5 / (static_cast<double>(fLast) * static_cast<double>(fLast));
+    const int64_t limit = fWork + Budget;
+    int64_t exact = 0; // the corners passed by exact errors
     for (int32_t a = 0; a < fLast; ++a) {
         if (fVisited[static_cast<size_t>(a)] == 0) continue;
+        if (fWork + exact > limit) return std::nullopt;
         // Only a hop to a minute found later than one hop after a could have changed the pass.
         const uint64_t* mask = &later[static_cast<size_t>(fHops[static_cast<size_t>(a)] + 1) * words];
         const auto wanted = [&](int32_t t) {
@@ -222,11 +228,12 @@ TRatio TFitSearch::NextEvent(TRatio Bound) {
             }
             return std::min(fLast + 1, static_cast<int32_t>(word * 64) + std::countr_zero(open));
         };
-        // Within the best so far, confirmed exactly: the scan accepts only a little more.
-        Scan(a, static_cast<double>(best.Num) / static_cast<double>(best.Den), wanted,
+        Scan(a, static_cast<double>(best.Num) / static_cast<double>(best.Den) - below, wanted,
              [&](int32_t first, int32_t last) {
                  for (int32_t j = wanted(first); j <= last; j = wanted(j + 1)) {
                      const TRatio e = HopError(a, j);
+                     exact += static_cast<int64_t>(fNextCorner[static_cast<size_t>(j)] -
+                                                   fNextCorner[static_cast<size_t>(a)]);
                      if (Less(e, best)) best = e;
                  }
              });

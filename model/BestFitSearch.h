@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace BestFitSearch {
@@ -98,8 +99,9 @@ class TFitSearch {
 
     // After a pass that failed: the smallest hop error that could change it (from a minute it
     // scanned to one it reached later or not at all), or Bound if none lies below Bound. Every
-    // pass at a threshold below the result fails the same way.
-    TRatio NextEvent(TRatio Bound);
+    // pass at a threshold below the result fails the same way. Nothing if that takes more than
+    // Budget work (scans and exact errors, in corners passed).
+    std::optional<TRatio> NextEvent(TRatio Bound, int64_t Budget);
 
     // Quick yeses, never a certain no: jumping each time to the farthest minute within Threshold,
     // or breadth first keeping only the BEAM farthest minutes of each layer.
