@@ -3,13 +3,15 @@
 // from the pattern between them (a rational k/d with d < 1440). For a threshold e, a breadth-first
 // pass over the hops within e (BestFitSearch.h) gives the fewest steps; the best e is the smallest
 // for which 50 steps suffice. It is one of the hop errors, and two of them differ by at least
-// 1/1439^2 unless equal, so a bisection that snaps its upper end to the exact error of each path
-// it finds can stop once no such rational fits between its ends.
+// 1/1439^2 unless equal, so a search that snaps its upper end to the exact error of each path it
+// finds can stop once no such rational fits between its ends.
 //
 // What keeps it fast: a greedy first bound; cheap passes that can only say yes (a greedy jump, a
 // narrow beam) before a full one; each path found polished around its worst hop, which often
-// lowers the bound to the optimum, where one pass proves it; and the day scanned in whichever
-// direction scans shorter (some patterns cost ten times less backwards).
+// lowers the bound to the optimum; trials close below the bound; full passes run in both
+// directions at once, the first to finish answering (some patterns cost ten times less
+// backwards); hop bounds learnt from passes that reached the end, which prune later passes; and,
+// in a narrow window, the next hop error that could change a failed pass, tried next.
 #include "BestFit.h"
 
 #include "BestFitSearch.h"
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -35,7 +38,10 @@ constexpr size_t POLISHROUNDS = 4;
 // that won the last race.
 constexpr double EVENTWINDOW = 0.01;
 constexpr double EVENTSHRINK = 16.0;
-constexpr int64_t RACEFAVOUR = 2;
+constexpr int64_t RACEFAVOUR = 4;
+// Where in the window between the largest threshold known to fail and the bound a trial lies,
+// counted from the bound.
+constexpr double TRIALFRACTION = 0.02;
 
 std::string TimeText(int32_t t) {
     char text[16];
@@ -225,11 +231,9 @@ std::vector<int32_t> Search(const TLightPattern& Pattern, int32_t DayLength, int
         // and hi once they are closer than that (1.5 gap, leaving room for rounding).
         const double gap = 0.5 / (static_cast<double>(last) * static_cast<double>(last));
         double lo = 0.0; // infeasible
-        // Each bound a path attains is tried just below once: infeasible there proves it optimal
-        // (a good first bound is often optimal already). Otherwise bisect; after a feasible try
-        // below the bound, bisect before trying below the next one.
-        bool triedBelowHi = false;
-        bool bisectNext = false;
+        // Trials lie close below the bound, which polished paths bring close to the optimum: a
+        // failed trial shrinks the window to a small part, and the smallest trial is just below
+        // the bound, where a failure proves it optimal.
         // Once the window is narrow, a failed pass also yields the next hop error that could
         // change it, and that error is tried next: often the optimum, where hop errors are few.
         // Where they are many, that try fails, and the window must shrink much further first.
@@ -240,23 +244,18 @@ std::vector<int32_t> Search(const TLightPattern& Pattern, int32_t DayLength, int
         while (true) {
             const double high = static_cast<double>(hi.Num) / static_cast<double>(hi.Den);
             if (high - lo < 1.5 * gap) break;
-            const bool belowHi = !atEvent && !triedBelowHi && !bisectNext;
-            const double trial = atEvent ? lo : belowHi ? high - gap : std::min((lo + high) / 2, high - gap);
-            triedBelowHi |= belowHi;
-            bisectNext = false;
+            const double trial = atEvent ? lo : high - std::max(gap, (high - lo) * TRIALFRACTION);
             if (feasible(trial, path)) {
                 if (atEvent) {
                     hi = event;
                     break;
                 }
                 hi = Polish(forward, backward, path);
-                triedBelowHi = false;
-                bisectNext = belowHi;
             } else if (atEvent) {
                 atEvent = false;
                 lo = trial;
                 eventWidth = (high - lo) / EVENTSHRINK;
-            } else if (!belowHi && high - trial <= eventWidth) {
+            } else if (high - trial > 1.5 * gap && high - trial <= eventWidth) {
                 // At most about another pass.
                 const std::optional<TRatio> next = lastFull->NextEvent(hi, lastWork);
                 if (next && !Less(*next, hi)) break; // nothing below hi reaches the end
