@@ -3,13 +3,15 @@
 // from the pattern between them (a rational k/d with d < 1440). For a threshold e, a breadth-first
 // pass over the hops within e (BestFitSearch.h) gives the fewest steps; the best e is the smallest
 // for which 50 steps suffice. It is one of the hop errors, and two of them differ by at least
-// 1/1439^2 unless equal, so a bisection that snaps its upper end to the exact error of each path
-// it finds can stop once no such rational fits between its ends.
+// 1/1439^2 unless equal, so a search that snaps its upper end to the exact error of each path it
+// finds can stop once no such rational fits between its ends.
 //
 // What keeps it fast: a greedy first bound; cheap passes that can only say yes (a greedy jump, a
 // narrow beam) before a full one; each path found polished around its worst hop, which often
-// lowers the bound to the optimum, where one pass proves it; and the day scanned in whichever
-// direction scans shorter (some patterns cost ten times less backwards).
+// lowers the bound to the optimum; trials close below the bound; full passes run in both
+// directions at once, the first to finish answering (some patterns cost ten times less
+// backwards); hop bounds learnt from passes that reached the end, which prune later passes; and,
+// in a narrow window, the next hop error that could change a failed pass, tried next.
 #include "BestFit.h"
 
 #include "BestFitSearch.h"
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -30,6 +33,15 @@ using namespace BestFitSearch;
 // Rounds of bisection when a step is moved, and moves when a path is polished.
 constexpr int32_t SPLITROUNDS = 16;
 constexpr size_t POLISHROUNDS = 4;
+// The first window, relative to the bound, in which failed passes look for the next hop error;
+// how much narrower it must become after such an error failed; the head start of the direction
+// that won the last race.
+constexpr double EVENTWINDOW = 0.01;
+constexpr double EVENTSHRINK = 16.0;
+constexpr int64_t RACEFAVOUR = 4;
+// Where in the window between the largest threshold known to fail and the bound a trial lies,
+// counted from the bound.
+constexpr double TRIALFRACTION = 0.02;
 
 std::string TimeText(int32_t t) {
     char text[16];
@@ -117,8 +129,9 @@ TRatio Polish(const TFitSearch& forward, const TFitSearch& backward, std::vector
     return errors[worstHop()];
 }
 
-// The search over thresholds. The yes-or-no passes may run on the mirrored day (the same hops,
-// reversed); the last pass, which settles ties, runs forward.
+// The search over thresholds. A full pass runs on the day and on the mirrored day (the same hops,
+// reversed) side by side, and the first to finish answers: either may be far cheaper, and which
+// one rarely changes within a search, so the last winner gets a head start.
 std::vector<int32_t> Search(const TLightPattern& Pattern, int32_t DayLength, int32_t StepLimit) {
     const int32_t last = DayLength - 1;
     auto mirrored = std::make_unique<TLightPattern>();
@@ -127,36 +140,83 @@ std::vector<int32_t> Search(const TLightPattern& Pattern, int32_t DayLength, int
             (*mirrored)[n][static_cast<size_t>(t)] = Pattern[n][static_cast<size_t>(last - t)];
     TFitSearch forward(Pattern, DayLength, StepLimit);
     TFitSearch backward(*mirrored, DayLength, StepLimit);
-    TFitSearch* quick = &forward;
+    const auto other = [&](const TFitSearch* s) { return s == &forward ? &backward : &forward; };
+    // At least the hops from minute 0 to every minute, and from every minute to the end, on any
+    // path within the hop limit at any threshold not above the last one that reached the end:
+    // what a pass that reached the end found (unreached minutes lie at least as far as the end).
+    std::vector<int32_t> fromStart(static_cast<size_t>(DayLength), 0),
+        toEnd(static_cast<size_t>(DayLength), 0);
+    const std::function<int32_t(int32_t)> forwardBound = [&](int32_t t) {
+        return toEnd[static_cast<size_t>(t)];
+    };
+    const std::function<int32_t(int32_t)> backwardBound = [&](int32_t u) {
+        return fromStart[static_cast<size_t>(last - u)];
+    };
+    const auto learn = [&](const TFitSearch& s) {
+        const int32_t ends = s.Hops(last);
+        std::vector<int32_t>& bound = &s == &forward ? fromStart : toEnd;
+        for (int32_t t = 0; t <= last; ++t) {
+            const int32_t h = s.Hops(&s == &forward ? t : last - t);
+            bound[static_cast<size_t>(t)] =
+                std::max(bound[static_cast<size_t>(t)], h == UNREACHED ? ends : h);
+        }
+    };
+    TFitSearch* quick = &forward;    // the direction of the quick tries and the favourite of the race
+    TFitSearch* lastFull = &forward; // the winner of the last race
+    int64_t lastWork = 0;            // the work of the last race, both directions
     bool directionChosen = false;
     bool quickUseful = true;
     double quickFailedAt = -1.0; // the quick tries failed there, so they fail below it too
+    // Both directions of a full pass at once, each step to the one that has worked least (the
+    // favourite's work counting RACEFAVOUR times less); returns the winner.
+    const auto race = [&](double trial) {
+        TPass forwardPass, backwardPass;
+        forwardPass.ToEnd = &forwardBound;
+        backwardPass.ToEnd = &backwardBound;
+        forwardPass.Total = backwardPass.Total = forward.MaxHops();
+        forward.Start(trial, forwardPass);
+        backward.Start(trial, backwardPass);
+        const int64_t forwardStart = forward.Work(), backwardStart = backward.Work();
+        while (true) {
+            const int64_t f = (forward.Work() - forwardStart) * (quick == &forward ? 1 : RACEFAVOUR);
+            const int64_t b = (backward.Work() - backwardStart) * (quick == &backward ? 1 : RACEFAVOUR);
+            TFitSearch* s = f <= b ? &forward : &backward;
+            const TPassState state = s->Step();
+            if (state != TPassState::Running) return std::make_pair(s, state == TPassState::Reached);
+        }
+    };
     // A yes with its path (forward), or a no.
     const auto feasible = [&](double trial, std::vector<int32_t>& path) {
         // The quick tries can only say yes. They are skipped below a threshold where they failed,
         // and given up once they failed where a full pass said yes.
         const bool quickTries = quickUseful && trial > quickFailedAt;
         bool yes = false;
+        TFitSearch* found = quick;
         if (quickTries && !(yes = quick->JumpReaches(trial))) {
             const int64_t start = quick->Work();
             yes = quick->BeamReaches(trial);
             if (!yes && !directionChosen) {
-                // The first full pass goes to the direction whose beam had the shorter scans.
+                // The first race favours the direction whose beam had the shorter scans.
                 directionChosen = true;
                 const int64_t beamWork = quick->Work() - start;
-                TFitSearch* other = quick == &forward ? &backward : &forward;
-                const int64_t otherStart = other->Work();
-                yes = other->BeamReaches(trial);
-                if (yes || other->Work() - otherStart < beamWork) quick = other;
+                TFitSearch* mirror = other(quick);
+                const int64_t otherStart = mirror->Work();
+                yes = mirror->BeamReaches(trial);
+                if (yes || mirror->Work() - otherStart < beamWork) quick = found = mirror;
             }
         }
         if (!yes) {
             if (quickTries) quickFailedAt = trial;
-            if (!quick->Reaches(trial)) return false;
+            const int64_t before = forward.Work() + backward.Work();
+            const auto [winner, reached] = race(trial);
+            lastWork = forward.Work() + backward.Work() - before;
+            found = lastFull = quick = winner;
+            if (!reached) return false;
+            learn(*found);
             if (quickTries) quickUseful = false;
         }
-        path = quick->PredPath();
-        if (quick == &backward) {
+        path = found->PredPath();
+        if (found == &backward) {
             std::reverse(path.begin(), path.end());
             for (int32_t& t : path)
                 t = last - t;
@@ -171,23 +231,42 @@ std::vector<int32_t> Search(const TLightPattern& Pattern, int32_t DayLength, int
         // and hi once they are closer than that (1.5 gap, leaving room for rounding).
         const double gap = 0.5 / (static_cast<double>(last) * static_cast<double>(last));
         double lo = 0.0; // infeasible
-        // Each bound a path attains is tried just below once: infeasible there proves it optimal
-        // (a good first bound is often optimal already). Otherwise bisect; after a feasible try
-        // below the bound, bisect before trying below the next one.
-        bool triedBelowHi = false;
-        bool bisectNext = false;
+        // Trials lie close below the bound, which polished paths bring close to the optimum: a
+        // failed trial shrinks the window to a small part, and the smallest trial is just below
+        // the bound, where a failure proves it optimal.
+        // Once the window is narrow, a failed pass also yields the next hop error that could
+        // change it, and that error is tried next: often the optimum, where hop errors are few.
+        // Where they are many, that try fails, and the window must shrink much further first.
+        double eventWidth = EVENTWINDOW * static_cast<double>(hi.Num) / static_cast<double>(hi.Den);
+        bool atEvent = false; // lo is such an error, and no threshold below it reaches the end
+        TRatio event;
         std::vector<int32_t> path;
         while (true) {
             const double high = static_cast<double>(hi.Num) / static_cast<double>(hi.Den);
             if (high - lo < 1.5 * gap) break;
-            const bool belowHi = !triedBelowHi && !bisectNext;
-            const double trial = belowHi ? high - gap : std::min((lo + high) / 2, high - gap);
-            triedBelowHi |= belowHi;
-            bisectNext = false;
+            const double trial = atEvent ? lo : high - std::max(gap, (high - lo) * TRIALFRACTION);
             if (feasible(trial, path)) {
+                if (atEvent) {
+                    hi = event;
+                    break;
+                }
                 hi = Polish(forward, backward, path);
-                triedBelowHi = false;
-                bisectNext = belowHi;
+            } else if (atEvent) {
+                atEvent = false;
+                lo = trial;
+                eventWidth = (high - lo) / EVENTSHRINK;
+            } else if (high - trial > 1.5 * gap && high - trial <= eventWidth) {
+                // At most about another pass.
+                const std::optional<TRatio> next = lastFull->NextEvent(hi, lastWork);
+                if (next && !Less(*next, hi)) break; // nothing below hi reaches the end
+                if (next) {
+                    event = *next;
+                    lo = static_cast<double>(event.Num) / static_cast<double>(event.Den);
+                    atEvent = true;
+                } else {
+                    lo = trial;
+                    eventWidth = (high - lo) / EVENTSHRINK;
+                }
             } else {
                 lo = trial;
             }
@@ -195,13 +274,16 @@ std::vector<int32_t> Search(const TLightPattern& Pattern, int32_t DayLength, int
     }
     // The optimum itself, so that ties go by the rule at exactly that threshold: forward, as the
     // rule counts back from the end. Where the mirrored day scans cheaper, it first gives every
-    // minute's exact hops to the end, and the forward pass visits only the minutes on a shortest
-    // path.
+    // minute's hops to the end, and the forward pass visits only the minutes on a shortest path;
+    // otherwise the bounds learnt so far prune it.
     const double optimum = static_cast<double>(hi.Num) / static_cast<double>(hi.Den);
     TPass final{true};
-    const std::function<int32_t(int32_t)> toEnd = [&](int32_t t) { return backward.Hops(last - t); };
-    if (quick == &backward && backward.Reaches(optimum, {false, true})) {
-        final.ToEnd = &toEnd;
+    final.ToEnd = &forwardBound;
+    final.Total = forward.MaxHops();
+    const std::function<int32_t(int32_t)> exactToEnd = [&](int32_t t) { return backward.Hops(last - t); };
+    TPass backwardPass{false, true, &backwardBound, forward.MaxHops()};
+    if (quick == &backward && backward.Reaches(optimum, backwardPass)) {
+        final.ToEnd = &exactToEnd;
         final.Total = backward.Hops(last);
     }
     if (!forward.Reaches(optimum, final))

@@ -5,7 +5,8 @@
 namespace BestFitSearch {
 
 TFitSearch::TFitSearch(const TLightPattern& Pattern, int32_t DayLength, int32_t StepLimit)
-    : fPattern(Pattern), fLast(DayLength - 1), fMaxHops(StepLimit - 1) {
+    // No path has more hops than the day has minutes after the first.
+    : fPattern(Pattern), fLast(DayLength - 1), fMaxHops(std::min(StepLimit - 1, DayLength - 1)) {
     const auto days = static_cast<size_t>(DayLength);
     // A corner: some lamp's change from the minute before differs from its change to the next.
     fCorner.push_back(0);
@@ -40,6 +41,7 @@ TFitSearch::TFitSearch(const TLightPattern& Pattern, int32_t DayLength, int32_t 
     fHops.resize(days);
     fPred.assign(days, -1);
     fReached.assign((days + 63) / 64, 0);
+    fVisited.assign(days, 0);
 }
 
 TRatio TFitSearch::HopError(int32_t i, int32_t j, int32_t* Worst) const {
@@ -137,40 +139,106 @@ TFitSearch::TBlock TFitSearch::MakeBlock(size_t k0) const {
 }
 
 bool TFitSearch::Reaches(double Threshold, const TPass& Pass) {
+    Start(Threshold, Pass);
+    TPassState state;
+    while ((state = Step()) == TPassState::Running) {
+    }
+    return state == TPassState::Reached;
+}
+
+void TFitSearch::Start(double Threshold, const TPass& Pass) {
+    fThreshold = Threshold;
+    fPass = Pass;
     std::fill(fHops.begin(), fHops.end(), UNREACHED);
+    std::fill(fVisited.begin(), fVisited.end(), 0);
     ClearReached();
     MarkReached(0);
     fHops[0] = 0;
     fPred[0] = -1;
-    const auto useless = [&](int32_t t, int32_t hops) {
-        return Pass.ToEnd != nullptr && static_cast<int64_t>(hops) + (*Pass.ToEnd)(t) > Pass.Total;
-    };
-    std::vector<int32_t> layer{0}, next;
-    for (int32_t hops = 1; hops <= fMaxHops && !layer.empty(); ++hops) {
-        next.clear();
-        for (const int32_t a : layer) {
-            Scan(
-                a, Threshold, [&](int32_t t) { return Free(t); },
-                [&](int32_t first, int32_t last) {
-                    for (int32_t b = Free(first); b <= last; b = Free(b + 1)) {
-                        // Off every shortest path now, off them for good: no later visit.
-                        MarkReached(b);
-                        if (useless(b, hops)) continue;
-                        fHops[static_cast<size_t>(b)] = hops;
-                        fPred[static_cast<size_t>(b)] = a;
-                        next.push_back(b);
-                    }
-                });
-            if (!Pass.Exhaustive && fHops[static_cast<size_t>(fLast)] != UNREACHED) return true;
-        }
+    fLayer.assign(1, 0);
+    fNextLayer.clear();
+    fNextInLayer = 0;
+    fLayerHops = 1;
+    fState = TPassState::Running;
+}
+
+TPassState TFitSearch::Step() {
+    if (fState != TPassState::Running) return fState;
+    if (fNextInLayer == fLayer.size()) {
         // The fewest hops do not depend on the order within a layer; the predecessors do.
-        if (Pass.EarliestPredecessors)
-            std::sort(next.begin(), next.end());
+        if (fPass.EarliestPredecessors)
+            std::sort(fNextLayer.begin(), fNextLayer.end());
         else
-            std::sort(next.begin(), next.end(), std::greater<>());
-        layer.swap(next);
+            std::sort(fNextLayer.begin(), fNextLayer.end(), std::greater<>());
+        fLayer.swap(fNextLayer);
+        fNextLayer.clear();
+        fNextInLayer = 0;
+        if (++fLayerHops > fMaxHops || fLayer.empty())
+            fState = fHops[static_cast<size_t>(fLast)] <= fMaxHops ? TPassState::Reached : TPassState::Failed;
+        return fState;
     }
-    return fHops[static_cast<size_t>(fLast)] <= fMaxHops;
+    const int32_t a = fLayer[fNextInLayer++];
+    const int32_t hops = fLayerHops;
+    fVisited[static_cast<size_t>(a)] = 1;
+    Scan(
+        a, fThreshold, [&](int32_t t) { return Free(t); },
+        [&](int32_t first, int32_t last) {
+            for (int32_t b = Free(first); b <= last; b = Free(b + 1)) {
+                // Off every path within the hop limit now, off them for good: no later visit.
+                MarkReached(b);
+                fHops[static_cast<size_t>(b)] = hops;
+                if (fPass.ToEnd != nullptr && static_cast<int64_t>(hops) + (*fPass.ToEnd)(b) > fPass.Total)
+                    continue;
+                fPred[static_cast<size_t>(b)] = a;
+                fNextLayer.push_back(b);
+            }
+        });
+    if (!fPass.Exhaustive && fHops[static_cast<size_t>(fLast)] != UNREACHED) fState = TPassState::Reached;
+    return fState;
+}
+
+std::optional<TRatio> TFitSearch::NextEvent(TRatio Bound, int64_t Budget) {
+    // Later[k]: the minutes found more than k hops away, or not at all, one bit each.
+    const size_t words = fReached.size();
+    const auto layers = static_cast<size_t>(fMaxHops) + 1;
+    std::vector<uint64_t> later(layers * words, 0);
+    for (int32_t t = 0; t <= fLast; ++t) {
+        const size_t above = std::min(static_cast<size_t>(fHops[static_cast<size_t>(t)]), layers);
+        for (size_t k = 0; k < above; ++k)
+            later[k * words + static_cast<size_t>(t) / 64] |= uint64_t(1) << (t % 64);
+    }
+    TRatio best = Bound;
+    // Distinct hop errors differ by more than 1 / fLast^2: a scan this far below the best so far
+    // accepts only errors below it.
+    const double below = 0.5 / (static_cast<double>(fLast) * static_cast<double>(fLast));
+    const int64_t limit = fWork + Budget;
+    int64_t exact = 0; // the corners passed by exact errors
+    for (int32_t a = 0; a < fLast; ++a) {
+        if (fVisited[static_cast<size_t>(a)] == 0) continue;
+        if (fWork + exact > limit) return std::nullopt;
+        // Only a hop to a minute found later than one hop after a could have changed the pass.
+        const uint64_t* mask = &later[static_cast<size_t>(fHops[static_cast<size_t>(a)] + 1) * words];
+        const auto wanted = [&](int32_t t) {
+            if (t > fLast) return fLast + 1;
+            size_t word = static_cast<size_t>(t) / 64;
+            uint64_t open = mask[word] & (~uint64_t(0) << (t % 64));
+            while (open == 0) {
+                if (++word == words) return fLast + 1;
+                open = mask[word];
+            }
+            return std::min(fLast + 1, static_cast<int32_t>(word * 64) + std::countr_zero(open));
+        };
+        Scan(a, static_cast<double>(best.Num) / static_cast<double>(best.Den) - below, wanted,
+             [&](int32_t first, int32_t last) {
+                 for (int32_t j = wanted(first); j <= last; j = wanted(j + 1)) {
+                     const TRatio e = HopError(a, j);
+                     exact += static_cast<int64_t>(fNextCorner[static_cast<size_t>(j)] -
+                                                   fNextCorner[static_cast<size_t>(a)]);
+                     if (Less(e, best)) best = e;
+                 }
+             });
+    }
+    return best;
 }
 
 bool TFitSearch::JumpReaches(double Threshold) {

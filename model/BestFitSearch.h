@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace BestFitSearch {
@@ -49,18 +50,22 @@ inline bool Less(const TRatio& a, const TRatio& b) {
     return a.Num * b.Den < b.Num * a.Den;
 }
 
-// Options of a breadth-first pass (TFitSearch::Reaches).
+// Options of a breadth-first pass (TFitSearch::Start).
 struct TPass {
     // Each minute's predecessor is the earliest minute one hop fewer away (otherwise the farthest
     // minutes of each layer go first: they reach the end soonest).
     bool EarliestPredecessors = false;
     // Go on through every layer instead of stopping at the end (for Hops()).
     bool Exhaustive = false;
-    // The exact hops from every minute to the end, and the fewest in all: only minutes on some
-    // path of Total hops are visited, which is all the predecessors along such paths depend on.
+    // At least the hops from every minute to the end on any path of at most Total hops within
+    // the threshold: a minute that cannot lie on such a path is marked but not visited, which
+    // changes neither whether the end is reached nor any predecessor along such paths.
     const std::function<int32_t(int32_t)>* ToEnd = nullptr;
     int32_t Total = 0;
 };
+
+// How far a pass is.
+enum class TPassState { Running, Reached, Failed };
 
 class TFitSearch {
   public:
@@ -69,6 +74,8 @@ class TFitSearch {
     TFitSearch(const TLightPattern& Pattern, int32_t DayLength, int32_t StepLimit);
 
     int32_t Last() const { return fLast; }
+    // The most hops a path may take.
+    int32_t MaxHops() const { return fMaxHops; }
     // The work of the scans so far, in corners passed.
     int64_t Work() const { return fWork; }
 
@@ -83,8 +90,18 @@ class TFitSearch {
     // Breadth first: the fewest hops from minute 0 to every minute within Threshold, until the
     // day's last minute is reached (true) or the step limit is spent.
     bool Reaches(double Threshold, const TPass& Pass = {});
-    // Hops from minute 0 to minute t after an exhaustive Reaches (UNREACHED if none).
+    // The same pass in steps, one scan each, so that two passes can run side by side.
+    void Start(double Threshold, const TPass& Pass);
+    TPassState Step();
+    // Hops from minute 0 to minute t as the last pass found them (UNREACHED if not reached); after
+    // a pass that reached the end in H hops, every minute not reached lies at least H hops away.
     int32_t Hops(int32_t t) const { return fHops[static_cast<size_t>(t)]; }
+
+    // After a pass that failed: the smallest hop error that could change it (from a minute it
+    // scanned to one it reached later or not at all), or Bound if none lies below Bound. Every
+    // pass at a threshold below the result fails the same way. Nothing if that takes more than
+    // Budget work (scans and exact errors, in corners passed).
+    std::optional<TRatio> NextEvent(TRatio Bound, int64_t Budget);
 
     // Quick yeses, never a certain no: jumping each time to the farthest minute within Threshold,
     // or breadth first keeping only the BEAM farthest minutes of each layer.
@@ -294,6 +311,14 @@ class TFitSearch {
     std::vector<int32_t> fHops;
     std::vector<int32_t> fPred;
     std::vector<uint64_t> fReached;
+    std::vector<char> fVisited; // scanned by the last pass
+    // The pass under way.
+    double fThreshold = 0.0;
+    TPass fPass;
+    int32_t fLayerHops = 0; // the hops of the minutes found from the current layer
+    size_t fNextInLayer = 0;
+    std::vector<int32_t> fLayer, fNextLayer;
+    TPassState fState = TPassState::Failed;
     mutable int64_t fWork = 0;
 };
 

@@ -142,6 +142,14 @@ std::vector<TCandidate> EditorCandidates() {
         s.SetDayPeakDuration(5);
         s.SetEveningStart(18 * 60 + 30);
     });
+    // A 7-minute interval and a 2-minute peak from 05:17 to 11:54: one hop over the rhythm is
+    // best, and nearly every pass just below the optimum fails.
+    add("rhythm 7/2 05:17-11:54", [](TLightSettingsClass& s) {
+        const int32_t values[26] = {317, 7,  2, 72, 85, 93, 90,  4,  69, 46, 20, 97, 65,
+                                    714, 89, 8, 63, 65, 78, 245, 70, 91, 68, 94, 22, 79};
+        for (size_t k = 0; k < 26; ++k)
+            SchemaIntegerFields()[k].Set(s, values[k]);
+    });
     for (const int32_t evening : {19 * 60 + 30, 21 * 60, 23 * 60 + 59})
         add("evening " + std::to_string(evening),
             [&](TLightSettingsClass& s) { s.SetEveningStart(evening); });
@@ -176,14 +184,19 @@ std::vector<TCandidate> EditorCandidates() {
     return out;
 }
 
-// The few slowest candidates of one timed pass, to be measured properly.
+// The few slowest candidates, each timed twice (the faster counts), to be measured properly.
 std::vector<TCandidate> HardestCandidates(size_t count) {
     std::vector<std::pair<double, TCandidate>> timed;
     for (auto& c : EditorCandidates()) {
         // Processor time, so that other work on the machine does not reorder the candidates.
-        const std::clock_t start = std::clock();
-        benchmark::DoNotOptimize(BuildBestFitModeInfo(c.Schema.LightPattern(), "fit").StepCount);
-        timed.emplace_back(static_cast<double>(std::clock() - start), std::move(c));
+        double fastest = 0.0;
+        for (int run = 0; run < 2; ++run) {
+            const std::clock_t start = std::clock();
+            benchmark::DoNotOptimize(BuildBestFitModeInfo(c.Schema.LightPattern(), "fit").StepCount);
+            const auto time = static_cast<double>(std::clock() - start);
+            fastest = run == 0 ? time : std::min(fastest, time);
+        }
+        timed.emplace_back(fastest, std::move(c));
     }
     std::sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<TCandidate> out;
@@ -196,7 +209,7 @@ std::vector<TCandidate> HardestCandidates(size_t count) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    const std::vector<TCandidate> hardest = HardestCandidates(6);
+    const std::vector<TCandidate> hardest = HardestCandidates(8);
     for (size_t k = 0; k < hardest.size(); ++k)
         benchmark::RegisterBenchmark(
             ("BM_BestFitHard" + std::to_string(k)).c_str(),

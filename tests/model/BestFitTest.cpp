@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -89,10 +90,11 @@ std::vector<int32_t> ExhaustiveFit(const TLightPattern& p, int32_t day, int32_t 
     return pick;
 }
 
-enum TShape { shRandom, shRamps, shFewLevels };
+enum TShape { shRandom, shRamps, shFewLevels, shExtremes };
 
 // Levels for the first `day` minutes: anything (every minute a corner), runs of straight ramps
-// and flats (where a step may pay off inside a run), or three levels only (many equal errors).
+// and flats (where a step may pay off inside a run), three levels only (many equal errors), or
+// only 0 and 255 (the largest errors, and the level range's ends).
 TLightPattern ShortDay(TShape shape, int32_t day, std::mt19937& rng) {
     TLightPattern p{};
     for (size_t n = 0; n < LAMPCOUNT; ++n) {
@@ -109,6 +111,9 @@ TLightPattern ShortDay(TShape shape, int32_t day, std::mt19937& rng) {
                 break;
             case shFewLevels:
                 level = 50 * static_cast<int32_t>(rng() % 3);
+                break;
+            case shExtremes:
+                level = rng() % 2 == 0 ? 0 : 255;
                 break;
             }
             p[n][static_cast<size_t>(t)] = level;
@@ -139,13 +144,16 @@ TEST_P(BestFitShortDay, MatchesExhaustiveSearch) {
 
 std::vector<TShortDayCase> ShortDayCases() {
     std::vector<TShortDayCase> cases;
-    const char* const shapes[] = {"Random", "Ramps", "FewLevels"};
+    const char* const shapes[] = {"Random", "Ramps", "FewLevels", "Extremes"};
     for (const int32_t day : {8, 11, 14})
         for (const int32_t limit : {2, 3, 4, 5})
-            for (const TShape shape : {shRandom, shRamps, shFewLevels})
+            for (const TShape shape : {shRandom, shRamps, shFewLevels, shExtremes})
                 cases.push_back(
                     {"Day" + std::to_string(day) + "Steps" + std::to_string(limit) + shapes[shape], shape,
                      day, limit});
+    // More steps allowed than the day has minutes: only the error and the tie rule decide.
+    for (const TShape shape : {shRandom, shRamps, shFewLevels, shExtremes})
+        cases.push_back({std::string("Day11AnySteps") + shapes[shape], shape, 11, 1000});
     return cases;
 }
 
@@ -221,17 +229,28 @@ TEST_P(BestFitMediumDay, MatchesAPlainDynamicProgramme) {
     }
 }
 
+// The last rows allow more steps than the optimum needs: one long hop over the rhythm is best,
+// and most passes near the optimum fail for want of steps (the hardest editor schemas).
 INSTANTIATE_TEST_SUITE_P(Reference, BestFitMediumDay,
                          ::testing::Values(TMediumDayCase{"Rhythm2of5Steps6", 120, 6, 5, 2},
                                            TMediumDayCase{"Rhythm1of2Steps8", 140, 8, 2, 1},
                                            TMediumDayCase{"Rhythm3of7Steps12", 160, 12, 7, 3},
-                                           TMediumDayCase{"Rhythm1of5Steps20", 160, 20, 5, 1}),
+                                           TMediumDayCase{"Rhythm1of5Steps20", 160, 20, 5, 1},
+                                           TMediumDayCase{"Rhythm2of9Steps50", 160, 50, 9, 2},
+                                           TMediumDayCase{"Rhythm1of2Steps30", 150, 30, 2, 1}),
                          RowName<TMediumDayCase>);
 
-TEST(BestFit, DaysOfOneAndTwoMinutesAreTheirOwnSteps) {
-    const TLightPattern p{};
+TEST(BestFit, DaysOfUpToThreeMinutes) {
+    TLightPattern p{};
     EXPECT_EQ(BestFitMinutes(p, 1, 1), std::vector<int32_t>{0});
     EXPECT_EQ(BestFitMinutes(p, 2, 2), (std::vector<int32_t>{0, 1}));
+    // Straight: the ends alone are exact.
+    EXPECT_EQ(BestFitMinutes(p, 3, 3), (std::vector<int32_t>{0, 2}));
+    // A peak in the middle needs its own step, if one is left.
+    p[2][1] = 255;
+    EXPECT_EQ(BestFitMinutes(p, 3, 3), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(BestFitMinutes(p, 3, INT32_MAX), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(BestFitMinutes(p, 3, 2), (std::vector<int32_t>{0, 2}));
 }
 
 // The simple fit a user might try: from 00:00 and 23:59, add the minute that plays worst until
