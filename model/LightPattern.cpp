@@ -70,7 +70,11 @@ void TLightSettingsClass::BuildLightPattern() {
             ChangeRate[n] = CeilDiv(distance[n], MaxMinutesNeeded);
 
         while (CurrentMinute < LastMinute) {
-            if (Level == TargetLevel) {
+            // Compared lamp by lamp: std::array's == became a memcmp call every minute.
+            bool arrived = true;
+            for (size_t n = 0; n < LAMPCOUNT; ++n)
+                arrived = arrived && Level[n] == TargetLevel[n];
+            if (arrived) {
                 // Every lamp has arrived: the rest of the section holds the targets. Same result
                 // as stepping minute by minute (a step from the target is the target), only faster.
                 FillConstant(CurrentMinute, LastMinute, Level);

@@ -18,14 +18,18 @@ std::string TimeText(int32_t t) {
     return text;
 }
 
-uint8_t StepByte(int32_t value, const char* what, int32_t lamp, int32_t t) {
-    if (value < 0 || value > 255) {
-        std::string text = "Range check error: ";
-        text += what;
-        if (lamp > 0) text += " of lamp " + std::to_string(lamp);
-        throw ERangeError(text + " at " + TimeText(t) + " is " + std::to_string(value) +
-                          ", outside the step byte range 0..255");
-    }
+[[noreturn, gnu::cold, gnu::noinline]] void StepByteError(int32_t value, const char* what, int32_t lamp,
+                                                          int32_t t) {
+    std::string text = "Range check error: ";
+    text += what;
+    if (lamp > 0) text += " of lamp " + std::to_string(lamp);
+    throw ERangeError(text + " at " + TimeText(t) + " is " + std::to_string(value) +
+                      ", outside the step byte range 0..255");
+}
+
+// Called for every field of every step: the check stays inline, the message is built elsewhere.
+inline uint8_t StepByte(int32_t value, const char* what, int32_t lamp, int32_t t) {
+    if (value < 0 || value > 255) StepByteError(value, what, lamp, t);
     return static_cast<uint8_t>(value);
 }
 
@@ -45,12 +49,21 @@ void TLightSettingsClass::BuildModeInfo() {
 
     // The masks of all 1439 minute pairs in one pass per lamp: plain loops the compiler
     // vectorises, which keeps a recalculation far inside a frame.
+    // All five lamps per minute with fixed shifts: a loop over the minutes alone vectorises, one
+    // pass per lamp with its shift in a variable did not.
     std::array<uint8_t, MINUTESPERDAY + 8> stableMasks{};
-    for (size_t n = 0; n < LAMPCOUNT; ++n) {
-        const int32_t* row = fLightPattern[n].data();
-        for (size_t t = 0; t + 1 < MINUTESPERDAY; ++t)
-            stableMasks[t] =
-                static_cast<uint8_t>(stableMasks[t] | (static_cast<uint8_t>(row[t + 1] == row[t]) << n));
+    static_assert(LAMPCOUNT == 5, "one term per lamp below");
+    const int32_t* p0 = fLightPattern[0].data();
+    const int32_t* p1 = fLightPattern[1].data();
+    const int32_t* p2 = fLightPattern[2].data();
+    const int32_t* p3 = fLightPattern[3].data();
+    const int32_t* p4 = fLightPattern[4].data();
+    for (size_t t = 0; t + 1 < MINUTESPERDAY; ++t) {
+        const uint32_t m =
+            static_cast<uint32_t>(p0[t + 1] == p0[t]) | static_cast<uint32_t>(p1[t + 1] == p1[t]) << 1 |
+            static_cast<uint32_t>(p2[t + 1] == p2[t]) << 2 | static_cast<uint32_t>(p3[t + 1] == p3[t]) << 3 |
+            static_cast<uint32_t>(p4[t + 1] == p4[t]) << 4;
+        stableMasks[t] = static_cast<uint8_t>(m);
     }
     // Eight masks at once, to skip the long steady stretches between steps.
     auto EightMasks = [&](int32_t at) {

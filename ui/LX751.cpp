@@ -3,6 +3,7 @@
 #include "ErrorReport.h"
 #include "HidController.h"
 #include "dmLX751.h"
+#include "frmAbout.h"
 #include "frmLX751Main.h"
 
 #include <QIcon>
@@ -94,7 +95,7 @@ bool InitLX751Application(bool UserChoseStyle) {
                                             .arg(LX751_VERSION_PATCH)
                                             .arg(LX751_VERSION_TWEAK));
     QApplication::setDesktopFileName(QStringLiteral("lx751"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/lx751/icon.png")));
+    QApplication::setWindowIcon(LX751Icon());
     // One look on every desktop; a missing style leaves the default look.
     if (!UserChoseStyle)
         if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);

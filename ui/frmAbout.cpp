@@ -9,6 +9,17 @@ void InitLX751Resources() {
     Q_INIT_RESOURCE(lx751);
 }
 
+QIcon LX751Icon() {
+    static const QIcon icon = [] {
+        InitLX751Resources();
+        QIcon i;
+        // With its size given, the file is read when a size is first asked for, not here.
+        i.addFile(QStringLiteral(":/lx751/icon.png"), QSize(256, 256));
+        return i;
+    }();
+    return icon;
+}
+
 TAboutForm::TAboutForm(QWidget* Owner)
     : QDialog(Owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), ui(std::make_unique<Ui::TAboutForm>()) {
     InitLX751Resources();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,10 @@ class TAboutForm : public QDialog {
 
 // Registers the logo and icon of the windows' library (idempotent).
 void InitLX751Resources();
+
+// The program's icon. Decoded once, and only when a window system asks for it: decoding the
+// 256-pixel image took a tenth of the start-up's work.
+QIcon LX751Icon();
 
 // The about window while it is open.
 extern TAboutForm* AboutForm;

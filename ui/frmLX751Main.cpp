@@ -27,7 +27,7 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     : QMainWindow(Parent), ui(std::make_unique<Ui::TMainForm>()), fPendingHidCtl(std::move(HidCtl)) {
     InitLX751Resources();
     ui->setupUi(this);
-    setWindowIcon(QIcon(QStringLiteral(":/lx751/icon.png")));
+    setWindowIcon(LX751Icon());
     MainForm = this;
 
     // The progress bar shows during uploads only; the buttons under it keep their place.
