@@ -10,6 +10,7 @@
 #include "ui_frmLX751Main.h"
 
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -440,6 +441,7 @@ void TMainForm::actShowTableExecute() {
     Commit();
     RecalcPattern(fEditedSchema);
     RedrawTable(fEditedSchema);
+    ui->sgModeTable->horizontalHeader()->show();
     ui->sgModeTable->show();
     ui->tcModeChart->hide();
 }
