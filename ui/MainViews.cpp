@@ -57,6 +57,10 @@ void TMainForm::SetupChart() {
 
 void TMainForm::SetupTable() {
     QTableWidget* t = ui->sgModeTable;
+    // The table is hidden at start. A header not hidden itself sizes its sections from their texts
+    // in its bold font at once, which costs start-up the load of that font: it waits until the
+    // table is shown.
+    t->horizontalHeader()->hide();
     t->setColumnCount(8);
     // The header row is the grid's fixed row, so the data rows are the steps alone.
     t->setHorizontalHeaderLabels({QStringLiteral("Stap"), QStringLiteral("Uur"), QStringLiteral("Minuut"),
@@ -116,13 +120,16 @@ void TMainForm::DrawTable(const TModeInfo& Mode) {
     t->setUpdatesEnabled(false);
     t->setRowCount(Mode.StepCount);
     auto cell = [t](int row, int col, int value) {
+        const QString text = QString::number(value);
         QTableWidgetItem* item = t->item(row, col);
         if (item == nullptr) {
-            item = new QTableWidgetItem();
+            // Filled before it goes in, so the table hears of it once.
+            item = new QTableWidgetItem(text);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             t->setItem(row, col, item);
+        } else if (item->text() != text) {
+            item->setText(text);
         }
-        item->setText(QString::number(value));
     };
     for (int32_t k = 0; k < Mode.StepCount; ++k) {
         const TModeStep& s = Mode.Steps.at(static_cast<size_t>(k));

@@ -2,6 +2,11 @@
 
 #include "ui_frmAbout.h"
 
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QPixmap>
+
 TAboutForm* AboutForm = nullptr;
 
 // The resources sit in a static library, so they are registered by hand before first use.
@@ -12,10 +17,18 @@ void InitLX751Resources() {
 QIcon LX751Icon() {
     static const QIcon icon = [] {
         InitLX751Resources();
-        QIcon i;
-        // With its size given, the file is read when a size is first asked for, not here.
-        i.addFile(QStringLiteral(":/lx751/icon.png"), QSize(256, 256));
-        return i;
+        // A window icon needs no more than 64 pixels; the desktop entry has the large ones. The
+        // pixels are stored raw (convert icon.png -resize 64x64 -depth 8 RGBA:icon-64.rgba): an
+        // image reader would load every image plug-in at start-up to find one for the format.
+        constexpr int kSide = 64;
+        QFile file(QStringLiteral(":/lx751/icon-64.rgba"));
+        if (!file.open(QIODevice::ReadOnly)) return QIcon();
+        const QByteArray pixels = file.readAll();
+        if (pixels.size() != kSide * kSide * 4) return QIcon();
+        const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), kSide, kSide, kSide * 4,
+                           QImage::Format_RGBA8888);
+        // The image only borrows the buffer: its own copy outlives it.
+        return QIcon(QPixmap::fromImage(image.copy()));
     }();
     return icon;
 }

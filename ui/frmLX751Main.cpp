@@ -10,6 +10,7 @@
 #include "ui_frmLX751Main.h"
 
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -216,8 +217,8 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 void TMainForm::FormCreate() {
-    ui->lbSchemas->clear();
-    RefreshSchemaListbox(-1);
+    // The list and the editor start empty; the schema added below fills and enables them. (Emptying
+    // them first would disable the whole editor only to enable it again.)
     LX751Module = new TLX751Module(std::move(fPendingHidCtl));
     LX751Module->SetOnLX751Connect([this](QObject* s) { Guarded(this, [&] { LX751Connect(s); }); });
     LX751Module->SetOnLX751Disconnect([this](QObject* s) { Guarded(this, [&] { LX751Disconnect(s); }); });
@@ -440,6 +441,7 @@ void TMainForm::actShowTableExecute() {
     Commit();
     RecalcPattern(fEditedSchema);
     RedrawTable(fEditedSchema);
+    ui->sgModeTable->horizontalHeader()->show();
     ui->sgModeTable->show();
     ui->tcModeChart->hide();
 }

@@ -3,6 +3,7 @@
 
 #include "ProgramFile.h"
 
+#include <QHeaderView>
 #include <QLegend>
 #include <QLineSeries>
 #include <QMenu>
@@ -334,6 +335,14 @@ TEST_F(TMainFormTest, TableHeaderAndChartLook) {
     EXPECT_EQ(header,
               (QStringList{"Stap", "Uur", "Minuut", "Lamp 1", "Lamp 2", "Lamp 3", "Lamp 4", "Lamp 5"}));
     EXPECT_EQ(U->sgModeTable->editTriggers(), QAbstractItemView::NoEditTriggers);
+    // Shown, the table has its header row above the steps.
+    U->actShowTable->trigger();
+    QCoreApplication::processEvents();
+    const QHeaderView* head = U->sgModeTable->horizontalHeader();
+    EXPECT_TRUE(head->isVisible());
+    EXPECT_GT(head->height(), head->fontMetrics().height());
+    EXPECT_GE(U->sgModeTable->viewport()->y(), head->geometry().bottom());
+    U->actShowProgram->trigger();
 
     const QColor colours[] = {{0, 0, 255}, {255, 0, 0}, {255, 128, 0}, {255, 255, 0}, {0, 255, 0}};
     for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
