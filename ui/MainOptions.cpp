@@ -54,7 +54,7 @@ void TMainForm::SetupOptions() {
             [this](bool On) { fSettings.SetOption(kSyncClockOnConnect, On); });
     AddToPopupMenu(TPopupSection::Options, ui->actSyncClockOnConnect);
 
-    // What the last send sent, beside the spec's outcome label.
+    // What the last send sent, beside the outcome label.
     fSendSummary = new QLabel(this);
     fSendSummary->setObjectName(QStringLiteral("lbSendSummary"));
     fSendSummary->setTextFormat(Qt::PlainText);

@@ -29,10 +29,10 @@ check "a missing lx751ctl is reported" 1 "$(verify_units "$scratch/nobin" | grep
 # The nightly run on the nights summer time starts and ends: it comes after the change, so it
 # already carries the new offset, and it comes once. The EU rule as a POSIX TZ string (summer
 # time from the last Sunday of March 02:00 to the last Sunday of October 03:00) needs no tzdata.
-spec=$(sed -n 's/^OnCalendar=//p' "$units/lx751-sync-clock.timer")
+calendar=$(sed -n 's/^OnCalendar=//p' "$units/lx751-sync-clock.timer")
 while IFS='|' read -r name night next_day; do
     runs=$(TZ=CET-1CEST,M3.5.0,M10.5.0/3 systemd-analyze calendar --iterations=2 \
-        --base-time="${night%% *} 00:00:00" "$spec" |
+        --base-time="${night%% *} 00:00:00" "$calendar" |
         sed -n 's/^ *\(Next elapse\|Iter\. #2\): [A-Za-z]* \([0-9-]*\) [0-9:]* \([A-Z]*\)$/\2 \3/p' |
         tr '\n' ' ')
     check "$name: first run that night, second the next night" "$night $next_day " "$runs"
