@@ -432,8 +432,10 @@ void TMainForm::actShowProgramExecute() {
     Commit();
     RecalcPattern(fEditedSchema);
     RedrawChart(fEditedSchema);
-    ui->tcModeChart->show();
+    // Hide first: for a moment with both shown the layout would ask for both heights, and the
+    // window would grow to the screen's height and stay there.
     ui->sgModeTable->hide();
+    ui->tcModeChart->show();
 }
 
 void TMainForm::actShowTableExecute() {
@@ -442,8 +444,8 @@ void TMainForm::actShowTableExecute() {
     RecalcPattern(fEditedSchema);
     RedrawTable(fEditedSchema);
     ui->sgModeTable->horizontalHeader()->show();
+    ui->tcModeChart->hide(); // first, as above
     ui->sgModeTable->show();
-    ui->tcModeChart->hide();
 }
 
 void TMainForm::actAboutExecute() {

@@ -126,6 +126,22 @@ TEST_F(TMainFormTest, NoticeElidesRatherThanWidenTheWindow) {
     EXPECT_TRUE(U->lbPlayNotice->IsElided());
 }
 
+// Switching between chart and table must not change the window's size: on a laptop screen a few
+// pixels more push the window's bottom off the screen.
+TEST_F(TMainFormTest, ChartAndTableSwapWithoutResizingTheWindow) {
+    Form->resize(kLaptopClient.width(), kLaptopClient.height() - 40);
+    LayoutWalk::Settle(Form.get());
+    const QSize before = Form->size();
+    U->actShowTable->trigger();
+    LayoutWalk::Settle(Form.get());
+    EXPECT_TRUE(U->sgModeTable->isVisible());
+    EXPECT_EQ(Form->size(), before) << "minimum with the table: " << Form->minimumSizeHint().height()
+                                    << ", table " << U->sgModeTable->minimumSizeHint().height();
+    U->actShowProgram->trigger();
+    LayoutWalk::Settle(Form.get());
+    EXPECT_EQ(Form->size(), before);
+}
+
 TEST_F(TMainFormTest, OpensAtDesignSizeOrScreenSizeCentredAndThenWhereItWasLeft) {
     Form->hide();
     Form->PlaceOnScreen();
