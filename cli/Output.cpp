@@ -1,5 +1,7 @@
 #include "Output.h"
 
+#include "Utf8.h"
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -9,36 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The length of the valid UTF-8 sequence at `k`, or 0 (overlong forms, surrogates and code
-// points above U+10FFFF are not valid).
-size_t Utf8Length(std::string_view s, size_t k) {
-    const auto c = static_cast<unsigned char>(s[k]);
-    size_t len;
-    unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF)
-        len = 2;
-    else if (c == 0xE0)
-        len = 3, lo = 0xA0;
-    else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
-        len = 3;
-    else if (c == 0xED)
-        len = 3, hi = 0x9F;
-    else if (c == 0xF0)
-        len = 4, lo = 0x90;
-    else if (c >= 0xF1 && c <= 0xF3)
-        len = 4;
-    else if (c == 0xF4)
-        len = 4, hi = 0x8F;
-    else
-        return 0;
-    if (k + len > s.size()) return 0;
-    const auto second = static_cast<unsigned char>(s[k + 1]);
-    if (second < lo || second > hi) return 0;
-    for (size_t j = 2; j < len; ++j)
-        if ((static_cast<unsigned char>(s[k + j]) & 0xC0) != 0x80) return 0;
-    return len;
-}
 
 void AppendHex(std::string& out, unsigned char byte) {
     static constexpr char digits[] = "0123456789abcdef";
@@ -66,7 +38,7 @@ std::string TerminalText(std::string_view text) {
         } else if (c < 0x80) {
             out += static_cast<char>(c);
             ++k;
-        } else if (const size_t len = Utf8Length(text, k); len == 0) {
+        } else if (const size_t len = Utf8SequenceLength(text, k); len == 0) {
             AppendHex(out, c);
             ++k;
         } else if (c == 0xC2 && static_cast<unsigned char>(text[k + 1]) < 0xA0) {

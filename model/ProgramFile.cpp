@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "LightSchemas.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,46 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view BOM = "\xEF\xBB\xBF";
-
-// Offset of the first byte that breaks UTF-8 (overlong forms, surrogates and code points above
-// U+10FFFF included), or npos.
-size_t FirstInvalidUtf8(std::string_view s) {
-    size_t k = 0;
-    while (k < s.size()) {
-        const auto c = static_cast<unsigned char>(s[k]);
-        if (c < 0x80) {
-            ++k;
-            continue;
-        }
-        size_t len;
-        unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
-        if (c >= 0xC2 && c <= 0xDF)
-            len = 2;
-        else if (c == 0xE0)
-            len = 3, lo = 0xA0;
-        else if (c >= 0xE1 && c <= 0xEC)
-            len = 3;
-        else if (c == 0xED)
-            len = 3, hi = 0x9F;
-        else if (c >= 0xEE && c <= 0xEF)
-            len = 3;
-        else if (c == 0xF0)
-            len = 4, lo = 0x90;
-        else if (c >= 0xF1 && c <= 0xF3)
-            len = 4;
-        else if (c == 0xF4)
-            len = 4, hi = 0x8F;
-        else
-            return k;
-        if (k + len > s.size()) return k;
-        const auto second = static_cast<unsigned char>(s[k + 1]);
-        if (second < lo || second > hi) return k;
-        for (size_t j = 2; j < len; ++j)
-            if ((static_cast<unsigned char>(s[k + j]) & 0xC0) != 0x80) return k;
-        k += len;
-    }
-    return std::string_view::npos;
-}
 
 std::string ErrnoText(int err) {
     return std::strerror(err);

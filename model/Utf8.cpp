@@ -1,0 +1,42 @@
+#include "Utf8.h"
+
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t k) {
+    const auto c = static_cast<unsigned char>(s[k]);
+    std::size_t len;
+    unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF)
+        len = 2;
+    else if (c == 0xE0)
+        len = 3, lo = 0xA0;
+    else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
+        len = 3;
+    else if (c == 0xED)
+        len = 3, hi = 0x9F;
+    else if (c == 0xF0)
+        len = 4, lo = 0x90;
+    else if (c >= 0xF1 && c <= 0xF3)
+        len = 4;
+    else if (c == 0xF4)
+        len = 4, hi = 0x8F;
+    else
+        return 0;
+    if (k + len > s.size()) return 0;
+    const auto second = static_cast<unsigned char>(s[k + 1]);
+    if (second < lo || second > hi) return 0;
+    for (std::size_t j = 2; j < len; ++j)
+        if ((static_cast<unsigned char>(s[k + j]) & 0xC0) != 0x80) return 0;
+    return len;
+}
+
+std::size_t FirstInvalidUtf8(std::string_view s) {
+    for (std::size_t k = 0; k < s.size();) {
+        if (static_cast<unsigned char>(s[k]) < 0x80) {
+            ++k;
+            continue;
+        }
+        const std::size_t len = Utf8SequenceLength(s, k);
+        if (len == 0) return k;
+        k += len;
+    }
+    return std::string_view::npos;
+}
