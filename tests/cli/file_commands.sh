@@ -3,25 +3,7 @@
 set -u
 ctl=$1
 data=$2
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-passed=0
-
-check() { # check NAME EXPECTED ACTUAL
-    if [ "$2" == "$3" ]; then
-        passed=$((passed + 1))
-    else
-        echo "FAIL: $1: expected [$2], got [$3]"
-        failures=$((failures + 1))
-    fi
-}
-run() { # run ARGS... ; sets rc, out, err
-    "$ctl" "$@" >"$dir/out" 2>"$dir/err"
-    rc=$?
-    out=$(cat "$dir/out")
-    err=$(cat "$dir/err")
-}
+source "$(dirname "$0")/support.sh"
 
 # new: BOM, the first line, no line break at the end, and the slot names.
 run new "$dir/new.lx751"
@@ -136,5 +118,4 @@ for command in new rewrite steps pattern; do
     check "$command --help" "0 1" "$rc $(echo "$out" | grep -c "^Usage: lx751ctl $command")"
 done
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

@@ -6,25 +6,7 @@ set -u
 ctl=$1
 data=$2
 model="$(dirname "$0")/played_model.awk"
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-passed=0
-
-check() { # check NAME EXPECTED ACTUAL
-    if [ "$2" == "$3" ]; then
-        passed=$((passed + 1))
-    else
-        echo "FAIL: $1: expected [$2], got [$3]"
-        failures=$((failures + 1))
-    fi
-}
-run() { # run ARGS... ; sets rc, out, err
-    "$ctl" "$@" >"$dir/out" 2>"$dir/err"
-    rc=$?
-    out=$(cat "$dir/out")
-    err=$(cat "$dir/err")
-}
+source "$(dirname "$0")/support.sh"
 
 # One schema object of a program file: name, then the 26 numbers in the file's order (day start,
 # interval and peak length, interval L1..L5, peak L1..L5, evening start and L1..L5, night start
@@ -143,5 +125,4 @@ check "build error names the slot" 1 "$(echo "$err" | grep -c 'level.lx751, slot
 run check --help
 check "check --help" "0 1" "$rc $(echo "$out" | grep -c '^Usage: lx751ctl check FILE \[--csv\] \[--fit\]')"
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

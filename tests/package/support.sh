@@ -1,22 +1,6 @@
-# Sourced by the package tests: a scratch folder, check(), and the units check.
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-passed=0
-
-check() { # check NAME EXPECTED ACTUAL
-    if [ "$2" == "$3" ]; then
-        passed=$((passed + 1))
-    else
-        echo "FAIL: $1: expected [$2], got [$3]"
-        failures=$((failures + 1))
-    fi
-}
-
-finish() {
-    echo "$passed passed, $failures failed"
-    [ "$failures" -eq 0 ]
-}
+# Sourced by the package tests: check(), finish() and the scratch folder from ../check.sh, and
+# the units check.
+source "$(dirname "${BASH_SOURCE[0]}")/../check.sh"
 
 # verify_units ROOT: systemd-analyze verify on our two units under ROOT/usr/lib/systemd/system,
 # which must also hold ROOT/usr/bin/lx751ctl. The units they name (sysinit.target, timers.target
