@@ -42,21 +42,6 @@ void TSchemaEditCommand::redo() {
     fHost.RestoreSchemaState(fAfter);
 }
 
-TAddSchemaCommand::TAddSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After)
-    : TSchemaEditCommand(Host, QStringLiteral("Schema toevoegen"), std::move(Before), std::move(After)) {}
-
-TDeleteSchemaCommand::TDeleteSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After)
-    : TSchemaEditCommand(Host, QStringLiteral("Schema verwijderen"), std::move(Before), std::move(After)) {}
-
-TMoveSchemaCommand::TMoveSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After)
-    : TSchemaEditCommand(Host, QStringLiteral("Schema verplaatsen"), std::move(Before), std::move(After)) {}
-
-TResetSchemaCommand::TResetSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After)
-    : TSchemaEditCommand(Host, QStringLiteral("Standaard waarden"), std::move(Before), std::move(After)) {}
-
-TCommitEditorCommand::TCommitEditorCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After)
-    : TSchemaEditCommand(Host, QStringLiteral("Schema wijzigen"), std::move(Before), std::move(After)) {}
-
 TRenameSchemaCommand::TRenameSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After,
                                            int Run)
     : TSchemaEditCommand(Host, QStringLiteral("Naam wijzigen"), std::move(Before), std::move(After)),

@@ -1,4 +1,5 @@
-// The undoable edits of the schema list, one class per kind. Each is recorded after the window
+// The undoable edits of the schema list: one command named after its kind, and the rename that
+// merges keystrokes. Each is recorded after the window
 // made the edit: it holds the stored values of all ten slots and the current slot before and after,
 // so undo and redo put back a state that the collection really had (named schemas always lead).
 #pragma once
@@ -38,47 +39,22 @@ class TSchemaStateHost {
     ~TSchemaStateHost() = default;
 };
 
+// Add, delete, move, reset, and the editor's values going into the schema at a commit point.
 class TSchemaEditCommand : public QUndoCommand {
   public:
+    TSchemaEditCommand(TSchemaStateHost& Host, const QString& Text, TSchemaState Before, TSchemaState After);
     void undo() override;
     void redo() override;
     const TSchemaState& Before() const { return fBefore; }
     const TSchemaState& After() const { return fAfter; }
 
   protected:
-    TSchemaEditCommand(TSchemaStateHost& Host, const QString& Text, TSchemaState Before, TSchemaState After);
     TSchemaStateHost& fHost;
     TSchemaState fBefore;
     TSchemaState fAfter;
 
   private:
     bool fJustRecorded = true; // the edit is already made when the command is pushed
-};
-
-class TAddSchemaCommand : public TSchemaEditCommand {
-  public:
-    TAddSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After);
-};
-
-class TDeleteSchemaCommand : public TSchemaEditCommand {
-  public:
-    TDeleteSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After);
-};
-
-class TMoveSchemaCommand : public TSchemaEditCommand {
-  public:
-    TMoveSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After);
-};
-
-class TResetSchemaCommand : public TSchemaEditCommand {
-  public:
-    TResetSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After);
-};
-
-// The editor's values going into the current schema at one of the commit points.
-class TCommitEditorCommand : public TSchemaEditCommand {
-  public:
-    TCommitEditorCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After);
 };
 
 // The name as it is typed: the keystrokes of one typing run on one slot merge into one step.

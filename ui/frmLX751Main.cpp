@@ -141,11 +141,17 @@ template <typename M> void TMainForm::OnTriggered(QAction* Action, M Handler) {
             [this, Handler] { Guarded(this, [this, Handler] { (this->*Handler)(); }); });
 }
 
-template <typename C, typename... A> void TMainForm::Record(const TSchemaState& Before, A... Args) {
+void TMainForm::Record(const TSchemaState& Before, const QString& What) {
     TSchemaState after = State();
     if (after.SameSlots(Before)) return;
-    if constexpr (!std::is_same_v<C, TRenameSchemaCommand>) ++fNameRun;
-    fUndoStack->push(new C(*this, Before, std::move(after), Args...));
+    ++fNameRun; // typing a name after this edit is a new undo step
+    fUndoStack->push(new TSchemaEditCommand(*this, What, Before, std::move(after)));
+}
+
+void TMainForm::RecordRename(const TSchemaState& Before) {
+    TSchemaState after = State();
+    if (after.SameSlots(Before)) return;
+    fUndoStack->push(new TRenameSchemaCommand(*this, Before, std::move(after), fNameRun));
 }
 
 void TMainForm::BindButton(QAbstractButton* Button, QAction* Action) {
@@ -348,7 +354,7 @@ void TMainForm::edSchemaNameChange() {
     fLightSchemas.LightSchema(fEditedSchema)->SetName(name.toStdString());
     if (QListWidgetItem* item = ui->lbSchemas->item(fEditedSchema)) item->setText(name);
     // Filled in by the program (a schema shown, an edit undone) it is no edit of its own.
-    if (!fSettingEditor) Record<TRenameSchemaCommand>(before, fNameRun);
+    if (!fSettingEditor) RecordRename(before);
 }
 
 void TMainForm::Commit() {
@@ -356,7 +362,7 @@ void TMainForm::Commit() {
     const TSchemaState before = State();
     GetLightParametersFromUI(*fLightSchemas.LightSchema(fEditedSchema));
     fEditorTouched = false;
-    Record<TCommitEditorCommand>(before);
+    Record(before, QStringLiteral("Schema wijzigen"));
     UpdateUndoActions();
 }
 
@@ -393,27 +399,27 @@ void TMainForm::actAddModeExecute() {
     Commit();
     const TSchemaState before = State();
     RefreshSchemaListbox(fLightSchemas.AddNewSchema());
-    Record<TAddSchemaCommand>(before);
+    Record(before, QStringLiteral("Schema toevoegen"));
 }
 
 void TMainForm::actMoveModeUpExecute() {
     Commit();
     const TSchemaState before = State();
     RefreshSchemaListbox(fLightSchemas.MoveSchemaUp(fEditedSchema));
-    Record<TMoveSchemaCommand>(before);
+    Record(before, QStringLiteral("Schema verplaatsen"));
 }
 
 void TMainForm::actMoveModeDownExecute() {
     Commit();
     const TSchemaState before = State();
     RefreshSchemaListbox(fLightSchemas.MoveSchemaDown(fEditedSchema));
-    Record<TMoveSchemaCommand>(before);
+    Record(before, QStringLiteral("Schema verplaatsen"));
 }
 
 void TMainForm::actDeleteModeExecute() {
     const TSchemaState before = State();
     RefreshSchemaListbox(fLightSchemas.DeleteSchema(fEditedSchema));
-    Record<TDeleteSchemaCommand>(before);
+    Record(before, QStringLiteral("Schema verwijderen"));
 }
 
 void TMainForm::actResetModeExecute() {
@@ -424,7 +430,7 @@ void TMainForm::actResetModeExecute() {
     RecalcPattern(fEditedSchema);
     RedrawChart(fEditedSchema);
     RedrawTable(fEditedSchema);
-    Record<TResetSchemaCommand>(before);
+    Record(before, QStringLiteral("Standaard waarden"));
 }
 
 void TMainForm::actShowProgramExecute() {

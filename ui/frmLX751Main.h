@@ -132,8 +132,10 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
 
     // Undo (frmLX751Main.cpp)
     TSchemaState State() const { return TSchemaState::Capture(fLightSchemas, fEditedSchema); }
-    // Pushes an edit of kind C when the slots differ from `Before`.
-    template <typename C, typename... A> void Record(const TSchemaState& Before, A... Args);
+    // Push the edit just made, named `What`, when the slots differ from `Before`; a rename
+    // merges with the keystrokes before it.
+    void Record(const TSchemaState& Before, const QString& What);
+    void RecordRename(const TSchemaState& Before);
     void RestoreSchemaState(const TSchemaState& State) override;
 
     // Files and caption (MainFile.cpp)
