@@ -9,10 +9,12 @@
 #include "PlayedProgram.h"
 #include "ui_frmLX751Main.h"
 
+#include <QBoxLayout>
 #include <QChart>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -55,24 +57,42 @@ void TMainForm::SetupChart() {
     UpdateNowLine();
 }
 
-void TMainForm::SetupTable() {
-    QTableWidget* t = ui->sgModeTable;
-    // The table is hidden at start. A header not hidden itself sizes its sections from their texts
-    // in its bold font at once, which costs start-up the load of that font: it waits until the
-    // table is shown.
-    t->horizontalHeader()->hide();
-    t->setColumnCount(8);
+QTableWidget* TMainForm::ModeTable() {
+    if (fModeTable != nullptr) return fModeTable;
+    // Made on first use: many sessions never open the table, and making a table view is a good
+    // part of what the window does before its first paint.
+    auto* t = new QTableWidget(ui->tcModeChart->parentWidget());
+    t->setObjectName(QStringLiteral("sgModeTable"));
+    t->setVisible(false);
+    QSizePolicy grow(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    grow.setVerticalStretch(1);
+    t->setSizePolicy(grow);
+    t->setMinimumSize(300, 200);
+    SetupTable(t);
+    // In the chart's place, right below it.
+    auto* box = qobject_cast<QBoxLayout*>(ui->tcModeChart->parentWidget()->layout());
+    box->insertWidget(box->indexOf(ui->tcModeChart) + 1, t);
+    fModeTable = t;
+    DrawTable(fShown.Mode);
+    return t;
+}
+
+void TMainForm::SetupTable(QTableWidget* Table) {
+    // A header not hidden itself sizes its sections from their texts in its bold font at once: it
+    // waits until the table is shown.
+    Table->horizontalHeader()->hide();
+    Table->setColumnCount(8);
     // The header row is the grid's fixed row, so the data rows are the steps alone.
-    t->setHorizontalHeaderLabels({QStringLiteral("Stap"), QStringLiteral("Uur"), QStringLiteral("Minuut"),
-                                  QStringLiteral("Lamp 1"), QStringLiteral("Lamp 2"),
-                                  QStringLiteral("Lamp 3"), QStringLiteral("Lamp 4"),
-                                  QStringLiteral("Lamp 5")});
-    t->verticalHeader()->setVisible(false);
-    t->horizontalHeader()->setDefaultSectionSize(64);
-    t->verticalHeader()->setDefaultSectionSize(24);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionMode(QAbstractItemView::NoSelection);
-    t->setFocusPolicy(Qt::NoFocus);
+    Table->setHorizontalHeaderLabels({QStringLiteral("Stap"), QStringLiteral("Uur"), QStringLiteral("Minuut"),
+                                      QStringLiteral("Lamp 1"), QStringLiteral("Lamp 2"),
+                                      QStringLiteral("Lamp 3"), QStringLiteral("Lamp 4"),
+                                      QStringLiteral("Lamp 5")});
+    Table->verticalHeader()->setVisible(false);
+    Table->horizontalHeader()->setDefaultSectionSize(64);
+    Table->verticalHeader()->setDefaultSectionSize(24);
+    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table->setSelectionMode(QAbstractItemView::NoSelection);
+    Table->setFocusPolicy(Qt::NoFocus);
 }
 
 void TMainForm::RecalcPattern(int32_t Schema) {
@@ -95,6 +115,14 @@ void TMainForm::RedrawChart(int32_t Schema) {
 }
 
 void TMainForm::DrawChart(const TLightPattern& Pattern) {
+    // Until the window is first shown the chart has no size yet: series filled now would be laid
+    // out twice, at a provisional size and again at the real one. The drawing waits for the show,
+    // which comes before the first paint.
+    if (!testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+        fFirstChart = std::make_unique<TLightPattern>(Pattern);
+        return;
+    }
+    fFirstChart.reset();
     // One replace() per series: the chart lays itself out once instead of once per point.
     for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
         const auto& levels = Pattern[static_cast<size_t>(lamp)];
@@ -110,13 +138,23 @@ void TMainForm::DrawChart(const TLightPattern& Pattern) {
             PlayedLinePoints(played[static_cast<size_t>(lamp)]));
 }
 
+void TMainForm::showEvent(QShowEvent* Event) {
+    // The children have their sizes by now (see DrawChart).
+    if (fFirstChart) {
+        const std::unique_ptr<TLightPattern> first = std::move(fFirstChart);
+        Guarded(this, [&] { DrawChart(*first); });
+    }
+    QMainWindow::showEvent(Event);
+}
+
 void TMainForm::RedrawTable(int32_t) {
-    // The steps the dimmer would get: the schema's own, or its best fit.
-    DrawTable(fShown.Mode);
+    // The steps the dimmer would get: the schema's own, or its best fit. A table not made yet is
+    // filled when it is made.
+    if (fModeTable != nullptr) DrawTable(fShown.Mode);
 }
 
 void TMainForm::DrawTable(const TModeInfo& Mode) {
-    QTableWidget* t = ui->sgModeTable;
+    QTableWidget* t = fModeTable;
     t->setUpdatesEnabled(false);
     t->setRowCount(Mode.StepCount);
     auto cell = [t](int row, int col, int value) {
@@ -189,7 +227,7 @@ void TMainForm::LiveRedraw() {
     fShown = AnalyseSlot(scratch, StepsBestFit());
     ShowPlayState();
     if (ui->tcModeChart->isVisibleTo(this)) DrawChart(scratch.LightPattern());
-    if (ui->sgModeTable->isVisibleTo(this)) DrawTable(fShown.Mode);
+    if (fModeTable != nullptr && fModeTable->isVisibleTo(this)) DrawTable(fShown.Mode);
 }
 
 void TMainForm::SetClock(TClock Now) {

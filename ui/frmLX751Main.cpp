@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -120,7 +121,6 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
 
     UpdateCaption();
     SetupChart();
-    SetupTable();
     SetupOptions();
     SetupPlayDay();
     FormCreate();
@@ -440,7 +440,7 @@ void TMainForm::actShowProgramExecute() {
     RedrawChart(fEditedSchema);
     // Hide first: for a moment with both shown the layout would ask for both heights, and the
     // window would grow to the screen's height and stay there.
-    ui->sgModeTable->hide();
+    if (fModeTable != nullptr) fModeTable->hide();
     ui->tcModeChart->show();
 }
 
@@ -449,9 +449,10 @@ void TMainForm::actShowTableExecute() {
     Commit();
     RecalcPattern(fEditedSchema);
     RedrawTable(fEditedSchema);
-    ui->sgModeTable->horizontalHeader()->show();
+    QTableWidget* table = ModeTable();
+    table->horizontalHeader()->show();
     ui->tcModeChart->hide(); // first, as above
-    ui->sgModeTable->show();
+    table->show();
 }
 
 void TMainForm::actAboutExecute() {

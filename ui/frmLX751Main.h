@@ -25,6 +25,7 @@ class QAbstractButton;
 class QLabel;
 class QLineSeries;
 class QMenu;
+class QTableWidget;
 class QTimer;
 class QUndoStack;
 class TDayPlayer;
@@ -99,9 +100,13 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     // The player behind "Dag afspelen" (tests give it their own clock), and its durations.
     TDayPlayer& DayPlayer() { return *fPlayer; }
     QMenu* PlayDayMenu() const { return fPlayMenu; }
+    // The step table `sgModeTable`, below the chart and hidden until "Tabel verversen". It is made
+    // on first use, filled with the shown schema's steps.
+    QTableWidget* ModeTable();
 
   protected:
     void closeEvent(QCloseEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
   private:
@@ -152,7 +157,7 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
 
     // Views (MainViews.cpp)
     void SetupChart();
-    void SetupTable();
+    void SetupTable(QTableWidget* Table);
     void RecalcPattern(int32_t Schema);
     void RedrawChart(int32_t Schema);
     void RedrawTable(int32_t Schema);
@@ -209,6 +214,9 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     QString fFileName;
     std::array<QLineSeries*, 5> fSeries{};
     std::array<QLineSeries*, 5> fPlayedSeries{};
+    QTableWidget* fModeTable = nullptr; // see ModeTable()
+    // The chart's first drawing, kept until the window is first shown (see DrawChart).
+    std::unique_ptr<TLightPattern> fFirstChart;
     TSlotPlay fShown;             // the shown schema's steps and how they play
     QTimer* fLiveTimer = nullptr; // the next live redraw
     QElapsedTimer fSinceLive;     // since the last live redraw

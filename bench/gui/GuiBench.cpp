@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QValueAxis>
@@ -140,7 +141,7 @@ void RefreshRows() {
     const TTimes table = MedianMs(50, [&] {
         u.nbPeakL1->setValue(50 + (level++ % 40));
         u.actShowTable->trigger();
-        Paint(u.sgModeTable, tableImage);
+        Paint(form.ModeTable(), tableImage);
     });
 
     // The bare chart: the same five series replaced in one go and painted, same size.

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QTableWidget>
 
 #include <algorithm>
 #include <cstdlib>
@@ -134,9 +135,9 @@ TEST_F(TMainFormTest, ChartAndTableSwapWithoutResizingTheWindow) {
     const QSize before = Form->size();
     U->actShowTable->trigger();
     LayoutWalk::Settle(Form.get());
-    EXPECT_TRUE(U->sgModeTable->isVisible());
+    EXPECT_TRUE(Form->ModeTable()->isVisible());
     EXPECT_EQ(Form->size(), before) << "minimum with the table: " << Form->minimumSizeHint().height()
-                                    << ", table " << U->sgModeTable->minimumSizeHint().height();
+                                    << ", table " << Form->ModeTable()->minimumSizeHint().height();
     U->actShowProgram->trigger();
     LayoutWalk::Settle(Form.get());
     EXPECT_EQ(Form->size(), before);

@@ -7,6 +7,7 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QMenu>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QValueAxis>
 
@@ -59,7 +60,7 @@ TEST_F(TMainFormTest, StartsWithOneDefaultSchemaShownCalculatedAndDrawn) {
     // The chart is shown and drawn, the table filled but hidden.
     EXPECT_TRUE(U->tcModeChart->isVisible());
     EXPECT_FALSE(U->tcModeChart->IsGreyed());
-    EXPECT_FALSE(U->sgModeTable->isVisible());
+    EXPECT_FALSE(Form->ModeTable()->isVisible());
     const TLightPattern& pattern = Form->LightSchemas().LightSchema(0)->LightPattern();
     for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
         const QList<QPointF> pts = Form->Series(lamp)->points();
@@ -70,11 +71,11 @@ TEST_F(TMainFormTest, StartsWithOneDefaultSchemaShownCalculatedAndDrawn) {
             EXPECT_EQ(pts[i].y(), pattern[static_cast<size_t>(lamp)][static_cast<size_t>(i)]);
     }
     const TModeInfo& info = Form->LightSchemas().LightSchema(0)->ModeInfo();
-    ASSERT_EQ(U->sgModeTable->rowCount(), info.StepCount);
-    EXPECT_EQ(U->sgModeTable->item(0, 0)->text(), "1");
-    EXPECT_EQ(U->sgModeTable->item(info.StepCount - 1, 0)->text(), QString::number(info.StepCount));
-    EXPECT_EQ(U->sgModeTable->item(0, 1)->text(), QString::number(info.Steps[0].Hour));
-    EXPECT_EQ(U->sgModeTable->item(0, 7)->text(), QString::number(info.Steps[0].L5));
+    ASSERT_EQ(Form->ModeTable()->rowCount(), info.StepCount);
+    EXPECT_EQ(Form->ModeTable()->item(0, 0)->text(), "1");
+    EXPECT_EQ(Form->ModeTable()->item(info.StepCount - 1, 0)->text(), QString::number(info.StepCount));
+    EXPECT_EQ(Form->ModeTable()->item(0, 1)->text(), QString::number(info.Steps[0].Hour));
+    EXPECT_EQ(Form->ModeTable()->item(0, 7)->text(), QString::number(info.Steps[0].L5));
 
     // No dimmer: the status shows the start texts and the device commands stay off.
     EXPECT_EQ(U->lbLX751Connect->text(), "LX751 niet aangesloten");
@@ -260,7 +261,7 @@ TEST_F(TMainFormTest, DeletingTheLastSchemaDisablesTheEditorAndAddStillWorks) {
     EXPECT_EQ(coloured, 0);
 
     // Nothing to refresh: neither the buttons nor the menu do anything.
-    U->sgModeTable->hide();
+    Form->ModeTable()->hide();
     U->tcModeChart->show();
     U->actShowTable->trigger();
     EXPECT_TRUE(U->tcModeChart->isVisible());
@@ -299,14 +300,14 @@ TEST_F(TMainFormTest, EditorIsCommittedOnSwitchAndRefreshOnly) {
     // The table refresh commits and shows the edited steps; the chart refresh redraws the same.
     U->nbIntervalL1->setValue(3);
     U->actShowTable->trigger();
-    EXPECT_TRUE(U->sgModeTable->isVisible());
+    EXPECT_TRUE(Form->ModeTable()->isVisible());
     EXPECT_FALSE(U->tcModeChart->isVisible());
     const TModeInfo& info = Form->LightSchemas().LightSchema(1)->ModeInfo();
     EXPECT_EQ(Form->LightSchemas().LightSchema(1)->DayIntervalL1(), 3);
-    EXPECT_EQ(U->sgModeTable->rowCount(), info.StepCount);
+    EXPECT_EQ(Form->ModeTable()->rowCount(), info.StepCount);
     U->actShowProgram->trigger();
     EXPECT_TRUE(U->tcModeChart->isVisible());
-    EXPECT_FALSE(U->sgModeTable->isVisible());
+    EXPECT_FALSE(Form->ModeTable()->isVisible());
     const TLightPattern& p = Form->LightSchemas().LightSchema(1)->LightPattern();
     EXPECT_EQ(Form->Series(0)->at(12 * 60).y(), p[0][12 * 60]);
 }
@@ -317,31 +318,31 @@ TEST_F(TMainFormTest, TooComplexWarningOncePerRecalculationAndTableShows50Steps)
     U->actShowTable->trigger();
     const QString warning = "Dit schema is te complex en past niet in de LX751.";
     EXPECT_EQ(LX751Dialogs::TakeMessages(), QStringList{warning});
-    EXPECT_EQ(U->sgModeTable->rowCount(), 50);
+    EXPECT_EQ(Form->ModeTable()->rowCount(), 50);
     U->actShowProgram->trigger();
     EXPECT_EQ(LX751Dialogs::TakeMessages(), QStringList{warning});
 
     // Back to a simple schema: the table shrinks to the new steps only.
     U->actResetMode->trigger();
     EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
-    EXPECT_EQ(U->sgModeTable->rowCount(), Form->LightSchemas().LightSchema(0)->ModeInfo().StepCount);
-    EXPECT_LT(U->sgModeTable->rowCount(), 50);
+    EXPECT_EQ(Form->ModeTable()->rowCount(), Form->LightSchemas().LightSchema(0)->ModeInfo().StepCount);
+    EXPECT_LT(Form->ModeTable()->rowCount(), 50);
 }
 
 TEST_F(TMainFormTest, TableHeaderAndChartLook) {
     QStringList header;
-    for (int c = 0; c < U->sgModeTable->columnCount(); ++c)
-        header << U->sgModeTable->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < Form->ModeTable()->columnCount(); ++c)
+        header << Form->ModeTable()->horizontalHeaderItem(c)->text();
     EXPECT_EQ(header,
               (QStringList{"Stap", "Uur", "Minuut", "Lamp 1", "Lamp 2", "Lamp 3", "Lamp 4", "Lamp 5"}));
-    EXPECT_EQ(U->sgModeTable->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(Form->ModeTable()->editTriggers(), QAbstractItemView::NoEditTriggers);
     // Shown, the table has its header row above the steps.
     U->actShowTable->trigger();
     QCoreApplication::processEvents();
-    const QHeaderView* head = U->sgModeTable->horizontalHeader();
+    const QHeaderView* head = Form->ModeTable()->horizontalHeader();
     EXPECT_TRUE(head->isVisible());
     EXPECT_GT(head->height(), head->fontMetrics().height());
-    EXPECT_GE(U->sgModeTable->viewport()->y(), head->geometry().bottom());
+    EXPECT_GE(Form->ModeTable()->viewport()->y(), head->geometry().bottom());
     U->actShowProgram->trigger();
 
     const QColor colours[] = {{0, 0, 255}, {255, 0, 0}, {255, 128, 0}, {255, 255, 0}, {0, 255, 0}};
