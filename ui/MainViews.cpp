@@ -115,14 +115,6 @@ void TMainForm::RedrawChart(int32_t Schema) {
 }
 
 void TMainForm::DrawChart(const TLightPattern& Pattern) {
-    // Until the window is first shown the chart has no size yet: series filled now would be laid
-    // out twice, at a provisional size and again at the real one. The drawing waits for the show,
-    // which comes before the first paint.
-    if (!testAttribute(Qt::WA_WState_ExplicitShowHide)) {
-        fFirstChart = std::make_unique<TLightPattern>(Pattern);
-        return;
-    }
-    fFirstChart.reset();
     // One replace() per series: the chart lays itself out once instead of once per point.
     for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
         const auto& levels = Pattern[static_cast<size_t>(lamp)];
@@ -136,15 +128,6 @@ void TMainForm::DrawChart(const TLightPattern& Pattern) {
     for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp)
         fPlayedSeries[static_cast<size_t>(lamp)]->replace(
             PlayedLinePoints(played[static_cast<size_t>(lamp)]));
-}
-
-void TMainForm::showEvent(QShowEvent* Event) {
-    // The children have their sizes by now (see DrawChart).
-    if (fFirstChart) {
-        const std::unique_ptr<TLightPattern> first = std::move(fFirstChart);
-        Guarded(this, [&] { DrawChart(*first); });
-    }
-    QMainWindow::showEvent(Event);
 }
 
 void TMainForm::RedrawTable(int32_t) {

@@ -106,7 +106,6 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
 
   protected:
     void closeEvent(QCloseEvent* Event) override;
-    void showEvent(QShowEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
   private:
@@ -215,8 +214,6 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     std::array<QLineSeries*, 5> fSeries{};
     std::array<QLineSeries*, 5> fPlayedSeries{};
     QTableWidget* fModeTable = nullptr; // see ModeTable()
-    // The chart's first drawing, kept until the window is first shown (see DrawChart).
-    std::unique_ptr<TLightPattern> fFirstChart;
     TSlotPlay fShown;             // the shown schema's steps and how they play
     QTimer* fLiveTimer = nullptr; // the next live redraw
     QElapsedTimer fSinceLive;     // since the last live redraw
