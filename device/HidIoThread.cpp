@@ -52,6 +52,8 @@ void THidIoThread::Write(const uint8_t* Data, std::size_t Count) {
         fWrites.emplace_back(Data, Data + Count);
     }
     fWakeup.Signal();
+    // A request queued by the answer handler goes out while the handler still runs.
+    fHandOff.Nudge();
 }
 
 bool THidIoThread::TakeWrite(std::vector<uint8_t>& Report) {
@@ -60,6 +62,12 @@ bool THidIoThread::TakeWrite(std::vector<uint8_t>& Report) {
     Report = std::move(fWrites.front());
     fWrites.pop_front();
     return true;
+}
+
+void THidIoThread::WriteQueued(std::vector<uint8_t>& Report) {
+    while (!fStop && TakeWrite(Report))
+        // A failed write is not followed up here: the response time-out ends the dialogue.
+        (void)fHandle->Write(Report.data(), Report.size());
 }
 
 bool THidIoThread::HasWork() {
@@ -74,11 +82,7 @@ void THidIoThread::Run() {
     std::vector<uint8_t> report;
     bool failed = false;
     while (!fStop && !failed) {
-        // Requests first: the answer handler queues the next one before it lets go of the
-        // answer, so it goes out here without any wait.
-        while (!fStop && TakeWrite(report))
-            // A failed write is not followed up here: the response time-out ends the dialogue.
-            (void)fHandle->Write(report.data(), report.size());
+        WriteQueued(report);
         if (fStop) break;
 
         const int n = fHandle->Read(buffer.data(), buffer.size());
@@ -87,7 +91,11 @@ void THidIoThread::Run() {
             break;
         }
         if (n > 0) {
-            if (!fHandOff.Deliver(std::vector<uint8_t>(buffer.begin(), buffer.begin() + n))) break;
+            // The answer handler queues the next request before it lets go of the answer: it
+            // goes out while the handler finishes.
+            if (!fHandOff.Deliver(std::vector<uint8_t>(buffer.begin(), buffer.begin() + n),
+                                  [&] { WriteQueued(report); }))
+                break;
             continue;
         }
 

@@ -1,7 +1,8 @@
 // The I/O thread of one claimed HID device. hidapi 0.13 is not safe for a write on one thread
 // while a read runs on another, so one thread makes every call on the device: it writes the
 // reports queued by the controller's thread, reads input reports and hands each one over
-// (waiting until it is taken), and closes the device when it ends. A read error ends it; the
+// (waiting until it is taken, and meanwhile writing the request its handler queues), and closes
+// the device when it ends. A read error ends it; the
 // controller's thread hears of that once every report before it has been taken.
 //
 // The calls themselves go through THidHandle, so the thread's logic runs the same over hidapi,
@@ -86,6 +87,7 @@ class THidIoThread {
   private:
     void Run();
     bool TakeWrite(std::vector<uint8_t>& Report);
+    void WriteQueued(std::vector<uint8_t>& Report);
     bool HasWork();
 
     std::unique_ptr<THidHandle> fHandle;

@@ -12,6 +12,7 @@ struct TReportHandOff::TState {
     std::mutex Mutex;
     std::condition_variable Taken;
     std::atomic<bool> Cancelled{false};
+    std::atomic<bool> Nudged{false};
     // What waits for the receiver: at most one report (the reader waits for it), then maybe the
     // read error.
     std::vector<uint8_t> Report;
@@ -64,7 +65,7 @@ void TReportHandOff::PostRing() {
     QCoreApplication::postEvent(fRing, new QEvent(TDoorbell::RingType()));
 }
 
-bool TReportHandOff::Deliver(std::vector<uint8_t> Bytes) {
+bool TReportHandOff::Deliver(std::vector<uint8_t> Bytes, const std::function<void()>& Serve) {
     uint64_t ticket = 0;
     {
         std::lock_guard lock(fState->Mutex);
@@ -74,14 +75,36 @@ bool TReportHandOff::Deliver(std::vector<uint8_t> Bytes) {
         ticket = ++fState->Posted;
     }
     PostRing();
+    const auto serve = [&] {
+        if (fState->Nudged.load(std::memory_order_relaxed) && fState->Nudged.exchange(false) && Serve)
+            Serve();
+    };
     // The answer is usually taken within microseconds: look a little while before sleeping,
     // so the next report does not wait for this thread to be woken.
     const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
-    while (!fState->Cancelled && fState->Done < ticket && std::chrono::steady_clock::now() < spinUntil)
+    while (!fState->Cancelled && fState->Done < ticket && std::chrono::steady_clock::now() < spinUntil) {
+        serve();
         SpinPause();
+    }
     std::unique_lock lock(fState->Mutex);
-    fState->Taken.wait(lock, [&] { return fState->Cancelled || fState->Done >= ticket; });
+    for (;;) {
+        fState->Taken.wait(lock,
+                           [&] { return fState->Cancelled || fState->Done >= ticket || fState->Nudged; });
+        if (fState->Cancelled || fState->Done >= ticket) break;
+        lock.unlock();
+        serve();
+        lock.lock();
+    }
     return !fState->Cancelled;
+}
+
+void TReportHandOff::Nudge() {
+    {
+        // Under the lock, so a reader between its look and its sleep cannot miss it.
+        std::lock_guard lock(fState->Mutex);
+        fState->Nudged = true;
+    }
+    fState->Taken.notify_all();
 }
 
 void TReportHandOff::DeliverReadError() {

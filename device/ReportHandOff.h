@@ -43,7 +43,11 @@ class TReportHandOff {
 
     // Reader thread. False once cancelled (the report went nowhere). An exception thrown by the
     // consumer goes on to the receiver's event loop; the reader goes on as if it had returned.
-    bool Deliver(std::vector<uint8_t> Bytes);
+    // While it waits, the reader runs Serve (when given) after each Nudge(): the consumer's
+    // reply can go out before the consumer has returned.
+    bool Deliver(std::vector<uint8_t> Bytes, const std::function<void()>& Serve = {});
+    // Any thread: a reader waiting in Deliver() runs its Serve soon; one that is not, in its next.
+    void Nudge();
     // Reader thread, its last word: reading failed. OnReadError runs after every report before.
     void DeliverReadError();
     // Receiver thread, before the reader is joined.

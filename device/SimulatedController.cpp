@@ -51,8 +51,8 @@ bool SimulatedLatencyWait(std::chrono::steady_clock::time_point Due, TWakeup& Wa
 }
 
 // What travels between a claimed simulated device's two sides: the responses the model decided
-// on the controller's thread, waiting for their write on the I/O thread, and the answers that
-// write released, waiting for their due time.
+// on the controller's thread and the moments the I/O thread wrote the requests, paired in order
+// whichever comes first, and the answers that pairing released, waiting for their due time.
 struct TSimulatedController::TSimWire {
     struct TAnswer {
         std::chrono::steady_clock::time_point Due;
@@ -60,9 +60,22 @@ struct TSimulatedController::TSimWire {
     };
     std::mutex Mutex;
     std::deque<TDimmerResponse> Decided;
+    std::deque<std::chrono::steady_clock::time_point> Written;
     std::deque<TAnswer> Answers;
     bool Gone = false;
     bool ReadError = false;
+
+    // Under Mutex. The answer's latency runs from the moment its request was written.
+    void Pair() {
+        while (!Decided.empty() && !Written.empty()) {
+            TDimmerResponse r = std::move(Decided.front());
+            Decided.pop_front();
+            const auto written = Written.front();
+            Written.pop_front();
+            if (r.Answer && !Gone)
+                Answers.push_back({written + std::chrono::milliseconds(r.LatencyMs), std::move(r.Bytes)});
+        }
+    }
 };
 
 // The simulated device as its I/O thread sees it.
@@ -71,15 +84,10 @@ class TSimulatedController::TSimHandle : public THidHandle {
     explicit TSimHandle(std::shared_ptr<TSimWire> Wire) : fWire(std::move(Wire)) {}
 
     int Write(const uint8_t*, std::size_t Count) override {
+        const auto now = std::chrono::steady_clock::now();
         std::lock_guard lock(fWire->Mutex);
-        if (fWire->Decided.empty()) return static_cast<int>(Count);
-        TDimmerResponse r = std::move(fWire->Decided.front());
-        fWire->Decided.pop_front();
-        // The answer's latency runs from the moment the request is written.
-        if (r.Answer && !fWire->Gone)
-            fWire->Answers.push_back(
-                {std::chrono::steady_clock::now() + std::chrono::milliseconds(r.LatencyMs),
-                 std::move(r.Bytes)});
+        fWire->Written.push_back(now);
+        fWire->Pair();
         return static_cast<int>(Count);
     }
 
@@ -154,6 +162,8 @@ class TSimulatedController::TSimDevice : public THidDevice {
         Written = 0;
         if (!fSim.Find(fInfo.Path)) return false; // pulled out
         Written = Count;
+        // To the I/O thread first: the model's work on the request runs while it is written.
+        fIo.Write(Data, static_cast<std::size_t>(Count));
         TDimmerResponse r = fModel ? fModel->Write(Data, Count) : TDimmerResponse{};
         const bool unplug = r.Unplug;
         {
@@ -164,8 +174,10 @@ class TSimulatedController::TSimDevice : public THidDevice {
                 fWire->Gone = true;
                 fWire->Answers.clear();
             }
+            fWire->Pair();
         }
-        fIo.Write(Data, static_cast<std::size_t>(Count));
+        // The I/O thread may have written it already and gone to sleep without an answer due.
+        fIo.Wake();
         if (unplug)
             QMetaObject::invokeMethod(
                 &fSim, [sim = &fSim, path = fInfo.Path] { sim->Unplug(path); }, Qt::QueuedConnection);

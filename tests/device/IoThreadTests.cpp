@@ -187,6 +187,43 @@ TEST(HidIoThread, QueuedWriteWakesTheSleepingThread) {
     EXPECT_TRUE(WaitUntil([&] { return rig.Reports.size() == 1; }));
 }
 
+// A request the report handler queues goes out before the handler returns, whether the thread
+// is still looking for the handler to finish or has gone to sleep on it: the answer's latency
+// starts at once, not once the handler has done the rest of its work.
+struct TReplyCase {
+    const char* Name;
+    int DelayMs; // the handler's work before it queues the request
+};
+
+class HidIoThreadReply : public ::testing::TestWithParam<TReplyCase> {};
+
+TEST_P(HidIoThreadReply, RequestQueuedByTheHandlerGoesOutBeforeItReturns) {
+    TIoRig rig;
+    bool writtenInHandler = false;
+    rig.OnReport = [&](const TBytes&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(GetParam().DelayMs));
+        rig.Write({0x42});
+        // No event loop here: only the I/O thread itself can write it.
+        for (int i = 0; i < 2000 && !writtenInHandler; ++i) {
+            writtenInHandler = rig.Device->WrittenSoFar().size() == 1;
+            if (!writtenInHandler) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    rig.Start();
+    rig.Device->Push({1});
+    ASSERT_TRUE(WaitUntil([&] { return rig.Reports.size() == 1; }));
+    EXPECT_TRUE(writtenInHandler);
+    EXPECT_EQ(rig.Device->WrittenSoFar(), (std::vector<TBytes>{{0x42}}));
+    // The thread goes on as before: the next report arrives.
+    rig.Device->Push({2});
+    EXPECT_TRUE(WaitUntil([&] { return rig.Reports.size() == 2; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HidIoThreadReply,
+                         ::testing::Values(TReplyCase{"WhileTheThreadLooks", 0},
+                                           TReplyCase{"AfterTheThreadWentToSleep", 5}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 // How a device can fail: a read that fails, or a wait that finds the device gone.
 struct TFailureCase {
     const char* Name;
