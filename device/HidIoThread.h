@@ -2,8 +2,8 @@
 // while a read runs on another, so one thread makes every call on the device: it writes the
 // reports queued by the controller's thread, reads input reports and hands each one over
 // (waiting until it is taken, and meanwhile writing the request its handler queues), and closes
-// the device when it ends. A read error ends it; the
-// controller's thread hears of that once every report before it has been taken.
+// the device when it ends. A read error ends it; the controller's thread hears of that once every
+// report before it has been taken.
 //
 // The calls themselves go through THidHandle, so the thread's logic runs the same over hidapi,
 // the simulated dimmer and a test's fake device.
