@@ -214,9 +214,9 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     std::array<QLineSeries*, 5> fSeries{};
     std::array<QLineSeries*, 5> fPlayedSeries{};
     QTableWidget* fModeTable = nullptr; // see ModeTable()
-    TSlotPlay fShown;             // the shown schema's steps and how they play
-    QTimer* fLiveTimer = nullptr; // the next live redraw
-    QElapsedTimer fSinceLive;     // since the last live redraw
+    TSlotPlay fShown;                   // the shown schema's steps and how they play
+    QTimer* fLiveTimer = nullptr;       // the next live redraw
+    QElapsedTimer fSinceLive;           // since the last live redraw
     int fLiveIntervalMs = 100;
     TClock fNow;
     QTimer* fNowTimer = nullptr;
