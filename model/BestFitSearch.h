@@ -147,17 +147,8 @@ class TFitSearch {
             ++fWork;
             const int32_t c = fCorner[k];
             const int32_t next = fCorner[k + 1];
-            const double inverse = fInverse[static_cast<size_t>(c - a)];
-            TMask empty{};
-            for (size_t p = 0; p < PAIRS; ++p) {
-                const TPair delta = fLevel[static_cast<size_t>(c) * PAIRS + p] - origin[p];
-                const TPair low = (delta - e) * inverse;
-                const TPair high = (delta + e) * inverse;
-                lo[p] = lo[p] > low ? lo[p] : low;
-                hi[p] = hi[p] < high ? hi[p] : high;
-                empty |= lo[p] > hi[p];
-            }
-            if ((empty[0] | empty[1]) != 0) return;
+            Narrow(origin, a, c, e, lo, hi);
+            if (Empty(lo, hi)) return;
             // The first wanted minute only moves on as minutes are marked: asked again only once
             // the scan has passed it.
             if (wanted <= c) wanted = Want(c + 1);
@@ -244,18 +235,25 @@ class TFitSearch {
         }
         if (ends) return false;
         const TPair* origin = &fLevel[static_cast<size_t>(a) * PAIRS];
-        for (const int32_t c : block.Corners) {
-            const double inverse = fInverse[static_cast<size_t>(c - a)];
-            for (size_t p = 0; p < PAIRS; ++p) {
-                const TPair delta = fLevel[static_cast<size_t>(c) * PAIRS + p] - origin[p];
-                const TPair low = (delta - e) * inverse;
-                const TPair high = (delta + e) * inverse;
-                lo[p] = lo[p] > low ? lo[p] : low;
-                hi[p] = hi[p] < high ? hi[p] : high;
-            }
-        }
+        // Whether the cone ends up empty is the caller's question, once for the whole block.
+        for (const int32_t c : block.Corners)
+            Narrow(origin, a, c, e, lo, hi);
         fWork += BLOCK;
         return true;
+    }
+
+    // Narrows the cone of slopes from minute a (whose levels Origin points to) by corner c: every
+    // slope must keep c's levels within e.
+    void Narrow(const TPair* Origin, int32_t a, int32_t c, double e, std::array<TPair, PAIRS>& lo,
+                std::array<TPair, PAIRS>& hi) const {
+        const double inverse = fInverse[static_cast<size_t>(c - a)];
+        for (size_t p = 0; p < PAIRS; ++p) {
+            const TPair delta = fLevel[static_cast<size_t>(c) * PAIRS + p] - Origin[p];
+            const TPair low = (delta - e) * inverse;
+            const TPair high = (delta + e) * inverse;
+            lo[p] = lo[p] > low ? lo[p] : low;
+            hi[p] = hi[p] < high ? hi[p] : high;
+        }
     }
 
     // Is the slope from minute a to minute b within the cone, for every lamp?
