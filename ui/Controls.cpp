@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionToolButton>
 #include <QToolTip>
 
@@ -40,13 +42,60 @@ void TSplitButton::mousePressEvent(QMouseEvent* Event) {
     QToolButton::mousePressEvent(Event);
 }
 
-TTimeEdit::TTimeEdit(QWidget* Parent) : QTimeEdit(Parent) {}
+TTimeEdit::TTimeEdit(QWidget* Parent) : QTimeEdit(Parent) {
+    lineEdit()->installEventFilter(this);
+}
 
-void TTimeEdit::mousePressEvent(QMouseEvent* Event) {
-    QTimeEdit::mousePressEvent(Event);
-    // The press has moved the cursor into a section (or onto an arrow, which changes nothing here).
-    if (Event->button() == Qt::LeftButton && lineEdit()->geometry().contains(Event->position().toPoint()))
-        setSelectedSection(currentSection());
+bool TTimeEdit::eventFilter(QObject* Watched, QEvent* Event) {
+    // By the release the press has put the cursor into a section; a drag ends there too.
+    if (Watched == lineEdit() && Event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
+        if (currentSection() != NoSection) setSelectedSection(currentSection());
+    }
+    return QTimeEdit::eventFilter(Watched, Event);
+}
+
+TScrollPanel::TScrollPanel(QWidget* Parent) : QScrollArea(Parent) {
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus); // a place for controls, not one itself: not in the tab chain
+    // A bar that comes or goes changes the room the panel needs.
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+        connect(bar, &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
+}
+
+bool TScrollPanel::eventFilter(QObject* Watched, QEvent* Event) {
+    // QScrollArea watches its content; a change of the content's layout reaches the window here.
+    if (Watched == widget() && Event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(Watched, Event);
+}
+
+QSize TScrollPanel::Chrome() const {
+    const int frame = 2 * frameWidth();
+    QSize chrome(frame, frame);
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (verticalScrollBar()->maximum() > verticalScrollBar()->minimum()) chrome.rwidth() += extent;
+    if (horizontalScrollBar()->maximum() > horizontalScrollBar()->minimum()) chrome.rheight() += extent;
+    return chrome;
+}
+
+QSize TScrollPanel::sizeHint() const {
+    if (widget() == nullptr) return QScrollArea::sizeHint();
+    return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + Chrome();
+}
+
+QSize TScrollPanel::minimumSizeHint() const {
+    if (widget() == nullptr) return QScrollArea::minimumSizeHint();
+    // Enough to show a few lines of what it holds; the rest scrolls. A column keeps its width, with
+    // room for the bar it has at its smallest height; the others keep room for both bars.
+    const QSize content = widget()->minimumSizeHint();
+    const int line = fontMetrics().height();
+    const int frame = 2 * frameWidth();
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+        return {content.width() + frame + extent, std::min(content.height(), 4 * line) + frame};
+    return {std::min(content.width(), 12 * line) + frame + extent,
+            std::min(content.height(), 4 * line) + frame + extent};
 }
 
 TElideLabel::TElideLabel(QWidget* Parent) : QLabel(Parent) {

@@ -1,11 +1,12 @@
 // Small controls the toolkit lacks: a filled rectangle without outline (the connection and
 // outcome indicator), a split push button that reports a click on its drop-down part, a time box
-// that selects the clicked part so typing replaces it, a one-line label that elides, and a
-// validator that counts characters as code points.
+// that selects the clicked part so typing replaces it, a one-line label that elides, a panel that
+// scrolls only on a small screen, and a validator that counts characters as code points.
 #pragma once
 
 #include <QColor>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QValidator>
@@ -42,13 +43,14 @@ class TSplitButton : public QToolButton {
 
 // QTimeEdit puts only the cursor where it is clicked, and digits typed then are refused until a
 // section is selected: one click here selects the section under the mouse (the hour or minute).
+// The click lands on the box's line edit, so the box watches that.
 class TTimeEdit : public QTimeEdit {
     Q_OBJECT
   public:
     explicit TTimeEdit(QWidget* Parent = nullptr);
 
   protected:
-    void mousePressEvent(QMouseEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 };
 
 // A one-line label that never asks for more width than a few characters: a text longer than its
@@ -64,6 +66,24 @@ class TElideLabel : public QLabel {
   protected:
     void paintEvent(QPaintEvent* Event) override;
     bool event(QEvent* Event) override;
+};
+
+// A panel that scrolls where the window is too small for what it holds, and otherwise asks for
+// just the room its content needs, so no scroll bar shows. With the horizontal bar switched off
+// it keeps its content's width whole (a column); otherwise it may shrink both ways.
+class TScrollPanel : public QScrollArea {
+    Q_OBJECT
+  public:
+    explicit TScrollPanel(QWidget* Parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+  private:
+    // The room around the content: the frame, and the scroll bars that show now.
+    QSize Chrome() const;
 };
 
 // Accepts a text of at most `Limit` characters counted as code points, so a character outside the

@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QQueue>
 
@@ -9,6 +10,7 @@ namespace {
 struct TTestState {
     bool On = false;
     QQueue<bool> Answers;
+    QQueue<TSaveAnswer> SaveAnswers;
     QQueue<QString> FileNames;
     QStringList Messages;
     QString Folder;
@@ -60,6 +62,29 @@ bool Question(QWidget* Parent, const QString& Text) {
     return box.exec() == QMessageBox::Yes;
 }
 
+TSaveAnswer AskToSave(QWidget* Parent, const QString& Text) {
+    if (Test().On) {
+        Test().Messages << Text;
+        return Test().SaveAnswers.isEmpty() ? TSaveAnswer::Cancel : Test().SaveAnswers.dequeue();
+    }
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kLX751Caption), Text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, Parent);
+    // The words of the question itself, whatever the toolkit's translation calls these buttons.
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Opslaan"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Niet opslaan"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annuleren"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return TSaveAnswer::Save;
+    case QMessageBox::Discard:
+        return TSaveAnswer::Discard;
+    default:
+        return TSaveAnswer::Cancel;
+    }
+}
+
 void Warning(QWidget* Parent, const QString& Text) {
     ShowBox(Parent, QMessageBox::Warning, Text);
 }
@@ -84,6 +109,10 @@ void SetTestMode(bool On) {
 
 void SetNextAnswer(bool Yes) {
     Test().Answers.enqueue(Yes);
+}
+
+void SetNextSaveAnswer(TSaveAnswer Answer) {
+    Test().SaveAnswers.enqueue(Answer);
 }
 
 void SetNextFileName(const QString& FileName) {

@@ -16,6 +16,9 @@ namespace LX751Dialogs {
 
 // Yes/No question; true for Yes.
 bool Question(QWidget* Parent, const QString& Text);
+// The question before unsaved changes would be lost: Opslaan, Niet opslaan or Annuleren.
+enum class TSaveAnswer { Save, Discard, Cancel };
+TSaveAnswer AskToSave(QWidget* Parent, const QString& Text);
 void Warning(QWidget* Parent, const QString& Text);
 void Error(QWidget* Parent, const QString& Text);
 
@@ -25,10 +28,12 @@ QString OpenProgramFileName(QWidget* Parent, const QString& Folder = {});
 QString SaveProgramFileName(QWidget* Parent, const QString& Folder = {});
 
 // --- For tests ---------------------------------------------------------------------------------
-// In test mode no dialog is ever shown: questions take the next queued answer (No when none is
-// queued), file dialogs the next queued name (cancel when none), and every message text is logged.
+// In test mode no dialog is ever shown: questions take the next queued answer (No, or Annuleren,
+// when none is queued), file dialogs the next queued name (cancel when none), and every message
+// text is logged.
 void SetTestMode(bool On);
 void SetNextAnswer(bool Yes);
+void SetNextSaveAnswer(TSaveAnswer Answer);
 void SetNextFileName(const QString& FileName);
 // Texts of the message boxes shown since the last call, oldest first; the log is emptied.
 QStringList TakeMessages();

@@ -56,11 +56,11 @@ void TMainForm::GetLightParametersFromUI(TLightSettingsClass& L) {
 }
 
 void TMainForm::SetLightParametersOnUI(const TLightSettingsClass& L) {
-    // The name box shows what it would take typed: 8 characters. Storing it back (a longer name
-    // from a file is cut to 7 here) is part of showing the schema, not an edit of the user's.
+    // The name box shows what it would take typed. Storing it back (a longer name from a file is
+    // cut here) is part of showing the schema, not an edit of the user's.
     const bool wasSetting = fSettingEditor;
     fSettingEditor = true;
-    ui->edSchemaName->setText(LeftCodePoints(QString::fromStdString(L.Name()), 8));
+    ui->edSchemaName->setText(LeftCodePoints(QString::fromStdString(L.Name()), kNameLength));
     ShowMinuteOfDay(ui->teStartDay, L.DayStart());
     ShowMinuteOfDay(ui->teStartEvening, L.EveningStart());
     ShowMinuteOfDay(ui->teStartNight, L.NightStart());

@@ -25,7 +25,12 @@ namespace {
 
 } // namespace
 
+namespace {
+const char* const kOpenQuestion = "Wijzigingen opslaan?\n(Niet opgeslagen wijzigingen gaan verloren)";
+} // namespace
+
 void TMainForm::actFileOpenExecute() {
+    if (!MayLeaveProgram(QString::fromUtf8(kOpenQuestion))) return;
     const QString name = LX751Dialogs::OpenProgramFileName(this, DialogFolder());
     if (!name.isEmpty()) actFileOpenAccept(name);
 }
@@ -80,6 +85,7 @@ void TMainForm::OpenRecentFile(const QString& FileName) {
                                         .arg(QDir::toNativeSeparators(FileName)));
         return;
     }
+    if (!MayLeaveProgram(QString::fromUtf8(kOpenQuestion))) return;
     actFileOpenAccept(FileName);
 }
 

@@ -188,8 +188,13 @@ QChart* CreateProgramChart() {
         chart->addSeries(s);
         s->attachAxis(x);
         s->attachAxis(y);
-        for (QLegendMarker* m : chart->legend()->markers(s))
-            m->setVisible(false);
+        // The legend shows a series' marker again whenever the series is shown; this runs after it.
+        auto hideMarkers = [chart, s] {
+            for (QLegendMarker* m : chart->legend()->markers(s))
+                m->setVisible(false);
+        };
+        hideMarkers();
+        QObject::connect(s, &QAbstractSeries::visibleChanged, chart, hideMarkers);
     }
     return chart;
 }

@@ -11,6 +11,8 @@
 
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -42,12 +44,12 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     ui->btnPlayDay->setMinimumWidth(ui->btnPlayDay->sizeHint().width());
     ui->btnPlayDay->setText(playText);
 
-    // The name box takes 8 characters, counted as code points, as the list keeps 7; it is as wide
-    // as 8 average characters need.
+    // The name box takes the 7 characters, counted as code points, that the schema keeps and the
+    // dimmer shows, so what is typed is what is stored; it is as wide as 8 average characters need.
     ui->edSchemaName->setMaxLength(32767);
     ui->edSchemaName->setFixedWidth(std::max(ui->edSchemaName->minimumWidth(),
                                              ui->edSchemaName->fontMetrics().averageCharWidth() * 8 + 16));
-    ui->edSchemaName->setValidator(new TCodePointValidator(8, ui->edSchemaName));
+    ui->edSchemaName->setValidator(new TCodePointValidator(kNameLength, ui->edSchemaName));
 
     // Buttons only point to actions, so captions and enabled states show everywhere alike.
     BindButton(ui->btnFileOpen, ui->actFileOpen);
@@ -101,6 +103,10 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
         connect(edit, &QTimeEdit::timeChanged, this, &TMainForm::ScheduleLiveRedraw);
     }
     connect(fUndoStack, &QUndoStack::cleanChanged, this, [this](bool Clean) { setWindowModified(!Clean); });
+    // The editor's boxes would take Ctrl+Z for their own text; the program's undo goes first.
+    for (QAbstractSpinBox* box : ui->pnlSchema->findChildren<QAbstractSpinBox*>())
+        box->installEventFilter(this);
+    ui->edSchemaName->installEventFilter(this);
 
     BuildPopupMenu();
     ui->btnHamburger->setMenu(fMainPopupMenu);
@@ -216,7 +222,21 @@ void TMainForm::ConnectSchemaList() {
     });
 }
 
+bool TMainForm::IsUndoKey(const QKeyEvent* Event) const {
+    const QKeySequence key(Event->keyCombination());
+    for (const QAction* a : {ui->actUndo, ui->actRedo})
+        if (a->shortcuts().contains(key)) return true;
+    return false;
+}
+
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
+    if ((Event->type() == QEvent::ShortcutOverride || Event->type() == QEvent::KeyPress) &&
+        IsUndoKey(static_cast<QKeyEvent*>(Event))) {
+        // Not claimed for the box (left ignored), so the window's shortcut runs; with nothing to
+        // undo the key does nothing, rather than undo the box's own text.
+        Event->ignore();
+        return true;
+    }
     if (Watched == ui->lbSchemas->viewport() && Event->type() == QEvent::MouseButtonPress)
         fRowAtPress = ui->lbSchemas->currentRow();
     return QMainWindow::eventFilter(Watched, Event);
@@ -261,8 +281,27 @@ void TMainForm::FormDestroy() {
 
 bool TMainForm::FormCloseQuery() {
     // Qt shows a carriage return as nothing; a line feed gives the intended second line.
-    return LX751Dialogs::Question(this,
-                                  QStringLiteral("Afsluiten?\n(Niet opgeslagen wijzigingen gaan verloren)"));
+    return MayLeaveProgram(QStringLiteral("Afsluiten?\n(Niet opgeslagen wijzigingen gaan verloren)"));
+}
+
+bool TMainForm::HasUnsavedChanges() const {
+    return fEditorTouched || !fUndoStack->isClean();
+}
+
+bool TMainForm::MayLeaveProgram(const QString& Question) {
+    if (!HasUnsavedChanges()) return true;
+    switch (LX751Dialogs::AskToSave(this, Question)) {
+    case LX751Dialogs::TSaveAnswer::Save:
+        // As "Opslaan" does: to the open file, or to a name asked for. A cancelled name or a
+        // failed write leaves the changes unsaved, and the program stays.
+        actFileSaveExecute();
+        return !HasUnsavedChanges();
+    case LX751Dialogs::TSaveAnswer::Discard:
+        return true;
+    case LX751Dialogs::TSaveAnswer::Cancel:
+        break;
+    }
+    return false;
 }
 
 void TMainForm::closeEvent(QCloseEvent* Event) {
@@ -278,17 +317,18 @@ void TMainForm::closeEvent(QCloseEvent* Event) {
 }
 
 void TMainForm::PlaceOnScreen() {
-    if (restoreGeometry(fSettings.WindowGeometry())) return;
+    if (restoreGeometry(fSettings.WindowGeometry())) {
+        // Remembered on another screen or at another scale it may not fit this one.
+        FitOnScreen();
+        return;
+    }
     const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         resize(kDesignSize);
         return;
     }
     const QRect avail = screen->availableGeometry();
-    // The frame around the client (title bar, borders) is known once the window has been framed;
-    // before that, a usual title bar is assumed where the window must shrink to fit.
-    QSize frame = frameGeometry().size() - size();
-    if (frame.isEmpty() && avail.height() < kDesignSize.height() + 40) frame = QSize(0, 32);
+    const QSize frame = FrameSize(avail.height() < kDesignSize.height() + 40);
     QSize client = kDesignSize.boundedTo(avail.size() - frame);
     // Only a screen smaller than the design needs the minimum (whose layout pass costs start-up
     // time); the layout keeps the window at least that large anyway.
@@ -297,6 +337,28 @@ void TMainForm::PlaceOnScreen() {
     const QSize outer = client + frame;
     move(avail.topLeft() + QPoint(std::max(0, (avail.width() - outer.width()) / 2),
                                   std::max(0, (avail.height() - outer.height()) / 2)));
+}
+
+QSize TMainForm::FrameSize(bool Needed) const {
+    // The frame around the client (title bar, borders) is known once the window has been framed;
+    // before that, a usual title bar is assumed where it matters.
+    const QSize frame = frameGeometry().size() - size();
+    return frame.height() > 0 || !Needed ? frame : QSize(0, 32);
+}
+
+void TMainForm::FitOnScreen() {
+    const QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (screen == nullptr)
+        screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect avail = screen->availableGeometry();
+    const QSize frame = FrameSize(true);
+    // Shrunk only where it cannot fit; the layout keeps its minimum, which fits a small laptop.
+    resize(size().boundedTo(avail.size() - frame));
+    const QSize outer = size() + frame;
+    const QPoint at = frameGeometry().topLeft();
+    move(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - outer.width())),
+         std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - outer.height())));
 }
 
 void TMainForm::btnHamburgerDropDownClick() {
@@ -348,7 +410,7 @@ void TMainForm::lbSchemasClick() {
 void TMainForm::edSchemaNameChange() {
     if (fEditedSchema < 0) return;
     // Seven characters, counted as code points: a character is never cut in half.
-    const QString name = LeftCodePoints(ui->edSchemaName->text(), 7);
+    const QString name = LeftCodePoints(ui->edSchemaName->text(), kNameLength);
     if (name.isEmpty()) return;
     const TSchemaState before = State();
     fLightSchemas.LightSchema(fEditedSchema)->SetName(name.toStdString());

@@ -21,6 +21,7 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QAbstractButton;
 class QLabel;
 class QLineSeries;
@@ -43,6 +44,8 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
   public:
     // The window's client size at 96 dpi, as designed.
     static constexpr QSize kDesignSize{1157, 861};
+    // A schema name's length in characters (code points), as the dimmer shows it.
+    static constexpr int kNameLength = 7;
 
     // The window takes the HID controller for its device module: the real one or a simulated one.
     explicit TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent = nullptr);
@@ -57,6 +60,8 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     // Size and place for the first show: the remembered geometry, else the design size (or the
     // screen's available size where that is smaller) centred on the window's screen.
     void PlaceOnScreen();
+    // Moves the window inside its screen's available area, and shrinks it where it cannot fit.
+    void FitOnScreen();
 
     // The popup menu's sections, in menu order. A later entry is one line:
     // AddToPopupMenu(TPopupSection::Options, action).
@@ -75,6 +80,8 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     QUndoStack* UndoStack() const { return fUndoStack; }
     // The open program file; empty when the program has not been opened or saved yet.
     QString FileName() const { return fFileName; }
+    // Edits since the program was opened, saved or started, committed or still in the editor.
+    bool HasUnsavedChanges() const;
     QLineSeries* Series(int32_t Lamp) const { return fSeries[static_cast<size_t>(Lamp)]; }
     // Where the popup menu went last, in screen coordinates.
     QPoint LastPopupPos() const { return fLastPopupPos; }
@@ -113,6 +120,9 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     void FormCreate();
     void FormDestroy();
     bool FormCloseQuery();
+    // True when the program may be closed or replaced: nothing unsaved, or the user saved it or
+    // chose to lose it in answer to `Question`.
+    bool MayLeaveProgram(const QString& Question);
     void btnHamburgerDropDownClick();
     void lbSchemasClick();
     void edSchemaNameChange();
@@ -132,6 +142,9 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     void GetLightParametersFromUI(TLightSettingsClass& L);
     void SetLightParametersOnUI(const TLightSettingsClass& L);
     void BuildPopupMenu();
+    bool IsUndoKey(const QKeyEvent* Event) const; // a shortcut of undo or redo
+    // The frame's size around the client; where `Needed` and it is not known yet, a title bar.
+    QSize FrameSize(bool Needed) const;
     void ConnectSchemaList();
 
     // Undo (frmLX751Main.cpp)

@@ -1,8 +1,10 @@
 // A walk over a window's visible controls that finds what a user would see as broken: two
 // controls on top of each other, a control outside the window, or a control smaller than its
-// content needs (a cut caption, a number box too narrow for its largest value).
+// content needs (a cut caption, a number box too narrow for its largest value). A control in a
+// scroll area counts with the part its viewport shows; one scrolled out of sight is not seen.
 #pragma once
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QStringList>
 #include <QWidget>
@@ -18,22 +20,33 @@ inline bool IsFormWidget(const QWidget* W) {
     return !n.isEmpty() && !n.startsWith(QLatin1String("qt_"));
 }
 
+inline QRect InWindow(QWidget* W, QWidget* Window) {
+    return QRect(W->mapTo(Window, QPoint(0, 0)), W->size());
+}
+
+// The part of a control that shows: what the viewports of the scroll areas around it let through.
+inline QRect Shown(QWidget* W, QWidget* Window) {
+    QRect r = InWindow(W, Window);
+    for (QWidget* p = W->parentWidget(); p != nullptr && p != Window; p = p->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(p);
+            area != nullptr && area->viewport()->isAncestorOf(W))
+            r = r.intersected(InWindow(area->viewport(), Window));
+    return r;
+}
+
 // The controls: visible form widgets that hold no other form widget (panels and frames only
-// group, they are checked through what they hold).
+// group, they are checked through what they hold), and are not scrolled out of sight.
 inline std::vector<QWidget*> Controls(QWidget* Window) {
     std::vector<QWidget*> out;
     for (QWidget* w : Window->findChildren<QWidget*>()) {
         if (!IsFormWidget(w) || !w->isVisibleTo(Window) || w->window() != Window) continue;
+        if (Shown(w, Window).isEmpty()) continue;
         bool holdsOthers = false;
         for (const QWidget* c : w->findChildren<QWidget*>())
             if (IsFormWidget(c)) holdsOthers = true;
         if (!holdsOthers) out.push_back(w);
     }
     return out;
-}
-
-inline QRect InWindow(QWidget* W, QWidget* Window) {
-    return QRect(W->mapTo(Window, QPoint(0, 0)), W->size());
 }
 
 // Lays the window out now, as it would be before it is painted.
@@ -49,7 +62,7 @@ inline QStringList Problems(QWidget* Window) {
     const QRect window = Window->rect();
     for (size_t i = 0; i < controls.size(); ++i) {
         QWidget* a = controls[i];
-        const QRect ra = InWindow(a, Window);
+        const QRect ra = Shown(a, Window);
         const QString na = a->objectName();
         if (!window.contains(ra))
             found << QStringLiteral("%1 lies outside the window (%2,%3 %4x%5 in %6x%7)")
@@ -73,7 +86,7 @@ inline QStringList Problems(QWidget* Window) {
         for (size_t j = i + 1; j < controls.size(); ++j) {
             QWidget* b = controls[j];
             if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
-            const QRect both = ra.intersected(InWindow(b, Window));
+            const QRect both = ra.intersected(Shown(b, Window));
             if (!both.isEmpty())
                 found << QStringLiteral("%1 and %2 overlap (%3x%4)")
                              .arg(na, b->objectName())

@@ -1,6 +1,7 @@
 // The windows on Qt layouts: no two controls overlap and nothing is cut, at every size from the
 // minimum up, with the controls of later features shown too; the main window fits a laptop screen
-// and opens centred. CTest runs these once more on a screen scaled to 150 %.
+// and a scaled one, opens centred and comes back inside the screen. CTest runs these once more on
+// screens scaled to 150 % and 125 %.
 #include "LayoutWalk.h"
 #include "UiTestSupport.h"
 
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -23,6 +26,20 @@ namespace {
 
 // The laptop of the complaint: 1366 x 768 with a task bar leaves a client of at most 1280 x 680.
 const QSize kLaptopClient(1280, 680);
+
+// The client that a screen's available area leaves below a title bar, in logical pixels, on the
+// screens the window must fit: the laptop at 100 % and at 125 % (1093 x 614 with a 40 px task
+// bar), and Full HD at 150 % (1280 x 720 with a 40 px panel). The bars are taken at 40 logical
+// pixels, the title bar at 32.
+struct TScreenCase {
+    const char* Name;
+    QSize Client;
+};
+const TScreenCase kScreens[] = {
+    {"Laptop", kLaptopClient},
+    {"Laptop125", QSize(1093, 614 - 40 - 32)},
+    {"FullHd150", QSize(1280, 720 - 40 - 32)},
+};
 
 struct TSizeCase {
     const char* Name;
@@ -66,6 +83,14 @@ TEST_P(TMainLayoutTest, NoControlOverlapsOrIsCut) {
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
     // The chart takes the room the editor does not need.
     EXPECT_GT(U->tcModeChart->height(), Form->height() / 3);
+    // Where the window has the room, nothing scrolls.
+    if (size.width() >= TMainForm::kDesignSize.width() && size.height() >= TMainForm::kDesignSize.height())
+        for (const char* name : {"scrModes", "scrEditor"}) {
+            const auto* area = Form->findChild<QScrollArea*>(QString::fromLatin1(name));
+            ASSERT_NE(area, nullptr);
+            EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << name;
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << name;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,13 +100,18 @@ INSTANTIATE_TEST_SUITE_P(
                       TSizeCase{"DesignWidthMinimumHeight", [](QSize m) { return QSize(1157, m.height()); }},
                       TSizeCase{"HalfwayToDesign", [](QSize m) { return (m + TMainForm::kDesignSize) / 2; }},
                       TSizeCase{"Design", [](QSize) { return TMainForm::kDesignSize; }},
-                      TSizeCase{"FullHd", [](QSize) { return QSize(1900, 1000); }}),
+                      TSizeCase{"FullHd", [](QSize) { return QSize(1900, 1000); }},
+                      TSizeCase{"Laptop", [](QSize) { return kScreens[0].Client; }},
+                      TSizeCase{"Laptop125", [](QSize) { return kScreens[1].Client; }},
+                      TSizeCase{"FullHd150", [](QSize) { return kScreens[2].Client; }}),
     [](const ::testing::TestParamInfo<TSizeCase>& i) { return std::string(i.param.Name); });
 
-TEST_F(TMainFormTest, MinimumFitsALaptopScreenAndTheFontIs12Points) {
+TEST_F(TMainFormTest, MinimumFitsEveryScreenAndTheFontIs12Points) {
     const QSize minimum = Form->minimumSizeHint();
-    EXPECT_LE(minimum.width(), kLaptopClient.width());
-    EXPECT_LE(minimum.height(), kLaptopClient.height());
+    for (const TScreenCase& c : kScreens) {
+        EXPECT_LE(minimum.width(), c.Client.width()) << c.Name;
+        EXPECT_LE(minimum.height(), c.Client.height()) << c.Name;
+    }
     EXPECT_EQ(Form->font().pointSize(), 12);
     EXPECT_EQ(U->edSchemaName->font().pointSize(), 12);
 }
@@ -107,15 +137,17 @@ TEST_F(TMainFormTest, ControlsOfLaterFeaturesFitWhenShown) {
     Form->SendSummary()->setText(QStringLiteral("10 schema's verzonden, 10 spelen anders dan getekend"));
     LayoutWalk::Settle(Form.get());
     const QSize minimum = Form->minimumSizeHint();
-    EXPECT_LE(minimum.width(), kLaptopClient.width());
-    EXPECT_LE(minimum.height(), kLaptopClient.height());
+    for (const TScreenCase& c : kScreens) {
+        EXPECT_LE(minimum.width(), c.Client.width()) << c.Name;
+        EXPECT_LE(minimum.height(), c.Client.height()) << c.Name;
+    }
     Form->resize(minimum);
     const QStringList found = LayoutWalk::Problems(Form.get());
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
-    // The notice fits whole at the minimum size; only a larger font would make it elide.
-    EXPECT_FALSE(U->lbPlayNotice->IsElided());
-    Form->resize(minimum.width() + 200, minimum.height());
+    // The notice fits whole on the laptop; only a narrower window or a larger font makes it elide.
+    Form->resize(kLaptopClient);
     EXPECT_TRUE(LayoutWalk::Problems(Form.get()).isEmpty());
+    EXPECT_FALSE(U->lbPlayNotice->IsElided());
 }
 
 TEST_F(TMainFormTest, NoticeElidesRatherThanWidenTheWindow) {
@@ -170,6 +202,39 @@ TEST_F(TMainFormTest, OpensAtDesignSizeOrScreenSizeCentredAndThenWhereItWasLeft)
     Form->PlaceOnScreen();
     EXPECT_EQ(Form->geometry().size(), shown.size());
     EXPECT_EQ(Form->geometry().topLeft(), shown.topLeft());
+}
+
+// A geometry remembered on a larger screen, or at a smaller scale, is brought inside the screen's
+// available area: moved first, shrunk only where it cannot fit.
+TEST_F(TMainFormTest, ARememberedGeometryIsBroughtOntoTheScreen) {
+    const QRect avail = Form->screen()->availableGeometry();
+    const QSize small = Form->minimumSizeHint() + QSize(20, 20);
+    struct TCase {
+        const char* Name;
+        QRect Left;
+        bool KeepsSize;
+    };
+    const TCase cases[] = {
+        {"below", QRect(avail.topLeft() + QPoint(30, avail.height() - small.height() / 2), small), true},
+        {"right", QRect(avail.topLeft() + QPoint(avail.width() - 40, 20), small), true},
+        {"larger", QRect(avail.topLeft() + QPoint(10, 10), avail.size() + QSize(300, 200)), false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Form->setGeometry(c.Left);
+        Form->Settings().SetWindowGeometry(Form->saveGeometry());
+        Form->Settings().Sync();
+        Form.reset();
+        Create(false);
+        Form->hide();
+        Form->PlaceOnScreen();
+        EXPECT_TRUE(avail.contains(Form->frameGeometry()))
+            << Form->frameGeometry().x() << "," << Form->frameGeometry().y() << " "
+            << Form->frameGeometry().width() << "x" << Form->frameGeometry().height();
+        if (c.KeepsSize) {
+            EXPECT_EQ(Form->size(), c.Left.size());
+        }
+    }
 }
 
 TEST(TSmallWindows, ManualAndAboutFitTheirContentAndKeepTheirFont) {

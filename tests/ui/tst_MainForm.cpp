@@ -167,7 +167,7 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
 }
 
 TEST_F(TMainFormTest, EditorControlsHoldTheirRanges) {
-    ASSERT_NE(U->edSchemaName->validator(), nullptr); // 8 characters, counted as code points
+    ASSERT_NE(U->edSchemaName->validator(), nullptr); // 7 characters, counted as code points
     EXPECT_EQ(U->edSchemaName->placeholderText(), "1...7 tekens");
     EXPECT_EQ(U->teStartDay->displayFormat(), "HH:mm");
     struct TRange {
@@ -186,8 +186,8 @@ TEST_F(TMainFormTest, EditorControlsHoldTheirRanges) {
 
 TEST_F(TMainFormTest, NameEditStoresSevenCharactersAndNeverClears) {
     U->edSchemaName->clear();
-    QTest::keyClicks(U->edSchemaName, "Aquarium9"); // the ninth is refused by the edit
-    EXPECT_EQ(U->edSchemaName->text(), "Aquarium");
+    QTest::keyClicks(U->edSchemaName, "Aquarium"); // the eighth is refused: the box holds the name
+    EXPECT_EQ(U->edSchemaName->text(), "Aquariu");
     EXPECT_EQ(ListItems(), QStringList{"Aquariu"});
     EXPECT_EQ(Form->LightSchemas().LightSchema(0)->Name(), "Aquariu");
 
@@ -204,7 +204,7 @@ TEST_F(TMainFormTest, NameEditStoresSevenCharactersAndNeverClears) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, fish);
         QCoreApplication::sendEvent(U->edSchemaName, &press);
     }
-    EXPECT_EQ(U->edSchemaName->text(), fish.repeated(8));
+    EXPECT_EQ(U->edSchemaName->text(), fish.repeated(7));
     EXPECT_EQ(ListItems(), QStringList{fish.repeated(7)});
     EXPECT_EQ(Form->LightSchemas().LightSchema(0)->Name(), fish.repeated(7).toStdString());
 }
@@ -416,11 +416,12 @@ TEST_F(TMainFormFileTest, AFileThatFailsChangesNothingAndIsReported) {
     }
     for (const char* name : {"bad.lx751", "missing.lx751"}) {
         SCOPED_TRACE(name);
+        LX751Dialogs::SetNextSaveAnswer(LX751Dialogs::TSaveAnswer::Discard);
         LX751Dialogs::SetNextFileName(Path(name));
         U->actFileOpen->trigger();
         const QStringList shown = LX751Dialogs::TakeMessages();
-        ASSERT_EQ(shown.size(), 1); // the default error report: a Dutch first line, then the cause
-        const QStringList lines = shown.front().split('\n');
+        ASSERT_EQ(shown.size(), 2); // the question, then the default error report: a Dutch first
+        const QStringList lines = shown.back().split('\n'); // line, then the cause
         ASSERT_GE(lines.size(), 2);
         EXPECT_EQ(lines[0], "Het bestand kan niet worden gelezen:");
         EXPECT_FALSE(lines[1].isEmpty());
@@ -429,18 +430,6 @@ TEST_F(TMainFormFileTest, AFileThatFailsChangesNothingAndIsReported) {
         EXPECT_EQ(U->nbPeakL2->value(), 11);
         EXPECT_EQ(Form->LightSchemas().LightSchema(1)->Name(), "");
     }
-}
-
-TEST_F(TMainFormTest, CloseAsksAndOnlyYesCloses) {
-    LX751Dialogs::SetNextAnswer(false);
-    U->actFileExit->trigger();
-    EXPECT_TRUE(Form->isVisible());
-    EXPECT_EQ(LX751Dialogs::TakeMessages(),
-              QStringList{"Afsluiten?\n(Niet opgeslagen wijzigingen gaan verloren)"});
-    EXPECT_EQ(ListItems(), QStringList{"nieuw"});
-    LX751Dialogs::SetNextAnswer(true);
-    EXPECT_TRUE(Form->close());
-    EXPECT_FALSE(Form->isVisible());
 }
 
 TEST_F(TMainFormTest, MenuButtonPopsTheMenuAtItsTopLeftCorner) {
@@ -499,21 +488,22 @@ TEST_F(TMainFormTest, EveryUserChangeOfTheListRowSwitchesTheSchema) {
 TEST_F(TMainFormTest, OneClickInATimeBoxLetsTypingReplaceThatPart) {
     Form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    // The mouse lands on the box's line edit, where its text shows.
     auto* edit = U->teStartDay->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
-    // Where the text shows a position inside the hour and inside the minutes.
     auto pointAt = [&](int cursor) {
         for (int x = 0; x < edit->width(); ++x)
             if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == cursor)
-                return edit->mapTo(U->teStartDay, QPoint(x + 1, edit->height() / 2));
+                return QPoint(x + 1, edit->height() / 2);
         ADD_FAILURE() << "no position " << cursor;
         return QPoint();
     };
-    QTest::mouseClick(U->teStartDay, Qt::LeftButton, {}, pointAt(1));
-    QTest::keyClicks(U->teStartDay, "06");
+    QTest::mouseClick(edit, Qt::LeftButton, {}, pointAt(1));
+    ASSERT_EQ(QApplication::focusWidget(), U->teStartDay);
+    QTest::keyClicks(QApplication::focusWidget(), "06");
     EXPECT_EQ(U->teStartDay->time(), QTime(6, 0));
-    QTest::mouseClick(U->teStartDay, Qt::LeftButton, {}, pointAt(4));
-    QTest::keyClicks(U->teStartDay, "45");
+    QTest::mouseClick(edit, Qt::LeftButton, {}, pointAt(4));
+    QTest::keyClicks(QApplication::focusWidget(), "45");
     EXPECT_EQ(U->teStartDay->time(), QTime(6, 45));
 }
 

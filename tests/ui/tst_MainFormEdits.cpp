@@ -9,13 +9,16 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimeEdit>
 #include <QUndoStack>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -213,7 +216,7 @@ TEST_F(TEditTest, ShowingALongNameFromAFileIsNoEdit) {
     SaveLightProgramFile(file, path.toStdString());
     LX751Dialogs::SetNextFileName(path);
     U->actFileOpen->trigger();
-    EXPECT_EQ(U->edSchemaName->text(), "Zomerlic");
+    EXPECT_EQ(U->edSchemaName->text(), "Zomerli");
     EXPECT_EQ(ListItems(), QStringList{"Zomerli"});
     EXPECT_EQ(Form->UndoStack()->count(), 0);
     EXPECT_FALSE(U->actUndo->isEnabled());
@@ -298,7 +301,9 @@ TEST_F(TFileEditTest, RecentFilesKeepTheLastFiveAndDropAMissingOne) {
 
     // Choosing one opens it and puts it first; remembered in the settings for the next run.
     U->actAddMode->trigger();
+    LX751Dialogs::SetNextSaveAnswer(LX751Dialogs::TSaveAnswer::Discard);
     Form->RecentFilesMenu()->actions()[3]->trigger();
+    LX751Dialogs::TakeMessages();
     EXPECT_EQ(Form->FileName(), Path("3.lx751"));
     EXPECT_EQ(ListItems(), (QStringList{"A", "B", "C"}));
     EXPECT_EQ(Form->Settings().RecentFiles().front(), Path("3.lx751"));
@@ -316,5 +321,120 @@ TEST_F(TFileEditTest, RecentFilesKeepTheLastFiveAndDropAMissingOne) {
               (QStringList{Path("3.lx751"), Path("6.lx751"), Path("4.lx751"), Path("2.lx751")}));
     EXPECT_EQ(RecentEntries().size(), 4);
 }
+
+// Ctrl+Z and Ctrl+Shift+Z where the cursor is: in a box being edited they undo and redo the
+// program's edit, not the box's own text.
+TEST_F(TEditTest, UndoKeysWorkWithTheCursorInABox) {
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    struct TBox {
+        const char* Name;
+        QAbstractSpinBox* Box;
+        const char* Typed;
+        std::function<QString()> Shown;
+    };
+    const TBox boxes[] = {
+        {"number box", U->nbPeakL3, "7", [&] { return U->nbPeakL3->text(); }},
+        {"time box", U->teStartEvening, "20", [&] { return U->teStartEvening->text(); }},
+    };
+    for (const TBox& b : boxes) {
+        SCOPED_TRACE(b.Name);
+        b.Box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), b.Box);
+        const QString before = b.Shown();
+        b.Box->selectAll();
+        if (auto* time = qobject_cast<QTimeEdit*>(b.Box))
+            time->setSelectedSection(QDateTimeEdit::HourSection);
+        QTest::keyClicks(QApplication::focusWidget(), b.Typed);
+        const QString typed = b.Shown();
+        ASSERT_NE(typed, before);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(b.Shown(), before);
+        EXPECT_TRUE(U->actRedo->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(b.Shown(), typed);
+    }
+}
+
+// Before a program is replaced or closed: asked only with changes, and then Opslaan saves (asking
+// a name the first time) and goes on only when saved, Niet opslaan goes on, Annuleren stays.
+enum class TLeave { Open, Recent, Quit };
+struct TAnswerCase {
+    const char* Name;
+    bool Changed;
+    LX751Dialogs::TSaveAnswer Answer;
+    bool NameGiven; // the save dialog's answer, where Opslaan asks for a name
+    bool Saves, GoesOn;
+};
+using TLeaveParam = std::tuple<TLeave, TAnswerCase>;
+
+std::string LeaveName(const TLeaveParam& P) {
+    const TLeave leave = std::get<0>(P);
+    return std::string(leave == TLeave::Open     ? "Open"
+                       : leave == TLeave::Recent ? "Recent"
+                                                 : "Quit") +
+           std::get<1>(P).Name;
+}
+
+class TUnsavedChanges : public TFileEditTest, public ::testing::WithParamInterface<TLeaveParam> {};
+
+TEST_P(TUnsavedChanges, AskOnlyWithChangesAndGoOnOnlyWhenSavedOrDiscarded) {
+    using LX751Dialogs::TSaveAnswer;
+    const auto& [leave, c] = GetParam();
+    TLightSchemasClass other;
+    other.AddNewSchema();
+    other.LightSchema(0)->SetName("Ander");
+    SaveLightProgramFile(other, Path("ander.lx751").toStdString());
+    if (leave == TLeave::Recent) {
+        Form->Settings().AddRecentFile(Path("ander.lx751"));
+        Form->RecentFilesMenu()->popup(QPoint(0, 0)); // filled when it opens
+        Form->RecentFilesMenu()->hide();
+    }
+    if (c.Changed) U->nbPeakL1->setValue(33); // in the editor only, not yet in the schema
+    LX751Dialogs::TakeMessages();
+
+    LX751Dialogs::SetNextSaveAnswer(c.Answer);
+    if (c.Changed && c.Answer == TSaveAnswer::Save) // the save dialog: a name, or cancelled
+        LX751Dialogs::SetNextFileName(c.NameGiven ? Path("bewaard.lx751") : QString());
+    if (leave == TLeave::Open) LX751Dialogs::SetNextFileName(Path("ander.lx751"));
+    switch (leave) {
+    case TLeave::Open:
+        U->actFileOpen->trigger();
+        break;
+    case TLeave::Recent:
+        Form->RecentFilesMenu()->actions().at(0)->trigger();
+        break;
+    case TLeave::Quit:
+        U->actFileExit->trigger();
+        break;
+    }
+
+    const QString question = leave == TLeave::Quit
+                                 ? "Afsluiten?\n(Niet opgeslagen wijzigingen gaan verloren)"
+                                 : "Wijzigingen opslaan?\n(Niet opgeslagen wijzigingen gaan verloren)";
+    EXPECT_EQ(LX751Dialogs::TakeMessages(), c.Changed ? QStringList{question} : QStringList{});
+    EXPECT_EQ(QFile::exists(Path("bewaard.lx751")), c.Saves);
+    if (c.Saves) {
+        EXPECT_EQ(Read(Path("bewaard.lx751")).LightSchema(1)->DayPeakL1(), 33);
+    }
+    const bool wentOn = leave == TLeave::Quit ? !Form->isVisible() : ListItems() == QStringList{"Ander"};
+    EXPECT_EQ(wentOn, c.GoesOn);
+    if (!c.GoesOn) {
+        EXPECT_EQ(U->nbPeakL1->value(), 33); // the changes are still there
+        EXPECT_TRUE(Form->HasUnsavedChanges());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, TUnsavedChanges,
+    ::testing::Combine(
+        ::testing::Values(TLeave::Open, TLeave::Recent, TLeave::Quit),
+        ::testing::Values(
+            TAnswerCase{"Unchanged", false, LX751Dialogs::TSaveAnswer::Cancel, false, false, true},
+            TAnswerCase{"Save", true, LX751Dialogs::TSaveAnswer::Save, true, true, true},
+            TAnswerCase{"SaveButNoName", true, LX751Dialogs::TSaveAnswer::Save, false, false, false},
+            TAnswerCase{"Discard", true, LX751Dialogs::TSaveAnswer::Discard, false, false, true},
+            TAnswerCase{"Cancel", true, LX751Dialogs::TSaveAnswer::Cancel, false, false, false})),
+    [](const ::testing::TestParamInfo<TLeaveParam>& i) { return LeaveName(i.param); });
 
 } // namespace

@@ -97,11 +97,19 @@ TEST_F(TPlayedTest, TheDefaultSchemaPlaysAsDrawnAndTheLinesCanBeHidden) {
         EXPECT_EQ(s->pen().color(), Form->Series(lamp)->pen().color());
         EXPECT_LT(s->pen().widthF(), Form->Series(lamp)->pen().widthF());
     }
-    EXPECT_EQ(U->tcModeChart->chart()->legend()->markers().size(), 5 + 5);
-    int shownMarkers = 0;
-    for (QLegendMarker* m : U->tcModeChart->chart()->legend()->markers())
-        shownMarkers += m->isVisible() ? 1 : 0;
-    EXPECT_EQ(shownMarkers, 5);
+    // The legend names the five lamps, never the played lines, however often they are switched.
+    auto legend = [&] {
+        QStringList shown;
+        for (QLegendMarker* m : U->tcModeChart->chart()->legend()->markers())
+            if (m->isVisible()) shown << m->label();
+        return shown;
+    };
+    const QStringList lamps{"Lamp 1", "Lamp 2", "Lamp 3", "Lamp 4", "Lamp 5"};
+    EXPECT_EQ(legend(), lamps);
+    for (bool on : {false, true, false, true}) {
+        U->chkPlayed->setChecked(on);
+        EXPECT_EQ(legend(), lamps) << (on ? "ticked" : "unticked");
+    }
     EXPECT_EQ(U->lbStepBudget->text(), "45 van 50 stappen");
     EXPECT_FALSE(BudgetRed());
     EXPECT_TRUE(U->lbPlayNotice->text().isEmpty());
@@ -113,6 +121,8 @@ TEST_F(TPlayedTest, TheDefaultSchemaPlaysAsDrawnAndTheLinesCanBeHidden) {
     Create(false);
     EXPECT_FALSE(U->chkPlayed->isChecked());
     EXPECT_FALSE(Form->PlayedSeries(2)->isVisible());
+    U->chkPlayed->setChecked(true);
+    EXPECT_EQ(legend(), lamps);
 }
 
 TEST_F(TPlayedTest, ASchemaThatLosesItsPeaksSaysSoInTheNoticeNotInABox) {
