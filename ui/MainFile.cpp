@@ -31,6 +31,10 @@ void TMainForm::actFileOpenExecute() {
     if (!name.isEmpty()) actFileOpenAccept(name);
 }
 
+void TMainForm::OpenFileAtStart(const QString& FileName) {
+    Guarded(this, [&] { actFileOpenAccept(FileName); });
+}
+
 void TMainForm::actFileSaveExecute() {
     if (fFileName.isEmpty())
         actFileSaveAsExecute();

@@ -57,6 +57,8 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     // Size and place for the first show: the remembered geometry, else the design size (or the
     // screen's available size where that is smaller) centred on the window's screen.
     void PlaceOnScreen();
+    // Opens a program file as "Bestand openen..." does, its errors shown as usual (lx751 FILE).
+    void OpenFileAtStart(const QString& FileName);
 
     // The popup menu's sections, in menu order. A later entry is one line:
     // AddToPopupMenu(TPopupSection::Options, action).
