@@ -33,6 +33,15 @@ const std::vector<TCliCommand>& DeviceCommands();
 // reached its output (or the failure is reported) when it returns.
 int RunLx751ctl(const std::vector<std::string>& Args);
 
+class TLightSchemasClass;
+
+// Opens FILE for COMMAND the one way the window opens it too (OpenLightProgramFile): gaps between
+// named slots are closed, and said on standard error. Throws the model's error (exit status 2).
+TLightSchemasClass OpenProgram(const char* Command, const std::string& Path);
+// Refuses a slot asked for by number that is free in the opened program: std::runtime_error
+// naming the file and the named slots (exit status 2).
+void RequireNamedSlot(const TLightSchemasClass& Schemas, int Slot, const std::string& Path);
+
 // Thrown by the argument parsers: becomes "lx751ctl: <text>" and exit code 64.
 struct EUsage {
     std::string Text;

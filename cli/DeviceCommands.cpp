@@ -173,16 +173,15 @@ void DrawProgress(TDeviceSession& Session, int32_t Done, int32_t Total) {
     Session.ProgressLineOpen = true;
 }
 
-// Reads FILE for a device command; an error is printed and gives exit status 2.
+// Opens FILE for a device command as the file commands do; an error is printed and gives exit
+// status 2.
 std::optional<TLightSchemasClass> ReadProgramFor(const char* Command, const std::string& Path) {
-    TLightSchemasClass schemas;
     try {
-        LoadLightProgramFile(schemas, Path);
+        return OpenProgram(Command, Path);
     } catch (const std::exception& e) {
         Err().Write(std::string("lx751ctl ") + Command + ": " + TerminalText(e.what()) + "\n");
         return std::nullopt;
     }
-    return schemas;
 }
 
 std::string SlotText(int32_t Slot, const std::string& Name) {
@@ -416,12 +415,13 @@ int RunPlay(const std::vector<std::string>& Argv) {
 
     std::optional<TLightSchemasClass> schemas = ReadProgramFor("play", path);
     if (!schemas) return exBadInput;
-    TLightSettingsClass& schema = *schemas->LightSchema(slot);
-    if (!schema.IsValid()) {
-        Err().Write("lx751ctl play: " + TerminalText(path) + ": slot " + std::to_string(slot) +
-                    " is free: there is nothing to play\n");
+    try {
+        RequireNamedSlot(*schemas, slot, path);
+    } catch (const std::exception& e) {
+        Err().Write("lx751ctl play: " + TerminalText(e.what()) + "\n");
         return exBadInput;
     }
+    TLightSettingsClass& schema = *schemas->LightSchema(slot);
     TSlotPlay play;
     try {
         play = AnalyseSlot(schema, args.Fit);

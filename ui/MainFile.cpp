@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStatusBar>
 #include <QUndoStack>
 
 #include <exception>
@@ -35,6 +36,10 @@ void TMainForm::actFileOpenExecute() {
     if (!name.isEmpty()) actFileOpenAccept(name);
 }
 
+void TMainForm::OpenFileAtStart(const QString& FileName) {
+    Guarded(this, [&] { actFileOpenAccept(FileName); });
+}
+
 void TMainForm::actFileSaveExecute() {
     if (fFileName.isEmpty())
         actFileSaveAsExecute();
@@ -50,13 +55,18 @@ void TMainForm::actFileSaveAsExecute() {
 
 void TMainForm::actFileOpenAccept(const QString& FileName) {
     // The loader changes nothing on an error, so a bad file leaves collection, list and editor as
-    // they were. A hand-edited file may name a slot after a free one: the list needs an unbroken run.
+    // they were. Gaps between named slots are closed as lx751ctl closes them.
+    TClosedGaps gaps;
     try {
-        LoadLightProgramFile(fLightSchemas, FileName.toStdString());
+        gaps = OpenLightProgramFile(fLightSchemas, FileName.toStdString());
     } catch (const std::exception& e) {
         Rethrow("Het bestand kan niet worden gelezen:", e);
     }
-    fLightSchemas.RepairRun();
+    if (gaps.Any())
+        statusBar()->showMessage(QStringLiteral("Lege plaatsen tussen de schema's zijn weggehaald; "
+                                                "de schema's erna zijn opgeschoven"));
+    else
+        statusBar()->clearMessage();
     fEditedSchema = fLightSchemas.LightSchema(0)->IsValid() ? 0 : -1;
     RefreshSchemaListbox(fEditedSchema);
     // A program just read is the start of its own history.

@@ -62,6 +62,8 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     void PlaceOnScreen();
     // Moves the window inside its screen's available area, and shrinks it where it cannot fit.
     void FitOnScreen();
+    // Opens a program file as "Bestand openen..." does, its errors shown as usual (lx751 FILE).
+    void OpenFileAtStart(const QString& FileName);
 
     // The popup menu's sections, in menu order. A later entry is one line:
     // AddToPopupMenu(TPopupSection::Options, action).

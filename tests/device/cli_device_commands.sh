@@ -110,7 +110,7 @@ expect 1 "play: unplugged, message" -- "$ctl" play "$work/prog.lx751" --slot 0 -
 grep -q "the dimmer was disconnected" "$work/err" && grep -q "request 3, manual step (0x16), got no answer within 50 ms" "$work/err" ||
     fail "play unplugged message: $(cat "$work/err")"
 expect 2 "play: free slot, message" -- "$ctl" play "$work/prog.lx751" --slot 1 --simulate
-grep -q "slot 1 is free: there is nothing to play" "$work/err" || fail "free slot message: $(cat "$work/err")"
+grep -q "prog.lx751: slot 1 is free; the program names slot 0 only" "$work/err" || fail "free slot message: $(cat "$work/err")"
 # Without a dimmer (only where none is plugged in, as on the build machines).
 "$ctl" list >/dev/null 2>&1
 if [ $? -eq 4 ]; then
