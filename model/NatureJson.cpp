@@ -16,17 +16,6 @@ namespace LightProgramText {
 
 namespace {
 
-// Micro-degrees as the shortest decimal text: 52370000 -> "52.37", -4000000 -> "-4".
-std::string DegreesText(int32_t micro) {
-    const int64_t magnitude = micro < 0 ? -static_cast<int64_t>(micro) : micro;
-    std::string text = (micro < 0 ? "-" : "") + std::to_string(magnitude / MicroDegrees);
-    std::string fraction = std::to_string(magnitude % MicroDegrees + MicroDegrees).substr(1);
-    while (!fraction.empty() && fraction.back() == '0')
-        fraction.pop_back();
-    if (!fraction.empty()) text += "." + fraction;
-    return text;
-}
-
 // A number's text in micro-degrees: cut after the sixth decimal (Whole), and whether any non-zero
 // digit was cut (Rest) and the cut rounds away from zero (Up).
 struct TMicro {
@@ -205,18 +194,13 @@ class TNatureReader {
     }
 
     int32_t Degrees(const TToken& t, const std::string& path, int32_t limit) {
-        std::optional<TMicro> micro;
-        if (t.Kind == TTokenKind::Integer || t.Kind == TTokenKind::Float)
-            micro = ParseMicroDegrees(t.Kind == TTokenKind::Integer ? ValueText(t) : t.Text);
-        else
+        if (t.Kind != TTokenKind::Integer && t.Kind != TTokenKind::Float)
             Fail(t, path + " must be a number of degrees, not " + ValueText(t));
-        // Outside is outside by any amount: 90.0000001 is refused though it rounds to 90.
-        const int64_t bound = static_cast<int64_t>(limit) * MicroDegrees;
-        if (!micro || micro->Whole > bound || (micro->Whole == bound && micro->Rest))
+        const auto micro = ParseDegrees(t.Kind == TTokenKind::Integer ? ValueText(t) : t.Text, limit);
+        if (!micro)
             Fail(t, path + " is " + ValueText(t) + ", outside " + std::to_string(-limit) + ".." +
                         std::to_string(limit));
-        const int64_t rounded = micro->Whole + (micro->Up ? 1 : 0);
-        return static_cast<int32_t>(micro->Negative ? -rounded : rounded);
+        return *micro;
     }
 
     TSunSetting Sun(const std::string& path) {
@@ -265,6 +249,50 @@ class TNatureReader {
 
 } // namespace
 
+} // namespace LightProgramText
+
+std::string DegreesText(int32_t micro) {
+    const int64_t magnitude = micro < 0 ? -static_cast<int64_t>(micro) : micro;
+    std::string text = (micro < 0 ? "-" : "") + std::to_string(magnitude / MicroDegrees);
+    std::string fraction = std::to_string(magnitude % MicroDegrees + MicroDegrees).substr(1);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    if (!fraction.empty()) text += "." + fraction;
+    return text;
+}
+
+std::optional<int32_t> ParseDegrees(std::string_view text, int32_t limit) {
+    // The JSON number form only: digits, one point with digits after it, an exponent.
+    size_t k = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    const size_t first = k;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9')
+        ++k;
+    if (k == first) return std::nullopt;
+    if (k < text.size() && text[k] == '.') {
+        const size_t point = ++k;
+        while (k < text.size() && text[k] >= '0' && text[k] <= '9')
+            ++k;
+        if (k == point) return std::nullopt;
+    }
+    if (k < text.size() && (text[k] == 'e' || text[k] == 'E')) {
+        ++k;
+        if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+        const size_t digits = k;
+        while (k < text.size() && text[k] >= '0' && text[k] <= '9')
+            ++k;
+        if (k == digits) return std::nullopt;
+    }
+    if (k != text.size()) return std::nullopt;
+    const auto micro = LightProgramText::ParseMicroDegrees(text);
+    // Outside is outside by any amount: 90.0000001 is refused though it rounds to 90.
+    const int64_t bound = static_cast<int64_t>(limit) * MicroDegrees;
+    if (!micro || micro->Whole > bound || (micro->Whole == bound && micro->Rest)) return std::nullopt;
+    const int64_t rounded = micro->Whole + (micro->Up ? 1 : 0);
+    return static_cast<int32_t>(micro->Negative ? -rounded : rounded);
+}
+
+namespace LightProgramText {
+
 void WriteNature(TJsonWriter& w, const TSlotNature& nature) {
     bool any = false;
     for (const auto& n : nature)
@@ -280,8 +308,8 @@ void WriteNature(TJsonWriter& w, const TSlotNature& nature) {
         if (n.Sun) {
             w.Key("Sun");
             w.Open('{');
-            w.MemberText("Latitude", DegreesText(n.Sun->Latitude));
-            w.MemberText("Longitude", DegreesText(n.Sun->Longitude));
+            w.MemberText("Latitude", ::DegreesText(n.Sun->Latitude));
+            w.MemberText("Longitude", ::DegreesText(n.Sun->Longitude));
             w.Member("Shift", n.Sun->Shift);
             w.Close('}');
         }

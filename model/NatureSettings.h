@@ -6,6 +6,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // A calendar date (proleptic Gregorian).
 struct TDate {
@@ -26,6 +27,11 @@ TDate LocalDate(std::time_t when);
 
 // Micro-degrees keep the place exact through save and open.
 inline constexpr int32_t MicroDegrees = 1000000;
+// A decimal number of degrees (JSON's number form) within -limit..limit, in micro-degrees
+// rounded half away from zero; nothing when it is not a number or lies outside by any amount.
+std::optional<int32_t> ParseDegrees(std::string_view text, int32_t limit);
+// The shortest decimal text: 52370000 -> "52.37", -4000000 -> "-4".
+std::string DegreesText(int32_t micro);
 
 struct TSunSetting {
     int32_t Latitude = 0;  // micro-degrees, -90..90 degrees, north positive
