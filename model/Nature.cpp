@@ -8,6 +8,7 @@
 #include <libnova/rise_set.h>
 #include <libnova/solar.h>
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <ctime>
@@ -36,10 +37,26 @@ double JulianDay(std::time_t when) {
 
 // libnova's solar position is in the frame of the year 2000; rise and set need it for the date,
 // or they come out minutes early (most near the polar circles).
+// libnova asks for the positions one day before, at and after the instant it is given (about
+// 90 us each), the same for every place, and the next date asks two of them again: remember the
+// last few. The position depends on the instant alone, so this changes no result.
 void SolarPositionOfDate(double jd, ln_equ_posn* position) {
+    struct TKnown {
+        double Jd = 0;
+        ln_equ_posn Position{};
+    };
+    thread_local std::array<TKnown, 8> known{};
+    thread_local size_t next = 0;
+    for (const TKnown& k : known)
+        if (k.Jd == jd) {
+            *position = k.Position;
+            return;
+        }
     ln_equ_posn mean{};
     ln_get_solar_equ_coords(jd, &mean);
     ln_get_equ_prec(&mean, jd, position);
+    known[next] = {jd, *position};
+    next = (next + 1) % known.size();
 }
 
 struct TLocalMinute {

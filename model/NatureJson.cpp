@@ -77,8 +77,13 @@ std::string ValueText(const TToken& t) {
     case TTokenKind::Float:
     case TTokenKind::Boolean:
         return t.Text.substr(0, 40);
-    case TTokenKind::String:
-        return "\"" + t.Text.substr(0, 40) + (t.Text.size() > 40 ? "..." : "") + "\"";
+    case TTokenKind::String: {
+        std::string text = "\"";
+        text.append(t.Text, 0, 40);
+        if (t.Text.size() > 40) text += "...";
+        text += '"';
+        return text;
+    }
     case TTokenKind::Null:
         return "null";
     case TTokenKind::ObjectStart:
@@ -253,7 +258,9 @@ class TNatureReader {
 
 std::string DegreesText(int32_t micro) {
     const int64_t magnitude = micro < 0 ? -static_cast<int64_t>(micro) : micro;
-    std::string text = (micro < 0 ? "-" : "") + std::to_string(magnitude / MicroDegrees);
+    std::string text;
+    if (micro < 0) text += '-';
+    text += std::to_string(magnitude / MicroDegrees);
     std::string fraction = std::to_string(magnitude % MicroDegrees + MicroDegrees).substr(1);
     while (!fraction.empty() && fraction.back() == '0')
         fraction.pop_back();

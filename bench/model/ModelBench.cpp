@@ -227,7 +227,8 @@ void BM_SchemasForDateTen(benchmark::State& state) {
     const int64_t first = DayNumber({2026, 1, 1});
     int64_t k = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(SchemasForDate(program, DateOfDayNumber(first + k++ % 365)).Facts[0].Sunrise);
+        benchmark::DoNotOptimize(
+            SchemasForDate(program, DateOfDayNumber(first + k++ % 365)).Facts[0].Sunrise);
 }
 BENCHMARK(BM_SchemasForDateTen)->Repetitions(15)->ReportAggregatesOnly(true);
 

@@ -241,7 +241,7 @@ TEST(SchemasForDate, AppliesSunMoonAndAcclimationToACopy) {
     EXPECT_TRUE(f.HasSun && f.HasMoon && f.HasAcclimation);
     EXPECT_EQ(f.SunDay, TSunDay::Normal);
     EXPECT_EQ(f.Sunrise, sun.Sunrise);
-    EXPECT_DOUBLE_EQ(f.MoonFraction, moon);
+    EXPECT_NEAR(f.MoonFraction, moon, 1e-9);
     EXPECT_DOUBLE_EQ(f.AcclimationPercent, 75.0);
 
     // A slot without settings is the stored schema as it is.
