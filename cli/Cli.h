@@ -27,6 +27,7 @@ struct TCliCommand {
 };
 
 const std::vector<TCliCommand>& FileCommands();
+const std::vector<TCliCommand>& NatureCommands();
 const std::vector<TCliCommand>& DeviceCommands();
 
 // The whole tool: ARGS without the program name; returns the exit status. Everything printed has

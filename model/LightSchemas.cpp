@@ -73,6 +73,7 @@ int32_t TLightSchemasClass::DeleteSchema(int32_t i) {
         i = moved;
     }
     fSchemas[static_cast<size_t>(i)]->SetName({});
+    fSchemas[static_cast<size_t>(i)]->SetNature({});
     while (result >= 0 && !fSchemas[static_cast<size_t>(result)]->IsValid())
         --result;
     return result;
@@ -84,6 +85,7 @@ int32_t TLightSchemasClass::AddNewSchema() {
         if (!schema.IsValid()) {
             schema.SetDefaults();
             schema.SetName("nieuw");
+            schema.SetNature({});
             return i;
         }
     }
