@@ -218,7 +218,8 @@ class TLX751Module : public QObject {
     TLX751ProgressEvent fOnLX751Progress;
 };
 
-// The program's one module, created and freed by the main window (or the command-line tool).
+// The program's one module: a view of the module its dimmer session owns (set by the window and
+// by lx751ctl), for the code that names it.
 extern TLX751Module* LX751Module;
 
 // Creates the HID controller: the real one (hidapi + udev), or with `Simulate` a simulated
