@@ -10,6 +10,7 @@ enum TExitCode : int {
     exBadInput = 2,   // a file cannot be read or parsed, or a build fails
     exTooComplex = 3, // done, but a printed slot is too complex
     exNoDimmer = 4,   // no dimmer found
+    exInUse = 5,      // another program holds the dimmer
     exUsage = 64,     // wrong usage
     // Stopped by SIGINT or SIGTERM (the dialogue ended cleanly first): the status a shell shows
     // for a program ended by Ctrl-C.

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QTranslator>
@@ -89,6 +90,8 @@ TLX751Options ParseLX751Options(const std::vector<std::string>& Args) {
 }
 
 bool InitLX751Application(bool UserChoseStyle) {
+    // The window logs nothing of its own unless QT_LOGGING_RULES asks for it (which wins).
+    QLoggingCategory::setFilterRules(QStringLiteral("lx751.*.info=false"));
     QApplication::setOrganizationName(QStringLiteral("lx751"));
     QApplication::setApplicationName(QStringLiteral("lx751"));
     // Set, and empty: an unset display name falls back to the application name, and the window

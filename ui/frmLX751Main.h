@@ -30,6 +30,9 @@ class QTableWidget;
 class QTimer;
 class QUndoStack;
 class TDayPlayer;
+class TDimmerSession;
+struct TDialogueOutcome;
+enum class TDialogueKind : uint8_t;
 class THidController;
 class TLightSettingsClass;
 class TManualForm;
@@ -107,7 +110,9 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     // The line in the status bar that says what the last send sent.
     QLabel* SendSummary() const { return fSendSummary; }
     // The player behind "Dag afspelen" (tests give it their own clock), and its durations.
-    TDayPlayer& DayPlayer() { return *fPlayer; }
+    TDayPlayer& DayPlayer();
+    // The dimmer session the window drives (tests shorten its claim watch).
+    TDimmerSession& Session() { return *fSession; }
     QMenu* PlayDayMenu() const { return fPlayMenu; }
     // The step table `sgModeTable`, below the chart and hidden until "Tabel verversen". It is made
     // on first use, filled with the shown schema's steps.
@@ -187,6 +192,7 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     void StepsOptionChanged();
 
     // Device side (MainDevice.cpp)
+    void CreateSession();
     void LX751Connect(QObject* Sender);
     void LX751Disconnect(QObject* Sender);
     void LX751Busy(QObject* Sender);
@@ -194,6 +200,10 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     void LX751Succes(QObject* Sender);
     void LX751Failed(QObject* Sender);
     void LX751Progress(QObject* Sender, int32_t Done, int32_t Total);
+    void DialogueFinished(TDialogueKind Kind, const TDialogueOutcome& Outcome);
+    void ShowInUse(bool InUse);
+    // The device commands are free: a dimmer held, no dialogue, no other program on it.
+    void EnableDeviceCommands();
     void actSendProgramExecute();
     void actSyncDateTimeExecute();
     void actManualExecute();
@@ -202,11 +212,9 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     void StartClockSyncOnConnect();
     // "Dag afspelen" (MainPlay.cpp)
     void SetupPlayDay();
-    void CreateDayPlayer();
     void PlayDay(int Minutes);
     void actPlayDayExecute();
     void ShowPlayAction(bool Playing);
-    void DayPlayFinished();
     void ShowSendSummary();
     void ShowAccessProblem();
     // A device command's button gives the focus back to where the user was, unselected.
@@ -236,11 +244,10 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     TClock fNow;
     QTimer* fNowTimer = nullptr;
     QLabel* fSendSummary = nullptr;
-    TDayPlayer* fPlayer = nullptr;
+    std::unique_ptr<TDimmerSession> fSession;
     QMenu* fPlayMenu = nullptr;
     // The device dialogue this window started last, until the module reports idle.
     TDialogue fDialogue = TDialogue::None;
-    bool fDialogueFailed = false;
     int32_t fSentCount = 0;      // what the running send sends
     int32_t fDeviatingCount = 0; // of which do not play as drawn
     bool fSyncWhenIdle = false;  // a dimmer came: set its clock once no dialogue runs
