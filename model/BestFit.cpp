@@ -1,10 +1,12 @@
 // The best fit is a bottleneck shortest path over the minutes of the day: a hop i -> j is a
 // straight ramp from the pattern's levels at i to those at j, and its error the largest distance
-// from the pattern between them (a rational k/d with d < 1440). For a threshold e, a breadth-first
-// pass over the hops within e (BestFitSearch.h) gives the fewest steps; the best e is the smallest
-// for which 50 steps suffice. It is one of the hop errors, and two of them differ by at least
-// 1/1439^2 unless equal, so a search that snaps its upper end to the exact error of each path it
-// finds can stop once no such rational fits between its ends.
+// from the pattern between them (a rational k/d with d < 1440); a hop over a night minute exists
+// only between two dark minutes, so every path keeps the nights dark, and the greedy first bound
+// starts from the nights' edges. For a threshold e, a breadth-first pass over the hops within e
+// (BestFitSearch.h) gives the fewest steps; the best e is the smallest for which 50 steps suffice.
+// It is one of the hop errors, and two of them differ by at least 1/1439^2 unless equal, so a
+// search that snaps its upper end to the exact error of each path it finds can stop once no such
+// rational fits between its ends.
 //
 // What keeps it fast: a greedy first bound; cheap passes that can only say yes (a greedy jump, a
 // narrow beam) before a full one; each path found polished around its worst hop, which often
