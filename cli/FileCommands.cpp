@@ -265,15 +265,16 @@ int RunCheck(const std::vector<std::string>& argv) {
             "Builds every named slot and says whether the dimmer plays it as drawn: its step count,\n"
             "whether it is too complex (more than 50 steps), and the largest difference between what\n"
             "the dimmer plays from the steps and the drawn pattern, with the time and lamp (1..5)\n"
-            "where it first occurs. A slot plays as drawn when it is not too complex and plays within\n"
-            "%.0f of its pattern everywhere.\n"
+            "where it first occurs, and the most light it plays in a night (an hour or more with every\n"
+            "lamp at 0 in the drawing), where there is any. A slot plays as drawn when it is not too\n"
+            "complex, plays within %.0f of its pattern everywhere and at most %.1f in a night.\n"
             "--csv prints 'slot,name,steps,too_complex,max_deviation,at,lamp' (too_complex 0 or 1,\n"
             "the deviation with one decimal, at as HH:MM).\n"
             "--fit judges the steps that 'upload --fit' sends (see 'steps --fit') instead of the\n"
             "standard steps.\n"
             "Exit status 0 when every named slot plays as drawn, 3 when one does not, 2 when the file\n"
             "cannot be read or a slot cannot be built, 64 for wrong usage.\n",
-            PLAYSASDRAWNLIMIT);
+            PLAYSASDRAWNLIMIT, NIGHTLIGHTLIMIT);
         return exDone;
     }
     ExpectPositional(args, 1, "one FILE");
@@ -297,10 +298,16 @@ int RunCheck(const std::vector<std::string>& argv) {
             Out().Printf(",%d,%d,%.1f,%s,%d\n", play.Mode.StepCount, tooComplex ? 1 : 0, d.Max,
                          TimeText(d.Minute).c_str(), d.Lamp + 1);
         } else {
-            Out().Printf("Slot %d \"%s\": %d steps%s%s, deviation %.1f at %s lamp %d: %s\n", slot,
+            // Night light is named only where there is some: most schemas keep their nights dark.
+            const TDeviation& night = play.SentNightLight;
+            char nightText[64] = "";
+            if (night.Max > 0.0)
+                std::snprintf(nightText, sizeof nightText, ", night light %.1f at %s lamp %d", night.Max,
+                              TimeText(night.Minute).c_str(), night.Lamp + 1);
+            Out().Printf("Slot %d \"%s\": %d steps%s%s, deviation %.1f at %s lamp %d%s: %s\n", slot,
                          TerminalText(play.Mode.Name).c_str(), play.Mode.StepCount,
                          play.FitUsed ? " (best fit)" : "", tooComplex ? ", too complex" : "", d.Max,
-                         TimeText(d.Minute).c_str(), d.Lamp + 1,
+                         TimeText(d.Minute).c_str(), d.Lamp + 1, nightText,
                          play.SentPlaysAsDrawn ? "plays as drawn" : "does not play as drawn");
         }
     }

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QStringList>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -26,6 +27,53 @@ QString TimeOfDay(int32_t Minute) {
     return QStringLiteral("%1:%2")
         .arg(Minute / 60, 2, 10, QLatin1Char('0'))
         .arg(Minute % 60, 2, 10, QLatin1Char('0'));
+}
+
+// "1 punt", "2 punten".
+QString Points(long Count) {
+    return Count == 1 ? QStringLiteral("1 punt") : QStringLiteral("%1 punten").arg(Count);
+}
+
+// What the notice says when the dimmer would not play the schema as drawn: the cause first (cut
+// off after its 50th step), then how far it plays from the drawing and how much light it gives
+// in the night, as clauses of one sentence about the LX751.
+QString PlayNotice(const TSlotPlay& Play) {
+    if (Play.SentPlaysAsDrawn) return {};
+    const TDeviation& d = Play.SentDeviation;
+    const TDeviation& night = Play.SentNightLight;
+    const long points = std::lround(d.Max);
+    const QString where = QStringLiteral("(tot %1 verschil om %2, lamp %3)")
+                              .arg(Points(points), TimeOfDay(d.Minute))
+                              .arg(d.Lamp + 1);
+    const bool tooComplex = ModeTooComplex(Play.Mode);
+    QString opening = QStringLiteral("Let op: de LX751 ");
+    QStringList clauses;
+    if (tooComplex) {
+        const TModeStep& last = Play.Mode.Steps[STEPSPERMODE - 1];
+        opening = QStringLiteral("Let op: dit schema is te complex; de LX751 ");
+        clauses << QStringLiteral("stopt na stap %1 om %2")
+                       .arg(STEPSPERMODE)
+                       .arg(TimeOfDay(last.Hour * 60 + last.Minute));
+        if (points > 0) clauses << QStringLiteral("speelt het anders dan getekend ") + where;
+    } else if (d.Max > PLAYSASDRAWNLIMIT) {
+        clauses << QStringLiteral("speelt dit schema anders dan getekend ") + where;
+    }
+    if (night.Max > NIGHTLIGHTLIMIT) {
+        const QString light = QStringLiteral("(tot %1 % om %2, lamp %3)")
+                                  .arg(std::lround(night.Max))
+                                  .arg(TimeOfDay(night.Minute))
+                                  .arg(night.Lamp + 1);
+        // Alone it needs to say that the drawing is dark there.
+        clauses << (clauses.isEmpty() ? QStringLiteral("geeft licht in de nacht, waar dit schema donker is ")
+                                      : QStringLiteral("geeft licht in de nacht ")) +
+                       light;
+    }
+    QString text = opening;
+    for (qsizetype k = 0; k < clauses.size(); ++k) {
+        if (k > 0) text += k + 1 == clauses.size() ? QStringLiteral(" en ") : QStringLiteral(", ");
+        text += clauses[k];
+    }
+    return text + QLatin1Char('.');
 }
 
 } // namespace
@@ -182,16 +230,7 @@ void TMainForm::ShowPlayState() {
         ui->lbStepBudget->setPalette(budget);
     }
 
-    QString notice;
-    if (!fShown.SentPlaysAsDrawn) {
-        const TDeviation& d = fShown.SentDeviation;
-        notice = QStringLiteral("Let op: de LX751 speelt dit schema anders dan getekend "
-                                "(tot %1 punten verschil om %2, lamp %3).")
-                     .arg(std::lround(d.Max))
-                     .arg(TimeOfDay(d.Minute))
-                     .arg(d.Lamp + 1);
-    }
-    setText(ui->lbPlayNotice, notice);
+    setText(ui->lbPlayNotice, PlayNotice(fShown));
 }
 
 void TMainForm::ScheduleLiveRedraw() {
