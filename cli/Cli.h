@@ -1,6 +1,9 @@
 // The command-line tool's commands, shared exit codes and small helpers.
 #pragma once
 
+#include "NatureSettings.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +23,20 @@ enum TExitCode : int {
     exOutputClosed = 141,
 };
 
-// A command: its name, one line for the overview, and its runner (args after the command name).
+class TCommandArgs;
+
+// A command: its name, one line for the overview, and its runner. A command whose options are in
+// the option table (CommandLine.cpp) has RunParsed: the dispatch parses its arguments and answers
+// --help from its Synopsis (positional arguments and required options; the other options are
+// added from the table) and Description. A command that parses its own arguments has Run (the
+// arguments after the command name), so one line registers it.
 struct TCliCommand {
     const char* Name;
     const char* Summary;
-    int (*Run)(const std::vector<std::string>& Args);
+    int (*Run)(const std::vector<std::string>& Args) = nullptr;
+    int (*RunParsed)(const TCommandArgs& Args) = nullptr;
+    const char* Synopsis = nullptr;
+    const char* Description = nullptr;
 };
 
 const std::vector<TCliCommand>& FileCommands();
@@ -43,6 +55,12 @@ TLightSchemasClass OpenProgram(const char* Command, const std::string& Path);
 // Refuses a slot asked for by number that is free in the opened program: std::runtime_error
 // naming the file and the named slots (exit status 2).
 void RequireNamedSlot(const TLightSchemasClass& Schemas, int Slot, const std::string& Path);
+
+// --date YYYY-MM-DD when given (EUsage when it is no date).
+std::optional<TDate> DateOption(const TCommandArgs& Args);
+// The program as it plays on DATE (default today, local) when any slot has calendar settings;
+// a program without settings as it is.
+TLightSchemasClass ProgramForDate(TLightSchemasClass Program, const std::optional<TDate>& Date);
 
 // Thrown by the argument parsers: becomes "lx751ctl: <text>" and exit code 64.
 struct EUsage {

@@ -1,5 +1,6 @@
 // lx751ctl's device commands: list, upload, sync-clock, manual, play.
 #include "Cli.h"
+#include "CommandLine.h"
 #include "DeviceSession.h"
 #include "DimmerIdentity.h"
 #include "Output.h"
@@ -34,35 +35,6 @@
 
 namespace {
 
-const char* const CommonOptionsHelp =
-    "  --simulate[=FAULTS]  talk to a simulated dimmer; FAULTS is a comma list of refuse@N,\n"
-    "                       drop@N, short@N, garble@N, unplug@N (N counts requests from 1)\n"
-    "                       and latency=MS\n"
-    "  --timeout-ms MS      how long to wait for each answer (default 5000)\n"
-    "  --transcript PATH    append every report written to the dimmer (65 bytes each) to PATH\n"
-    "  --wait SECONDS       wait this long for a dimmer another program is using (default 0)\n"
-    "  --verbose            log the connection, the claim, each dialogue and every report to stderr\n";
-
-const char* const ExitHelp =
-    "Exit status: 0 done, 1 the dimmer refused a request or did not answer in time, 2 the file\n"
-    "cannot be read or built, slot 0 is empty or a write failed (output, transcript), 4 no dimmer\n"
-    "found, 5 another program is using the dimmer, 64 wrong usage, 130 stopped by SIGINT or SIGTERM.\n"
-    "A first SIGINT or SIGTERM lets the running dialogue finish; a second stops it at once.\n";
-
-struct TDeviceArgs {
-    TDeviceOptions Options;
-    std::vector<std::string> Positional;
-    bool Help = false;
-    bool All = false;
-    bool Fit = false;
-    std::optional<std::string> At;
-    std::optional<std::string> Hold;
-    std::optional<std::string> Slot;
-    std::optional<std::string> Minutes;
-    std::optional<std::string> From;
-    std::optional<std::string> To;
-};
-
 int32_t ParseInt(const std::string& Text, int32_t Low, int32_t High, const std::string& What) {
     if (Text.empty() || Text.size() > 9 || Text.find_first_not_of("0123456789") != std::string::npos ||
         std::stol(Text) < Low || std::stol(Text) > High)
@@ -71,64 +43,28 @@ int32_t ParseInt(const std::string& Text, int32_t Low, int32_t High, const std::
     return static_cast<int32_t>(std::stol(Text));
 }
 
-// Options take their value as "--opt VALUE" or "--opt=VALUE".
-TDeviceArgs ParseDeviceArgs(const std::vector<std::string>& Args, const std::vector<std::string>& Extra) {
-    TDeviceArgs parsed;
-    const auto allowed = [&](const std::string& o) {
-        return std::find(Extra.begin(), Extra.end(), o) != Extra.end();
-    };
-    for (std::size_t k = 0; k < Args.size(); ++k) {
-        const std::string& a = Args[k];
-        const auto eq = a.find('=');
-        const std::string name = a.rfind("--", 0) == 0 ? a.substr(0, eq) : a;
-        const auto value = [&]() -> std::string {
-            if (eq != std::string::npos) return a.substr(eq + 1);
-            if (k + 1 >= Args.size()) throw EUsage{name + " needs a value"};
-            return Args[++k];
-        };
-        if (a == "--help" || a == "-h") {
-            parsed.Help = true;
-        } else if (name == "--simulate") {
-            parsed.Options.Simulate = true;
-            if (eq != std::string::npos) parsed.Options.Faults = a.substr(eq + 1);
-        } else if (name == "--timeout-ms") {
-            parsed.Options.TimeoutMs = ParseInt(value(), 1, 3600000, "--timeout-ms");
-        } else if (name == "--wait") {
-            const std::string text = value();
-            char* end = nullptr;
-            const double seconds = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > 86400)
-                throw EUsage{"--wait takes seconds 0..86400, not '" + text + "'"};
-            parsed.Options.WaitSeconds = seconds;
-        } else if (a == "--verbose") {
-            parsed.Options.Verbose = true;
-        } else if (name == "--transcript") {
-            parsed.Options.Transcript = value();
-            if (parsed.Options.Transcript.empty()) throw EUsage{"--transcript needs a path"};
-        } else if (a == "--all" && allowed("--all")) {
-            parsed.All = true;
-        } else if (name == "--at" && allowed("--at")) {
-            parsed.At = value();
-        } else if (name == "--hold" && allowed("--hold")) {
-            parsed.Hold = value();
-        } else if (a == "--fit" && allowed("--fit")) {
-            parsed.Fit = true;
-        } else if (name == "--slot" && allowed("--slot")) {
-            parsed.Slot = value();
-        } else if (name == "--minutes" && allowed("--minutes")) {
-            parsed.Minutes = value();
-        } else if (name == "--from" && allowed("--from")) {
-            parsed.From = value();
-        } else if (name == "--to" && allowed("--to")) {
-            parsed.To = value();
-        } else if (a.size() > 1 && a[0] == '-' &&
-                   !(a.size() > 1 && std::isdigit(static_cast<unsigned char>(a[1])))) {
-            throw EUsage{"unknown option '" + a + "'"};
-        } else {
-            parsed.Positional.push_back(a);
-        }
+// The options every device command takes.
+TDeviceOptions DeviceOptions(const TCommandArgs& Args) {
+    TDeviceOptions options;
+    if (const auto faults = Args.Value("--simulate")) {
+        options.Simulate = true;
+        options.Faults = *faults;
     }
-    return parsed;
+    if (const auto ms = Args.Value("--timeout-ms"))
+        options.TimeoutMs = ParseInt(*ms, 1, 3600000, "--timeout-ms");
+    if (const auto text = Args.Value("--wait")) {
+        char* end = nullptr;
+        const double seconds = std::strtod(text->c_str(), &end);
+        if (text->empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > 86400)
+            throw EUsage{"--wait takes seconds 0..86400, not '" + *text + "'"};
+        options.WaitSeconds = seconds;
+    }
+    options.Verbose = Args.Has("--verbose");
+    if (const auto path = Args.Value("--transcript")) {
+        if (path->empty()) throw EUsage{"--transcript needs a path"};
+        options.Transcript = *path;
+    }
+    return options;
 }
 
 bool IsDimmer(const THidDeviceInfo& d) {
@@ -137,23 +73,14 @@ bool IsDimmer(const THidDeviceInfo& d) {
 
 // --- list -------------------------------------------------------------------------------------
 
-int RunList(const std::vector<std::string>& Argv) {
-    const TDeviceArgs args = ParseDeviceArgs(Argv, {"--all"});
-    if (args.Help) {
-        Out().Printf(
-            "Usage: lx751ctl list [--all] [--simulate[=FAULTS]]\n\n"
-            "Lists the dimmers on the USB HID bus (\"%s\", %04x:%04x): path, product\n"
-            "string and IDs, and \"no permission\" for one that cannot be opened. --all lists every\n"
-            "HID device.\n\nOptions:\n%s\n%s",
-            DIMMERPRODUCT, DIMMERVENDORID, DIMMERPRODUCTID, CommonOptionsHelp, ExitHelp);
-        return exDone;
-    }
+int RunList(const TCommandArgs& args) {
+    const TDeviceOptions options = DeviceOptions(args);
     if (!args.Positional.empty()) throw EUsage{"takes no arguments"};
-    TDeviceSession session(args.Options);
+    TDeviceSession session(options);
     const std::vector<THidDeviceInfo> devices = session.Module().HidCtl().AllDevices();
     int32_t dimmers = 0;
     for (const auto& d : devices) {
-        if (!args.All && !IsDimmer(d)) continue;
+        if (!args.Has("--all") && !IsDimmer(d)) continue;
         dimmers += IsDimmer(d) ? 1 : 0;
         // Paths, product strings and errors come from the devices: escaped for the terminal.
         Out().Printf("%s  \"%s\"  %04x:%04x", TerminalText(d.Path).c_str(),
@@ -165,13 +92,13 @@ int RunList(const std::vector<std::string>& Argv) {
             else
                 Out().Printf("  cannot be opened (%s)", TerminalText(d.OpenError).c_str());
         }
-        Out().Printf("%s\n", IsDimmer(d) && args.All ? "  <- dimmer" : "");
+        Out().Printf("%s\n", IsDimmer(d) && args.Has("--all") ? "  <- dimmer" : "");
     }
     if (dimmers > 0) return exDone;
     Out().Flush();
     Err().Printf("no dimmer found (\"%s\", %04x:%04x) among %zu HID device(s)\n", DIMMERPRODUCT,
                  DIMMERVENDORID, DIMMERPRODUCTID, devices.size());
-    return args.All ? exDone : exNoDimmer;
+    return args.Has("--all") ? exDone : exNoDimmer;
 }
 
 // --- upload -----------------------------------------------------------------------------------
@@ -185,11 +112,12 @@ void DrawProgress(TDeviceSession& Session, int32_t Done, int32_t Total) {
     Session.ProgressLineOpen = true;
 }
 
-// Opens FILE for a device command as the file commands do; an error is printed and gives exit
-// status 2.
-std::optional<TLightSchemasClass> ReadProgramFor(const char* Command, const std::string& Path) {
+// Opens FILE for a device command as the file commands do, as it plays on DATE; an error is printed and gives
+// exit status 2.
+std::optional<TLightSchemasClass> ReadProgramFor(const char* Command, const std::string& Path,
+                                                 const std::optional<TDate>& Date) {
     try {
-        return OpenProgram(Command, Path);
+        return ProgramForDate(OpenProgram(Command, Path), Date);
     } catch (const std::exception& e) {
         Err().Write(std::string("lx751ctl ") + Command + ": " + TerminalText(e.what()) + "\n");
         return std::nullopt;
@@ -207,27 +135,17 @@ std::string TimeText(double Minute) {
     return text;
 }
 
-int RunUpload(const std::vector<std::string>& Argv) {
-    const TDeviceArgs args = ParseDeviceArgs(Argv, {"--fit"});
-    if (args.Help) {
-        Out().Printf(
-            "Usage: lx751ctl upload FILE [--fit] [options]\n\n"
-            "Reads the light program FILE, builds all ten slots (warning about each one too complex\n"
-            "for the dimmer or not played as drawn) and writes the named ones into the dimmer,\n"
-            "replacing all its modes. --fit sends the best-fit steps for a slot whose standard steps\n"
-            "do not play as drawn (see 'lx751ctl check' and 'steps --fit').\n"
-            "A progress bar shows on stderr when it is a terminal.\n\nOptions:\n%s\n%s",
-            CommonOptionsHelp, ExitHelp);
-        return exDone;
-    }
+int RunUpload(const TCommandArgs& args) {
+    const TDeviceOptions options = DeviceOptions(args);
     if (args.Positional.size() != 1) throw EUsage{"expects one FILE"};
+    const std::optional<TDate> date = DateOption(args);
     const std::string& path = args.Positional[0];
 
-    std::optional<TLightSchemasClass> schemas = ReadProgramFor("upload", path);
+    std::optional<TLightSchemasClass> schemas = ReadProgramFor("upload", path, date);
     if (!schemas) return exBadInput;
     TUploadPlan plan;
     try {
-        plan = PrepareUpload(*schemas, args.Fit);
+        plan = PrepareUpload(*schemas, args.Has("--fit"));
     } catch (const std::exception& e) {
         Err().Write("lx751ctl upload: " + TerminalText(path) + ", " + TerminalText(e.what()) + "\n");
         return exBadInput;
@@ -241,7 +159,7 @@ int RunUpload(const std::vector<std::string>& Argv) {
         Err().Printf("warning: %s: plays up to %.1f from the drawn pattern (%s, lamp %d)%s\n",
                      SlotText(i, slot.Mode.Name).c_str(), slot.SentDeviation.Max,
                      TimeText(slot.SentDeviation.Minute).c_str(), slot.SentDeviation.Lamp + 1,
-                     args.Fit ? "" : "; --fit sends steps that play closer");
+                     args.Has("--fit") ? "" : "; --fit sends steps that play closer");
     }
     if (plan.SentCount == 0) {
         Err().Write("lx751ctl upload: " + TerminalText(path) +
@@ -249,7 +167,7 @@ int RunUpload(const std::vector<std::string>& Argv) {
         return exBadInput;
     }
 
-    TDeviceSession session(args.Options);
+    TDeviceSession session(options);
     if (!session.FindDimmer("upload")) return exNoDimmer;
     if (!session.ClaimDimmer("upload")) return exInUse;
     if (isatty(STDERR_FILENO))
@@ -288,28 +206,20 @@ std::optional<QDateTime> ParseClockTime(const std::string& Text) {
     return QDateTime(date, time, Qt::UTC);
 }
 
-int RunSyncClock(const std::vector<std::string>& Argv) {
-    const TDeviceArgs args = ParseDeviceArgs(Argv, {"--at"});
-    if (args.Help) {
-        Out().Printf("Usage: lx751ctl sync-clock [--at YYYY-MM-DDTHH:MM:SS] [options]\n\n"
-                     "Sets the dimmer's clock to the given local time, or to the computer's time now, and\n"
-                     "prints the time it set.\n\n"
-                     "Options:\n%s\n%s",
-                     CommonOptionsHelp, ExitHelp);
-        return exDone;
-    }
+int RunSyncClock(const TCommandArgs& args) {
+    const TDeviceOptions options = DeviceOptions(args);
     if (!args.Positional.empty()) throw EUsage{"takes no arguments besides its options"};
     // Checked here, before any event loop runs: the dialogue must not be the one to find it wrong.
     std::optional<QDateTime> at;
-    if (args.At) {
-        at = ParseClockTime(*args.At);
+    if (const auto text = args.Value("--at")) {
+        at = ParseClockTime(*text);
         if (!at)
             throw EUsage{
                 "--at takes a local time as YYYY-MM-DDTHH:MM:SS, a real date in the years 0001..9999, "
                 "not '" +
-                *args.At + "'"};
+                *text + "'"};
     }
-    TDeviceSession session(args.Options);
+    TDeviceSession session(options);
     if (!session.FindDimmer("sync-clock")) return exNoDimmer;
     if (!session.ClaimDimmer("sync-clock")) return exInUse;
     QDateTime sent;
@@ -324,31 +234,23 @@ int RunSyncClock(const std::vector<std::string>& Argv) {
 
 // --- manual -----------------------------------------------------------------------------------
 
-int RunManual(const std::vector<std::string>& Argv) {
-    const TDeviceArgs args = ParseDeviceArgs(Argv, {"--hold"});
-    if (args.Help) {
-        Out().Printf("Usage: lx751ctl manual L1 L2 L3 L4 L5 [--hold SECONDS] [options]\n\n"
-                     "Takes the five lamps under manual control at the given levels (percent, 0..100),\n"
-                     "keeps sending them for SECONDS (default 0; at least one step is sent), then ends\n"
-                     "manual control.\n\nOptions:\n%s\n%s",
-                     CommonOptionsHelp, ExitHelp);
-        return exDone;
-    }
+int RunManual(const TCommandArgs& args) {
+    const TDeviceOptions options = DeviceOptions(args);
     if (args.Positional.size() != LAMPCOUNT) throw EUsage{"expects five levels L1 L2 L3 L4 L5"};
     static const char* const levelNames[LAMPCOUNT] = {"L1", "L2", "L3", "L4", "L5"};
     std::array<int32_t, LAMPCOUNT> levels{};
     for (std::size_t i = 0; i < levels.size(); ++i)
         levels[i] = ParseInt(args.Positional[i], 0, 100, levelNames[i]);
     double holdSeconds = 0;
-    if (args.Hold) {
+    if (const auto hold = args.Value("--hold")) {
         char* end = nullptr;
-        holdSeconds = std::strtod(args.Hold->c_str(), &end);
-        if (args.Hold->empty() || *end != '\0' || !std::isfinite(holdSeconds) || holdSeconds < 0 ||
+        holdSeconds = std::strtod(hold->c_str(), &end);
+        if (hold->empty() || *end != '\0' || !std::isfinite(holdSeconds) || holdSeconds < 0 ||
             holdSeconds > 86400)
-            throw EUsage{"--hold takes seconds 0..86400, not '" + *args.Hold + "'"};
+            throw EUsage{"--hold takes seconds 0..86400, not '" + *hold + "'"};
     }
 
-    TDeviceSession session(args.Options);
+    TDeviceSession session(options);
     if (!session.FindDimmer("manual")) return exNoDimmer;
     if (!session.ClaimDimmer("manual")) return exInUse;
     TDimmerSession& dimmer = session.Session();
@@ -389,48 +291,26 @@ int32_t ParseClockMinute(const std::string& Text, const std::string& What) {
     return hour * 60 + minute;
 }
 
-int RunPlay(const std::vector<std::string>& Argv) {
-    const TDeviceArgs args = ParseDeviceArgs(Argv, {"--slot", "--minutes", "--from", "--to", "--fit"});
-    if (args.Help) {
-        Out().Printf(
-            "Usage: lx751ctl play FILE --slot N [--minutes M] [--from HH:MM] [--to HH:MM] [--fit] "
-            "[options]\n\n"
-            "Plays slot N (0..9) of the light program FILE on the dimmer, fast: the lamps go through\n"
-            "the day from --from (default 00:00) to --to (default 23:59) as the dimmer would play\n"
-            "the slot's steps, in M minutes of wall time (default 2, at least 0.01, fractions\n"
-            "allowed). --to before --from plays across midnight; the same time for both plays a\n"
-            "whole day. --fit plays the steps 'steps --fit' prints. The lamps run under manual\n"
-            "control meanwhile; at the end the dimmer plays its own program again. Nothing is\n"
-            "written into the dimmer's modes.\n"
-            "On a terminal a progress line on stderr shows the time played. Ctrl-C (SIGINT) or\n"
-            "SIGTERM stops playing: the dialogue with the dimmer ends cleanly first (within\n"
-            "--timeout-ms), then the exit status is 130.\n\nOptions:\n%s\n"
-            "Exit status: 0 played to the end, 1 the dimmer refused a request or did not answer in\n"
-            "time, 2 the file cannot be read, the slot is free or cannot be built, or a write failed\n"
-            "(output, transcript), 4 no dimmer found, 64 wrong usage, 130 stopped by a signal.\n",
-            CommonOptionsHelp);
-        return exDone;
-    }
+int RunPlay(const TCommandArgs& args) {
+    const TDeviceOptions options = DeviceOptions(args);
     if (args.Positional.size() != 1) throw EUsage{"expects one FILE"};
-    if (!args.Slot) throw EUsage{"--slot N is required"};
-    if (args.Slot->empty() || args.Slot->size() > 2 ||
-        args.Slot->find_first_not_of("0123456789") != std::string::npos ||
-        std::stoi(*args.Slot) >= SCHEMACOUNT)
-        throw EUsage{"--slot takes a slot number 0..9, not '" + *args.Slot + "'"};
-    const int32_t slot = std::stoi(*args.Slot);
+    const auto slotText = args.Value("--slot");
+    if (!slotText) throw EUsage{"--slot N is required"};
+    const int32_t slot = ParseSlot(*slotText);
     double minutes = 2.0;
-    if (args.Minutes) {
+    if (const auto text = args.Value("--minutes")) {
         char* end = nullptr;
-        minutes = std::strtod(args.Minutes->c_str(), &end);
-        if (args.Minutes->empty() || *end != '\0' || !std::isfinite(minutes) || minutes < 0.01 ||
-            minutes > 10080)
-            throw EUsage{"--minutes takes minutes of wall time 0.01..10080, not '" + *args.Minutes + "'"};
+        minutes = std::strtod(text->c_str(), &end);
+        if (text->empty() || *end != '\0' || !std::isfinite(minutes) || minutes < 0.01 || minutes > 10080)
+            throw EUsage{"--minutes takes minutes of wall time 0.01..10080, not '" + *text + "'"};
     }
-    const int32_t from = args.From ? ParseClockMinute(*args.From, "--from") : 0;
-    const int32_t to = args.To ? ParseClockMinute(*args.To, "--to") : MINUTESPERDAY - 1;
+    const auto fromText = args.Value("--from"), toText = args.Value("--to");
+    const int32_t from = fromText ? ParseClockMinute(*fromText, "--from") : 0;
+    const int32_t to = toText ? ParseClockMinute(*toText, "--to") : MINUTESPERDAY - 1;
+    const std::optional<TDate> date = DateOption(args);
     const std::string& path = args.Positional[0];
 
-    std::optional<TLightSchemasClass> schemas = ReadProgramFor("play", path);
+    std::optional<TLightSchemasClass> schemas = ReadProgramFor("play", path, date);
     if (!schemas) return exBadInput;
     try {
         RequireNamedSlot(*schemas, slot, path);
@@ -441,7 +321,7 @@ int RunPlay(const std::vector<std::string>& Argv) {
     TLightSettingsClass& schema = *schemas->LightSchema(slot);
     TSlotPlay play;
     try {
-        play = AnalyseSlot(schema, args.Fit);
+        play = AnalyseSlot(schema, args.Has("--fit"));
     } catch (const std::exception& e) {
         Err().Write("lx751ctl play: " + TerminalText(path) + ", slot " + std::to_string(slot) + ": " +
                     TerminalText(e.what()) + "\n");
@@ -451,7 +331,7 @@ int RunPlay(const std::vector<std::string>& Argv) {
         Err().Write("warning: " + SlotText(slot, play.Mode.Name) + ": " + TOOCOMPLEXTEXT +
                     " It plays as the dimmer would play it, cut off after its 50th step.\n");
 
-    TDeviceSession session(args.Options);
+    TDeviceSession session(options);
     TDimmerSession& dimmer = session.Session();
     TDayPlayer& player = dimmer.Player();
     if (!session.FindDimmer("play")) return exNoDimmer;
@@ -499,11 +379,54 @@ int RunPlay(const std::vector<std::string>& Argv) {
 
 const std::vector<TCliCommand>& DeviceCommands() {
     static const std::vector<TCliCommand> commands = {
-        {"list", "list the dimmers on the USB bus (--all: every HID device)", RunList},
-        {"upload", "write a light program file into the dimmer", RunUpload},
-        {"sync-clock", "set the dimmer's clock to now (or --at a given time)", RunSyncClock},
-        {"manual", "drive the five lamps at fixed levels for a while", RunManual},
-        {"play", "play a slot's day on the dimmer in a few minutes", RunPlay},
+        {.Name = "list",
+         .Summary = "list the dimmers on the USB bus (--all: every HID device)",
+         .RunParsed = RunList,
+         .Description =
+             "Lists the dimmers on the USB HID bus (\"{product}\", {ids}): path, product\n"
+             "string and IDs, and \"no permission\" for one that cannot be opened. --all lists every\n"
+             "HID device.\n"},
+        {.Name = "upload",
+         .Summary = "write a light program file into the dimmer",
+         .RunParsed = RunUpload,
+         .Synopsis = "FILE",
+         .Description =
+             "Reads the light program FILE, builds all ten slots (warning about each one too complex\n"
+             "for the dimmer or not played as drawn) and writes the named ones into the dimmer,\n"
+             "replacing all its modes. --fit sends the best-fit steps for a slot whose standard steps\n"
+             "do not play as drawn (see 'lx751ctl check' and 'steps --fit'). A program with calendar\n"
+             "settings is sent as it plays on --date (see 'lx751ctl day').\n"
+             "A progress bar shows on stderr when it is a terminal. A first SIGINT or SIGTERM lets\n"
+             "the upload finish; a second stops it at once.\n"},
+        {.Name = "sync-clock",
+         .Summary = "set the dimmer's clock to now (or --at a given time)",
+         .RunParsed = RunSyncClock,
+         .Description =
+             "Sets the dimmer's clock to the given local time, or to the computer's time now, and\n"
+             "prints the time it set.\n"},
+        {.Name = "manual",
+         .Summary = "drive the five lamps at fixed levels for a while",
+         .RunParsed = RunManual,
+         .Synopsis = "L1 L2 L3 L4 L5",
+         .Description = "Takes the five lamps under manual control at the given levels (percent, 0..100),\n"
+                        "keeps sending them for SECONDS (default 0; at least one step is sent), then ends\n"
+                        "manual control.\n"},
+        {.Name = "play",
+         .Summary = "play a slot's day on the dimmer in a few minutes",
+         .RunParsed = RunPlay,
+         .Synopsis = "FILE --slot N",
+         .Description =
+             "Plays slot N (0..9) of the light program FILE on the dimmer, fast: the lamps go through\n"
+             "the day from --from (default 00:00) to --to (default 23:59) as the dimmer would play\n"
+             "the slot's steps, in M minutes of wall time (default 2, at least 0.01, fractions\n"
+             "allowed). --to before --from plays across midnight; the same time for both plays a\n"
+             "whole day. --fit plays the steps 'steps --fit' prints. A program with calendar\n"
+             "settings plays as on --date (see 'lx751ctl day'). The lamps run under manual\n"
+             "control meanwhile; at the end the dimmer plays its own program again. Nothing is\n"
+             "written into the dimmer's modes.\n"
+             "On a terminal a progress line on stderr shows the time played. Ctrl-C (SIGINT) or\n"
+             "SIGTERM stops playing: the dialogue with the dimmer ends cleanly first (within\n"
+             "--timeout-ms), then the exit status is 130.\n"},
     };
     return commands;
 }

@@ -1,5 +1,6 @@
 // lx751ctl's file commands: new, rewrite, steps, pattern, check.
 #include "Cli.h"
+#include "CommandLine.h"
 #include "Output.h"
 
 #include "DimmerIdentity.h"
@@ -25,59 +26,13 @@ namespace {
 
 const char* const TooComplexText = TOOCOMPLEXTEXT;
 
-// Positional arguments plus the few options the file commands know.
-struct TFileArgs {
-    std::vector<std::string> Positional;
-    std::optional<int32_t> Slot;
-    bool Csv = false;
-    bool Fit = false;
-    bool Played = false;
-    bool Force = false;
-    bool Help = false;
-};
-
-int32_t ParseSlot(const std::string& text) {
-    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos ||
-        std::stoi(text) >= SCHEMACOUNT)
-        throw EUsage{"--slot takes a slot number 0..9, not '" + text + "'"};
-    return std::stoi(text);
-}
-
-// Allowed: the options of the command, from "--slot", "--csv", "--fit", "--played", "--force".
-TFileArgs ParseFileArgs(const std::vector<std::string>& args,
-                        std::initializer_list<std::string_view> allowed) {
-    const auto knows = [&](std::string_view option) {
-        return std::find(allowed.begin(), allowed.end(), option) != allowed.end();
-    };
-    TFileArgs parsed;
-    for (size_t k = 0; k < args.size(); ++k) {
-        const std::string& a = args[k];
-        if (a == "--help" || a == "-h") {
-            parsed.Help = true;
-        } else if (knows("--csv") && a == "--csv") {
-            parsed.Csv = true;
-        } else if (knows("--fit") && a == "--fit") {
-            parsed.Fit = true;
-        } else if (knows("--force") && a == "--force") {
-            parsed.Force = true;
-        } else if (knows("--played") && a == "--played") {
-            parsed.Played = true;
-        } else if (knows("--slot") && a == "--slot") {
-            if (k + 1 >= args.size()) throw EUsage{"--slot needs a slot number 0..9"};
-            parsed.Slot = ParseSlot(args[++k]);
-        } else if (knows("--slot") && a.rfind("--slot=", 0) == 0) {
-            parsed.Slot = ParseSlot(a.substr(7));
-        } else if (a.size() > 1 && a[0] == '-') {
-            throw EUsage{"unknown option '" + a + "'"};
-        } else {
-            parsed.Positional.push_back(a);
-        }
-    }
-    return parsed;
-}
-
-void ExpectPositional(const TFileArgs& args, size_t count, const char* names) {
+void ExpectPositional(const TCommandArgs& args, size_t count, const char* names) {
     if (args.Positional.size() != count) throw EUsage{std::string("expects ") + names};
+}
+
+std::optional<int32_t> SlotOption(const TCommandArgs& args) {
+    if (const auto text = args.Value("--slot")) return ParseSlot(*text);
+    return std::nullopt;
 }
 
 std::string TimeText(int32_t minute) {
@@ -121,72 +76,50 @@ TSlotPlay AnalyseSlotOf(TLightSchemasClass& schemas, int32_t slot, const std::st
     }
 }
 
-int RunNew(const std::vector<std::string>& argv) {
-    const TFileArgs args = ParseFileArgs(argv, {"--force"});
-    if (args.Help) {
-        Out().Write("Usage: lx751ctl new FILE [--force]\n\n"
-                    "Writes the file of a new program: slot 0 \"nieuw\" and nine free slots, all at the\n"
-                    "default values. An existing file is left alone (exit status 2) unless --force is\n"
-                    "given. A symbolic link is followed; /dev/stdout, a pipe or a device is written to.\n");
-        return exDone;
-    }
+int RunNew(const TCommandArgs& args) {
     ExpectPositional(args, 1, "one FILE");
     const std::string& path = args.Positional[0];
-    if (!args.Force && SaveReplacesAFile(path)) throw std::runtime_error(path + ": exists; use --force");
+    if (!args.Has("--force") && SaveReplacesAFile(path))
+        throw std::runtime_error(path + ": exists; use --force");
     TLightSchemasClass schemas;
     schemas.AddNewSchema();
     SaveLightProgramFile(schemas, path);
     return exDone;
 }
 
-int RunRewrite(const std::vector<std::string>& argv) {
-    const TFileArgs args = ParseFileArgs(argv, {});
-    if (args.Help) {
-        Out().Write("Usage: lx751ctl rewrite IN OUT\n\n"
-                    "Reads IN into a new program and writes it to OUT in the program's own layout.\n"
-                    "Nothing is built or repaired. OUT is replaced only when IN was read completely.\n");
-        return exDone;
-    }
+int RunRewrite(const TCommandArgs& args) {
     ExpectPositional(args, 2, "IN and OUT");
     const TLightSchemasClass schemas = ReadProgram(args.Positional[0]);
     SaveLightProgramFile(schemas, args.Positional[1]);
     return exDone;
 }
 
-int RunSteps(const std::vector<std::string>& argv) {
-    const TFileArgs args = ParseFileArgs(argv, {"--slot", "--csv", "--fit"});
-    if (args.Help) {
-        Out().Write(
-            "Usage: lx751ctl steps FILE [--slot N] [--csv] [--fit]\n\n"
-            "Builds slot N (0..9), or every named slot, and prints its dimmer steps.\n"
-            "--csv prints 'slot,step,hour,minute,L1,L2,L3,L4,L5' with steps counted from 1.\n"
-            "--fit prints the steps that \"best passend\" sends: the best-fit steps for a slot whose\n"
-            "standard steps do not play as drawn (see 'lx751ctl check'), else the standard ones.\n"
-            "Exit status 3 when a printed slot is too complex for the dimmer.\n");
-        return exDone;
-    }
+int RunSteps(const TCommandArgs& args) {
+    const std::optional<int32_t> only = SlotOption(args);
     ExpectPositional(args, 1, "one FILE");
+    const std::optional<TDate> date = DateOption(args);
+    const bool csv = args.Has("--csv"), fit = args.Has("--fit");
     const std::string& path = args.Positional[0];
-    TLightSchemasClass schemas = OpenProgram("steps", path);
-    if (args.Slot) RequireNamedSlot(schemas, *args.Slot, path);
+    TLightSchemasClass schemas = ProgramForDate(OpenProgram("steps", path), date);
+    if (only) RequireNamedSlot(schemas, *only, path);
 
     std::vector<int32_t> slots;
     for (int32_t i = 0; i < SCHEMACOUNT; ++i)
-        if (args.Slot ? *args.Slot == i : schemas.LightSchema(i)->IsValid()) slots.push_back(i);
+        if (only ? *only == i : schemas.LightSchema(i)->IsValid()) slots.push_back(i);
 
-    if (args.Csv) Out().Write("slot,step,hour,minute,L1,L2,L3,L4,L5\n");
+    if (csv) Out().Write("slot,step,hour,minute,L1,L2,L3,L4,L5\n");
     int result = exDone;
     for (const int32_t slot : slots) {
-        const TSlotPlay play = AnalyseSlotOf(schemas, slot, path, args.Fit);
+        const TSlotPlay play = AnalyseSlotOf(schemas, slot, path, fit);
         const TModeInfo& mode = play.Mode;
-        if (!args.Csv) {
+        if (!csv) {
             Out().Printf("%sSlot %d \"%s\": %d steps%s\n", slot == slots.front() ? "" : "\n", slot,
                          TerminalText(mode.Name).c_str(), mode.StepCount, play.FitUsed ? " (best fit)" : "");
             Out().Write("step  time   L1   L2   L3   L4   L5\n");
         }
         for (int32_t k = 0; k < mode.StepCount; ++k) {
             const TModeStep& s = mode.Steps[static_cast<size_t>(k)];
-            if (args.Csv)
+            if (csv)
                 Out().Printf("%d,%d,%d,%d,%d,%d,%d,%d,%d\n", slot, k + 1, s.Hour, s.Minute, s.L1, s.L2, s.L3,
                              s.L4, s.L5);
             else
@@ -201,32 +134,23 @@ int RunSteps(const std::vector<std::string>& argv) {
     return result;
 }
 
-int RunPattern(const std::vector<std::string>& argv) {
-    const TFileArgs args = ParseFileArgs(argv, {"--slot", "--csv", "--played", "--fit"});
-    if (args.Help) {
-        Out().Write("Usage: lx751ctl pattern FILE --slot N [--csv] [--played [--fit]]\n\n"
-                    "Builds slot N (0..9) and prints the levels of its five lamps for minutes 0 to 1439.\n"
-                    "--csv prints 'minute,L1,L2,L3,L4,L5'.\n"
-                    "--played prints what the dimmer plays from the slot's steps instead of the drawn\n"
-                    "pattern: straight ramps from step to step, from the last step across midnight to the\n"
-                    "first, with one decimal. With --fit it plays the steps 'steps --fit' prints.\n"
-                    "Exit status 3 when the slot (or the steps played) is too complex for the dimmer.\n");
-        return exDone;
-    }
+int RunPattern(const TCommandArgs& args) {
+    const std::optional<int32_t> chosen = SlotOption(args);
     ExpectPositional(args, 1, "one FILE");
-    if (!args.Slot) throw EUsage{"--slot N is required"};
-    if (args.Fit && !args.Played) throw EUsage{"--fit goes with --played"};
+    if (!chosen) throw EUsage{"--slot N is required"};
+    const bool csv = args.Has("--csv"), fit = args.Has("--fit"), played = args.Has("--played");
+    if (fit && !played) throw EUsage{"--fit goes with --played"};
+    const std::optional<TDate> date = DateOption(args);
     const std::string& path = args.Positional[0];
-    TLightSchemasClass schemas = OpenProgram("pattern", path);
-    const int32_t slot = *args.Slot;
+    TLightSchemasClass schemas = ProgramForDate(OpenProgram("pattern", path), date);
+    const int32_t slot = *chosen;
     RequireNamedSlot(schemas, slot, path);
-    if (args.Played) {
-        const TSlotPlay play = AnalyseSlotOf(schemas, slot, path, args.Fit);
+    if (played) {
+        const TSlotPlay play = AnalyseSlotOf(schemas, slot, path, fit);
         const TPlayedLevels p = PlayedLevels(play.Mode);
-        Out().Write(args.Csv ? "minute,L1,L2,L3,L4,L5\n"
-                             : "minute  time       L1     L2     L3     L4     L5\n");
+        Out().Write(csv ? "minute,L1,L2,L3,L4,L5\n" : "minute  time       L1     L2     L3     L4     L5\n");
         for (size_t t = 0; t < MINUTESPERDAY; ++t) {
-            if (args.Csv)
+            if (csv)
                 Out().Printf("%zu,%.1f,%.1f,%.1f,%.1f,%.1f\n", t, p[0][t], p[1][t], p[2][t], p[3][t],
                              p[4][t]);
             else
@@ -242,9 +166,9 @@ int RunPattern(const std::vector<std::string>& argv) {
     }
     BuildSlot(schemas, slot, path);
     const TLightPattern& p = schemas.LightSchema(slot)->LightPattern();
-    Out().Write(args.Csv ? "minute,L1,L2,L3,L4,L5\n" : "minute  time   L1   L2   L3   L4   L5\n");
+    Out().Write(csv ? "minute,L1,L2,L3,L4,L5\n" : "minute  time   L1   L2   L3   L4   L5\n");
     for (size_t t = 0; t < MINUTESPERDAY; ++t) {
-        if (args.Csv)
+        if (csv)
             Out().Printf("%zu,%d,%d,%d,%d,%d\n", t, p[0][t], p[1][t], p[2][t], p[3][t], p[4][t]);
         else
             Out().Printf("%6zu  %s %4d %4d %4d %4d %4d\n", t, TimeText(static_cast<int32_t>(t)).c_str(),
@@ -257,41 +181,24 @@ int RunPattern(const std::vector<std::string>& argv) {
     return exDone;
 }
 
-int RunCheck(const std::vector<std::string>& argv) {
-    const TFileArgs args = ParseFileArgs(argv, {"--csv", "--fit"});
-    if (args.Help) {
-        Out().Printf(
-            "Usage: lx751ctl check FILE [--csv] [--fit]\n\n"
-            "Builds every named slot and says whether the dimmer plays it as drawn: its step count,\n"
-            "whether it is too complex (more than 50 steps), and the largest difference between what\n"
-            "the dimmer plays from the steps and the drawn pattern, with the time and lamp (1..5)\n"
-            "where it first occurs, and the most light it plays in a night (an hour or more with every\n"
-            "lamp at 0 in the drawing), where there is any. A slot plays as drawn when it is not too\n"
-            "complex, plays within %.0f of its pattern everywhere and at most %.1f in a night.\n"
-            "--csv prints 'slot,name,steps,too_complex,max_deviation,at,lamp' (too_complex 0 or 1,\n"
-            "the deviation with one decimal, at as HH:MM).\n"
-            "--fit judges the steps that 'upload --fit' sends (see 'steps --fit') instead of the\n"
-            "standard steps.\n"
-            "Exit status 0 when every named slot plays as drawn, 3 when one does not, 2 when the file\n"
-            "cannot be read or a slot cannot be built, 64 for wrong usage.\n",
-            PLAYSASDRAWNLIMIT, NIGHTLIGHTLIMIT);
-        return exDone;
-    }
+int RunCheck(const TCommandArgs& args) {
     ExpectPositional(args, 1, "one FILE");
+    const std::optional<TDate> date = DateOption(args);
+    const bool csv = args.Has("--csv"), fit = args.Has("--fit");
     const std::string& path = args.Positional[0];
-    TLightSchemasClass schemas = OpenProgram("check", path);
+    TLightSchemasClass schemas = ProgramForDate(OpenProgram("check", path), date);
 
-    if (args.Csv) Out().Write("slot,name,steps,too_complex,max_deviation,at,lamp\n");
+    if (csv) Out().Write("slot,name,steps,too_complex,max_deviation,at,lamp\n");
     int result = exDone;
     bool any = false;
     for (int32_t slot = 0; slot < SCHEMACOUNT; ++slot) {
         if (!schemas.LightSchema(slot)->IsValid()) continue;
         any = true;
-        const TSlotPlay play = AnalyseSlotOf(schemas, slot, path, args.Fit);
+        const TSlotPlay play = AnalyseSlotOf(schemas, slot, path, fit);
         const TDeviation& d = play.SentDeviation;
         const bool tooComplex = ModeTooComplex(play.Mode);
         if (!play.SentPlaysAsDrawn) result = exTooComplex;
-        if (args.Csv) {
+        if (csv) {
             // The name as bytes, NUL included: not through a C string.
             Out().Printf("%d,", slot);
             Out().Write(CsvField(play.Mode.Name));
@@ -311,7 +218,7 @@ int RunCheck(const std::vector<std::string>& argv) {
                          play.SentPlaysAsDrawn ? "plays as drawn" : "does not play as drawn");
         }
     }
-    if (!any && !args.Csv) Out().Write("no named slot\n");
+    if (!any && !csv) Out().Write("no named slot\n");
     return result;
 }
 
@@ -356,11 +263,57 @@ void RequireNamedSlot(const TLightSchemasClass& Schemas, int Slot, const std::st
 
 const std::vector<TCliCommand>& FileCommands() {
     static const std::vector<TCliCommand> commands{
-        {"new", "write the file of a new program", RunNew},
-        {"rewrite", "read a program file and write it again", RunRewrite},
-        {"steps", "print the dimmer steps of one or every named slot", RunSteps},
-        {"pattern", "print the 1440 minutes of one slot (--played: as the dimmer plays them)", RunPattern},
-        {"check", "say whether the dimmer plays every named slot as drawn", RunCheck},
+        {.Name = "new",
+         .Summary = "write the file of a new program",
+         .RunParsed = RunNew,
+         .Synopsis = "FILE",
+         .Description =
+             "Writes the file of a new program: slot 0 \"nieuw\" and nine free slots, all at the\n"
+             "default values. An existing file is left alone (exit status 2) unless --force is\n"
+             "given. A symbolic link is followed; /dev/stdout, a pipe or a device is written to.\n"},
+        {.Name = "rewrite",
+         .Summary = "read a program file and write it again",
+         .RunParsed = RunRewrite,
+         .Synopsis = "IN OUT",
+         .Description = "Reads IN into a new program and writes it to OUT in the program's own layout.\n"
+                        "Nothing is built or repaired. OUT is replaced only when IN was read completely.\n"},
+        {.Name = "steps",
+         .Summary = "print the dimmer steps of one or every named slot",
+         .RunParsed = RunSteps,
+         .Synopsis = "FILE",
+         .Description =
+             "Builds slot N (0..9), or every named slot, and prints its dimmer steps.\n"
+             "--csv prints 'slot,step,hour,minute,L1,L2,L3,L4,L5' with steps counted from 1.\n"
+             "--fit prints the steps that \"best passend\" sends: the best-fit steps for a slot whose\n"
+             "standard steps do not play as drawn (see 'lx751ctl check'), else the standard ones.\n"
+             "A program with calendar settings is taken as it plays on --date (see 'lx751ctl day').\n"},
+        {.Name = "pattern",
+         .Summary = "print the 1440 minutes of one slot (--played: as the dimmer plays them)",
+         .RunParsed = RunPattern,
+         .Synopsis = "FILE --slot N [--csv] [--played [--fit]]",
+         .Description =
+             "Builds slot N (0..9) and prints the levels of its five lamps for minutes 0 to 1439.\n"
+             "--csv prints 'minute,L1,L2,L3,L4,L5'.\n"
+             "--played prints what the dimmer plays from the slot's steps instead of the drawn\n"
+             "pattern: straight ramps from step to step, from the last step across midnight to the\n"
+             "first, with one decimal. With --fit it plays the steps 'steps --fit' prints.\n"
+             "A program with calendar settings is taken as it plays on --date (see 'lx751ctl day').\n"},
+        {.Name = "check",
+         .Summary = "say whether the dimmer plays every named slot as drawn",
+         .RunParsed = RunCheck,
+         .Synopsis = "FILE",
+         .Description =
+             "Builds every named slot and says whether the dimmer plays it as drawn: its step count,\n"
+             "whether it is too complex (more than 50 steps), and the largest difference between what\n"
+             "the dimmer plays from the steps and the drawn pattern, with the time and lamp (1..5)\n"
+             "where it first occurs, and the most light it plays in a night (an hour or more with every\n"
+             "lamp at 0 in the drawing), where there is any. A slot plays as drawn when it is not too\n"
+             "complex, plays within {limit} of its pattern everywhere and at most {night} in a night.\n"
+             "--csv prints 'slot,name,steps,too_complex,max_deviation,at,lamp' (too_complex 0 or 1,\n"
+             "the deviation with one decimal, at as HH:MM).\n"
+             "--fit judges the steps that 'upload --fit' sends (see 'steps --fit') instead of the\n"
+             "standard steps.\n"
+             "A program with calendar settings is taken as it plays on --date (see 'lx751ctl day').\n"},
     };
     return commands;
 }

@@ -1,6 +1,7 @@
 // lx751ctl's dispatch: the command by its name, its errors as messages and exit statuses, and a
 // final check that everything printed reached standard output.
 #include "Cli.h"
+#include "CommandLine.h"
 #include "Output.h"
 
 #include <cerrno>
@@ -74,7 +75,16 @@ int RunLx751ctl(const std::vector<std::string>& Args) {
             const std::string who = std::string("lx751ctl ") + c.Name;
             int status;
             try {
-                status = c.Run(rest);
+                if (c.RunParsed) {
+                    const TCommandArgs args = ParseCommandArgs(c, rest);
+                    if (args.Help) {
+                        Out().Write(CommandHelp(c));
+                        return Finish(exDone, who);
+                    }
+                    status = c.RunParsed(args);
+                } else {
+                    status = c.Run(rest);
+                }
             } catch (const EUsage& e) {
                 FlushBeforeMessage();
                 Err().Write(who + ": " + TerminalText(e.Text) + "\nRun '" + who +

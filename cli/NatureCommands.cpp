@@ -1,6 +1,7 @@
 // lx751ctl's calendar commands: calendar (show or change a slot's sun, moon and acclimation
 // settings) and day (what the program plays on one date).
 #include "Cli.h"
+#include "CommandLine.h"
 #include "Output.h"
 
 #include "LightSchemas.h"
@@ -75,70 +76,36 @@ std::string SettingsText(const TNatureSettings& n) {
     return text;
 }
 
-const char* const CalendarHelp =
-    "Usage: lx751ctl calendar FILE [--slot N [--sun LAT,LON [--shift MIN] | --no-sun]\n"
-    "                              [--moon LAMP:MAX | --no-moon]\n"
-    "                              [--acclimate YYYY-MM-DD:DAYS:PERCENT | --no-acclimate]]\n\n"
-    "Without changes, prints the calendar settings of every named slot (or of slot N).\n"
-    "With them, changes slot N's settings and saves the file:\n"
-    "  --sun LAT,LON    the day follows the sun at that place (degrees, north and east positive):\n"
-    "                   day start := sunrise + shift, evening start := sunset + shift, the night\n"
-    "                   keeps its distance from the evening\n"
-    "  --shift MIN      minutes added to sunrise and sunset, -1439..1439 (default 0)\n"
-    "  --moon LAMP:MAX  lamp 1..5's night level follows the moon: MAX (0..100) at full moon\n"
-    "  --acclimate YYYY-MM-DD:DAYS:PERCENT  day and evening levels start at PERCENT (0..100) on that\n"
-    "                   date and grow evenly to the full levels over DAYS (at least 1) days\n"
-    "  --no-sun, --no-moon, --no-acclimate  remove that setting\n";
-
-int RunCalendar(const std::vector<std::string>& argv) {
-    std::vector<std::string> positional;
+int RunCalendar(const TCommandArgs& args) {
+    const std::vector<std::string>& positional = args.Positional;
     std::optional<int32_t> slot;
     std::optional<TSunSetting> sun;
     std::optional<int32_t> shift;
     std::optional<TMoonSetting> moon;
     std::optional<TAcclimationSetting> acclimation;
-    bool noSun = false, noMoon = false, noAcclimation = false;
-    for (size_t k = 0; k < argv.size(); ++k) {
-        const std::string& a = argv[k];
-        const auto value = [&]() -> const std::string& {
-            if (k + 1 >= argv.size()) throw EUsage{a + " needs a value"};
-            return argv[++k];
-        };
-        if (a == "--help" || a == "-h") {
-            Out().Write(CalendarHelp);
-            return exDone;
-        } else if (a == "--slot") {
-            slot = ParseInteger(value(), 0, SCHEMACOUNT - 1, "--slot");
-        } else if (a == "--sun") {
-            const std::string& v = value();
-            const auto parts = Split(v, ',', 2, "--sun takes LAT,LON in degrees");
-            const auto lat = ParseDegrees(parts[0], 90);
-            const auto lon = ParseDegrees(parts[1], 180);
-            if (!lat) throw EUsage{"--sun: the latitude must be a number -90..90, not '" + parts[0] + "'"};
-            if (!lon) throw EUsage{"--sun: the longitude must be a number -180..180, not '" + parts[1] + "'"};
-            sun = TSunSetting{*lat, *lon, 0};
-        } else if (a == "--shift") {
-            shift = ParseInteger(value(), -(MINUTESPERDAY - 1), MINUTESPERDAY - 1, "--shift");
-        } else if (a == "--moon") {
-            const auto parts = Split(value(), ':', 2, "--moon takes LAMP:MAX");
-            moon = TMoonSetting{ParseInteger(parts[0], 1, LAMPCOUNT, "--moon's lamp"),
-                                ParseInteger(parts[1], 0, 100, "--moon's maximum")};
-        } else if (a == "--acclimate") {
-            const auto parts = Split(value(), ':', 3, "--acclimate takes YYYY-MM-DD:DAYS:PERCENT");
-            acclimation = TAcclimationSetting{ParseDateArgument("--acclimate", parts[0]),
-                                              ParseInteger(parts[1], 1, INT32_MAX, "--acclimate's days"),
-                                              ParseInteger(parts[2], 0, 100, "--acclimate's percentage")};
-        } else if (a == "--no-sun") {
-            noSun = true;
-        } else if (a == "--no-moon") {
-            noMoon = true;
-        } else if (a == "--no-acclimate") {
-            noAcclimation = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            throw EUsage{"unknown option '" + a + "'"};
-        } else {
-            positional.push_back(a);
-        }
+    const bool noSun = args.Has("--no-sun"), noMoon = args.Has("--no-moon"),
+               noAcclimation = args.Has("--no-acclimate");
+    if (const auto v = args.Value("--slot")) slot = ParseSlot(*v);
+    if (const auto v = args.Value("--sun")) {
+        const auto parts = Split(*v, ',', 2, "--sun takes LAT,LON in degrees");
+        const auto lat = ParseDegrees(parts[0], 90);
+        const auto lon = ParseDegrees(parts[1], 180);
+        if (!lat) throw EUsage{"--sun: the latitude must be a number -90..90, not '" + parts[0] + "'"};
+        if (!lon) throw EUsage{"--sun: the longitude must be a number -180..180, not '" + parts[1] + "'"};
+        sun = TSunSetting{*lat, *lon, 0};
+    }
+    if (const auto v = args.Value("--shift"))
+        shift = ParseInteger(*v, -(MINUTESPERDAY - 1), MINUTESPERDAY - 1, "--shift");
+    if (const auto v = args.Value("--moon")) {
+        const auto parts = Split(*v, ':', 2, "--moon takes LAMP:MAX");
+        moon = TMoonSetting{ParseInteger(parts[0], 1, LAMPCOUNT, "--moon's lamp"),
+                            ParseInteger(parts[1], 0, 100, "--moon's maximum")};
+    }
+    if (const auto v = args.Value("--acclimate")) {
+        const auto parts = Split(*v, ':', 3, "--acclimate takes YYYY-MM-DD:DAYS:PERCENT");
+        acclimation = TAcclimationSetting{ParseDateArgument("--acclimate", parts[0]),
+                                          ParseInteger(parts[1], 1, INT32_MAX, "--acclimate's days"),
+                                          ParseInteger(parts[2], 0, 100, "--acclimate's percentage")};
     }
     if (positional.size() != 1) throw EUsage{"expects one FILE"};
     if (sun && noSun) throw EUsage{"--sun and --no-sun exclude each other"};
@@ -207,38 +174,10 @@ const char* SunDayKey(TSunDay day) {
     }
 }
 
-int RunDay(const std::vector<std::string>& argv) {
-    std::vector<std::string> positional;
-    std::optional<TDate> date;
-    bool csv = false;
-    for (size_t k = 0; k < argv.size(); ++k) {
-        const std::string& a = argv[k];
-        if (a == "--help" || a == "-h") {
-            Out().Write(
-                "Usage: lx751ctl day FILE [--date YYYY-MM-DD] [--csv] [OUT]\n\n"
-                "Prints, for every named slot, what the program plays on the date (default: today):\n"
-                "the day, evening and night start, and what the slot's calendar settings made of\n"
-                "the date: sunrise and sunset, the moon's illuminated fraction and the acclimation\n"
-                "percentage. A date without sunrise or sunset keeps the schema's own times and\n"
-                "says so.\n"
-                "--csv prints 'slot,name,day,evening,night,sunrise,sunset,sun,moon,acclimation'\n"
-                "(times HH:MM, sun normal/always-up/always-down/no-sunrise/no-sunset; fields of a\n"
-                "setting the slot does not have are empty).\n"
-                "OUT: writes that day's ten schemas as an ordinary program file, without settings.\n");
-            return exDone;
-        } else if (a == "--date") {
-            if (k + 1 >= argv.size()) throw EUsage{"--date needs a date YYYY-MM-DD"};
-            date = ParseDateArgument("--date", argv[++k]);
-        } else if (a.rfind("--date=", 0) == 0) {
-            date = ParseDateArgument("--date", a.substr(7));
-        } else if (a == "--csv") {
-            csv = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            throw EUsage{"unknown option '" + a + "'"};
-        } else {
-            positional.push_back(a);
-        }
-    }
+int RunDay(const TCommandArgs& args) {
+    const std::vector<std::string>& positional = args.Positional;
+    const std::optional<TDate> date = DateOption(args);
+    const bool csv = args.Has("--csv");
     if (positional.empty() || positional.size() > 2) throw EUsage{"expects FILE and optionally OUT"};
     const TLightSchemasClass program = ReadProgramFile(positional[0]);
     const TDaySchemas day = SchemasForDate(program, date ? *date : LocalDate(std::time(nullptr)));
@@ -280,10 +219,42 @@ int RunDay(const std::vector<std::string>& argv) {
 
 } // namespace
 
+std::optional<TDate> DateOption(const TCommandArgs& Args) {
+    if (const auto text = Args.Value("--date")) return ParseDateArgument("--date", *text);
+    return std::nullopt;
+}
+
+TLightSchemasClass ProgramForDate(TLightSchemasClass Program, const std::optional<TDate>& Date) {
+    bool settings = false;
+    for (int32_t i = 0; i < SCHEMACOUNT; ++i)
+        settings = settings || !Program.LightSchema(i)->Nature().Empty();
+    if (!settings) return Program;
+    return SchemasForDate(Program, Date ? *Date : LocalDate(std::time(nullptr))).Schemas;
+}
+
 const std::vector<TCliCommand>& NatureCommands() {
     static const std::vector<TCliCommand> commands{
-        {"calendar", "show or change a slot's sun, moon and acclimation settings", RunCalendar},
-        {"day", "what the program plays on one date (--date), optionally as a program file", RunDay},
+        {.Name = "calendar",
+         .Summary = "show or change a slot's sun, moon and acclimation settings",
+         .RunParsed = RunCalendar,
+         .Synopsis = "FILE [--slot N [--sun LAT,LON [--shift MIN] | --no-sun] [--moon LAMP:MAX | --no-moon] "
+                     "[--acclimate YYYY-MM-DD:DAYS:PERCENT | --no-acclimate]]",
+         .Description = "Without changes, prints the calendar settings of every named slot (or of slot N).\n"
+                        "With them, changes slot N's settings and saves the file.\n"},
+        {.Name = "day",
+         .Summary = "what the program plays on one date (--date), optionally as a program file",
+         .RunParsed = RunDay,
+         .Synopsis = "FILE [--date YYYY-MM-DD] [--csv] [OUT]",
+         .Description =
+             "Prints, for every named slot, what the program plays on the date (default: today):\n"
+             "the day, evening and night start, and what the slot's calendar settings made of\n"
+             "the date: sunrise and sunset, the moon's illuminated fraction and the acclimation\n"
+             "percentage. A date without sunrise or sunset keeps the schema's own times and\n"
+             "says so.\n"
+             "--csv prints 'slot,name,day,evening,night,sunrise,sunset,sun,moon,acclimation'\n"
+             "(times HH:MM, sun normal/always-up/always-down/no-sunrise/no-sunset; fields of a\n"
+             "setting the slot does not have are empty).\n"
+             "OUT: writes that day's ten schemas as an ordinary program file, without settings.\n"},
     };
     return commands;
 }

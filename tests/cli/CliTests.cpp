@@ -372,7 +372,8 @@ INSTANTIATE_TEST_SUITE_P(
             "PercentAbove100", {"--slot", "0", "--acclimate", "2026-02-01:3:101"}, 64, "0..100, not '101'"},
         TCalendarRow{"ChangeWithoutSlot", {"--moon", "1:5"}, 64, "changing settings needs --slot N"},
         TCalendarRow{"SunAndNoSun", {"--slot", "0", "--sun", "1,1", "--no-sun"}, 64, "exclude each other"},
-        TCalendarRow{"SlotTen", {"--slot", "10", "--no-sun"}, 64, "--slot takes a whole number 0..9"},
+        TCalendarRow{
+            "SlotTen", {"--slot", "10", "--no-sun"}, 64, "--slot takes a slot number 0..9, not '10'"},
         TCalendarRow{"UnknownOption", {"--tide"}, 64, "unknown option '--tide'"}),
     RowName<TCalendarRow>);
 
