@@ -14,7 +14,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -446,6 +449,210 @@ TEST(DayCommand, RefusesBadArguments) {
         TMemorySink out;
         EXPECT_EQ(RunTool(out, args).Status, 64) << args.back();
     }
+}
+
+// ---------------------------------------------------------------- one parser for every command
+
+struct TSyntaxRow {
+    std::string Name;
+    std::vector<std::string> Args; // "FILE" stands for a new program's path
+    int Status;
+    std::string Shown; // in standard error when Status is not 0
+    friend void PrintTo(const TSyntaxRow& row, std::ostream* os) { *os << row.Name; }
+};
+
+class OptionSyntax : public ::testing::TestWithParam<TSyntaxRow> {};
+
+TEST_P(OptionSyntax, IsTheSameForEveryCommand) {
+    const TProgramFile file(NewProgram());
+    std::vector<std::string> args = GetParam().Args;
+    for (std::string& a : args)
+        if (a == "FILE") a = file.Path();
+    TMemorySink out;
+    const TRun run = RunTool(out, args);
+    EXPECT_EQ(run.Status, GetParam().Status) << run.Err;
+    if (GetParam().Status != 0) {
+        EXPECT_NE(run.Err.find(GetParam().Shown), std::string::npos) << run.Err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OptionSyntax,
+    ::testing::Values(
+        TSyntaxRow{"ValueAfterEquals", {"steps", "FILE", "--slot=0", "--csv"}, 0, ""},
+        TSyntaxRow{"CalendarValueAfterEquals", {"calendar", "FILE", "--slot=0", "--moon=2:10"}, 0, ""},
+        TSyntaxRow{"ValueMissing", {"steps", "FILE", "--slot"}, 64, "lx751ctl steps: --slot needs N\n"},
+        TSyntaxRow{"FlagGivenAValue", {"check", "FILE", "--csv=1"}, 64, "unknown option '--csv=1'"},
+        TSyntaxRow{"OptionOfAnotherCommand", {"new", "FILE", "--slot", "0"}, 64, "unknown option '--slot'"},
+        TSyntaxRow{
+            "DeviceOptionOnAFileCommand", {"steps", "FILE", "--simulate"}, 64, "unknown option '--simulate'"},
+        // --simulate takes its faults only after "=": the next word is an argument of its own.
+        TSyntaxRow{"OptionalValueNeedsEquals", {"list", "--simulate", "refuse@1"}, 64, "takes no arguments"},
+        TSyntaxRow{"NegativeNumberIsAnArgument",
+                   {"manual", "--simulate", "-5", "0", "0", "0", "0"},
+                   64,
+                   "L1 takes a whole number 0..100, not '-5'"},
+        TSyntaxRow{"SlotTenEverywhere",
+                   {"calendar", "FILE", "--slot", "10"},
+                   64,
+                   "--slot takes a slot number 0..9, not '10'"},
+        TSyntaxRow{"DateThatDoesNotExist",
+                   {"steps", "FILE", "--date", "2026-02-30"},
+                   64,
+                   "--date takes a date YYYY-MM-DD, not '2026-02-30'"},
+        TSyntaxRow{"DateBeforeTheFileIsRead",
+                   {"upload", "missing.lx751", "--simulate", "--date=26-1-1"},
+                   64,
+                   "--date takes a date YYYY-MM-DD, not '26-1-1'"},
+        TSyntaxRow{"PlayDate",
+                   {"play", "FILE", "--slot", "0", "--simulate", "--date", "today"},
+                   64,
+                   "--date takes a date YYYY-MM-DD, not 'today'"}),
+    RowName<TSyntaxRow>);
+
+struct THelpRow {
+    std::string Name;
+    std::string Command;
+    std::vector<int> Causes; // the statuses its help names, in order
+    friend void PrintTo(const THelpRow& row, std::ostream* os) { *os << row.Name; }
+};
+
+class CommandHelp : public ::testing::TestWithParam<THelpRow> {};
+
+// The statuses after "Exit status:", each at the start of a cause ("0 done; 2 ...").
+std::vector<int> HelpCauses(std::string help) {
+    std::replace(help.begin(), help.end(), '\n', ' ');
+    const size_t at = help.find("Exit status: ");
+    std::vector<int> found;
+    if (at == std::string::npos) return found;
+    std::string text = "; " + help.substr(at + 13);
+    for (size_t k = text.find("; "); k != std::string::npos; k = text.find("; ", k + 1))
+        found.push_back(std::atoi(text.c_str() + k + 2));
+    return found;
+}
+
+TEST_P(CommandHelp, NamesOnlyTheCommandsOwnExitCauses) {
+    TMemorySink out;
+    ASSERT_EQ(RunTool(out, {GetParam().Command, "--help"}).Status, 0);
+    EXPECT_EQ(out.Bytes.rfind("Usage: lx751ctl " + GetParam().Command + " ", 0), 0u) << out.Bytes;
+    EXPECT_EQ(HelpCauses(out.Bytes), GetParam().Causes) << out.Bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CommandHelp,
+                         ::testing::Values(THelpRow{"New", "new", {0, 2, 64, 141}},
+                                           THelpRow{"Steps", "steps", {0, 2, 3, 64, 141}},
+                                           THelpRow{"Calendar", "calendar", {0, 2, 64, 141}},
+                                           THelpRow{"List", "list", {0, 2, 4, 64, 141}},
+                                           THelpRow{"Upload", "upload", {0, 1, 2, 4, 5, 64, 130, 141}},
+                                           THelpRow{"Play", "play", {0, 1, 2, 4, 5, 64, 130, 141}}),
+                         RowName<THelpRow>);
+
+TEST(CommandHelp, ListHasNoFileCauseAndNewNoDimmerCause) {
+    TMemorySink list, steps;
+    ASSERT_EQ(RunTool(list, {"list", "-h"}).Status, 0);
+    EXPECT_EQ(list.Bytes.find("file cannot be read"), std::string::npos);
+    EXPECT_NE(list.Bytes.find("--simulate[=FAULTS]"), std::string::npos);
+    ASSERT_EQ(RunTool(steps, {"steps", "--help"}).Status, 0);
+    EXPECT_EQ(steps.Bytes.find("dimmer found"), std::string::npos);
+    EXPECT_EQ(steps.Bytes.find("--simulate"), std::string::npos);
+    EXPECT_NE(steps.Bytes.find("--date YYYY-MM-DD"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- a program on a date
+
+// Sun, moon and acclimation on slot 0, a plain slot 1: what a command does with --date D is what
+// it does with the program 'day --date D' writes.
+TLightSchemasClass LivingProgram() {
+    TLightSchemasClass program = NewProgram();
+    program.AddNewSchema();
+    TNatureSettings nature;
+    nature.Sun = TSunSetting{52370000, 4900000, 30};
+    nature.Moon = TMoonSetting{5, 40};
+    nature.Acclimation = TAcclimationSetting{{2026, 3, 1}, 60, 20};
+    program.LightSchema(0)->SetNature(nature);
+    return program;
+}
+
+struct TDateRow {
+    std::string Name;
+    std::vector<std::string> Args; // after the command's FILE
+    friend void PrintTo(const TDateRow& row, std::ostream* os) { *os << row.Name; }
+};
+
+class ProgramOnADate : public ::testing::TestWithParam<TDateRow> {};
+
+TEST_P(ProgramOnADate, IsTheProgramDayWritesForThatDate) {
+    const TZone zone("Europe/Amsterdam");
+    const TProgramFile file(LivingProgram());
+    const std::string day = fs::path(file.Path()).replace_filename("day.lx751").string();
+    const auto run = [&](const std::string& path, const std::vector<std::string>& extra) {
+        std::vector<std::string> args = GetParam().Args;
+        args.insert(args.begin() + 1, path);
+        args.insert(args.end(), extra.begin(), extra.end());
+        TMemorySink out;
+        const TRun r = RunTool(out, args);
+        std::string text = std::to_string(r.Status) + "\n" + out.Bytes + r.Err;
+        for (size_t at = text.find(path); at != std::string::npos; at = text.find(path))
+            text.replace(at, path.size(), "FILE"); // warnings name the file
+        return text;
+    };
+    std::string winter, summer;
+    for (const std::string date : {"2026-01-10", "2026-03-31", "2026-06-21"}) {
+        TMemorySink ignored;
+        ASSERT_EQ(RunTool(ignored, {"day", file.Path(), "--date", date, day}).Status, 0);
+        const std::string dated = run(file.Path(), {"--date", date});
+        EXPECT_EQ(dated, run(day, {})) << date;
+        (date == std::string("2026-01-10") ? winter : summer) = dated;
+    }
+    EXPECT_NE(winter, summer) << "the date changes what is printed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProgramOnADate,
+                         ::testing::Values(TDateRow{"Steps", {"steps"}},
+                                           TDateRow{"StepsCsvFit", {"steps", "--csv", "--fit"}},
+                                           TDateRow{"Pattern", {"pattern", "--slot", "0", "--csv"}},
+                                           TDateRow{"PatternPlayed", {"pattern", "--slot=0", "--played"}},
+                                           TDateRow{"Check", {"check", "--csv"}}),
+                         RowName<TDateRow>);
+
+TEST(ProgramOnADate, UploadSendsTheDaysSchemas) {
+    const TZone zone("Europe/Amsterdam");
+    const TProgramFile file(LivingProgram());
+    const fs::path dir = fs::path(file.Path()).parent_path();
+    const std::string day = (dir / "day.lx751").string();
+    TMemorySink ignored;
+    ASSERT_EQ(RunTool(ignored, {"day", file.Path(), "--date", "2026-06-21", day}).Status, 0);
+    const auto transcript = [&](const std::string& name, std::vector<std::string> args) {
+        const std::string path = (dir / name).string();
+        args.insert(args.end(), {"--simulate", "--transcript", path});
+        TMemorySink out;
+        const TRun r = RunTool(out, args);
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string dated = transcript("dated", {"upload", file.Path(), "--date", "2026-06-21"});
+    EXPECT_FALSE(dated.empty());
+    EXPECT_EQ(dated, transcript("plain", {"upload", day}));
+    EXPECT_NE(dated, transcript("winter", {"upload", file.Path(), "--date", "2026-01-10"}));
+}
+
+TEST(ProgramOnADate, WithoutSettingsTheDateChangesNothingAndTodayIsTheDefault) {
+    const TZone zone("Europe/Amsterdam");
+    const TProgramFile living(LivingProgram());
+    const std::string plain = fs::path(living.Path()).replace_filename("plain.lx751").string();
+    SaveLightProgramFile(NewProgram(), plain);
+    const std::string today = DateText(LocalDate(std::time(nullptr)));
+    for (const std::string& path : {plain, living.Path()}) {
+        TMemorySink undated, dated;
+        ASSERT_EQ(RunTool(undated, {"steps", path, "--csv"}).Status, 0);
+        ASSERT_EQ(RunTool(dated, {"steps", path, "--csv", "--date", today}).Status, 0);
+        EXPECT_EQ(undated.Bytes, dated.Bytes) << path;
+    }
+    TMemorySink plainOut, otherDay;
+    ASSERT_EQ(RunTool(plainOut, {"steps", plain, "--date", "1999-12-31"}).Status, 0);
+    ASSERT_EQ(RunTool(otherDay, {"steps", plain}).Status, 0);
+    EXPECT_EQ(plainOut.Bytes, otherDay.Bytes);
 }
 
 } // namespace
