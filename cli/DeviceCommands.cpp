@@ -67,10 +67,6 @@ TDeviceOptions DeviceOptions(const TCommandArgs& Args) {
     return options;
 }
 
-bool IsDimmer(const THidDeviceInfo& d) {
-    return d.ProductName == DIMMERPRODUCT && d.VendorID == DIMMERVENDORID && d.ProductID == DIMMERPRODUCTID;
-}
-
 // --- list -------------------------------------------------------------------------------------
 
 int RunList(const TCommandArgs& args) {
@@ -129,10 +125,7 @@ std::string SlotText(int32_t Slot, const std::string& Name) {
 }
 
 std::string TimeText(double Minute) {
-    const auto whole = static_cast<int32_t>(Minute);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", whole / 60 % 24, whole % 60);
-    return text;
+    return MinuteText(static_cast<int32_t>(Minute));
 }
 
 int RunUpload(const TCommandArgs& args) {

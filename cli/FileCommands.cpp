@@ -35,12 +35,6 @@ std::optional<int32_t> SlotOption(const TCommandArgs& args) {
     return std::nullopt;
 }
 
-std::string TimeText(int32_t minute) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", minute / 60, minute % 60);
-    return text;
-}
-
 // Reads FILE into a new collection as written, for rewrite: nothing is repaired.
 TLightSchemasClass ReadProgram(const std::string& path) {
     TLightSchemasClass schemas;
@@ -123,8 +117,8 @@ int RunSteps(const TCommandArgs& args) {
                 Out().Printf("%d,%d,%d,%d,%d,%d,%d,%d,%d\n", slot, k + 1, s.Hour, s.Minute, s.L1, s.L2, s.L3,
                              s.L4, s.L5);
             else
-                Out().Printf("%4d  %s %4d %4d %4d %4d %4d\n", k + 1, TimeText(s.Hour * 60 + s.Minute).c_str(),
-                             s.L1, s.L2, s.L3, s.L4, s.L5);
+                Out().Printf("%4d  %s %4d %4d %4d %4d %4d\n", k + 1,
+                             MinuteText(s.Hour * 60 + s.Minute).c_str(), s.L1, s.L2, s.L3, s.L4, s.L5);
         }
         if (ModeTooComplex(mode)) {
             WarnTooComplex(path, slot, mode.Name);
@@ -155,7 +149,7 @@ int RunPattern(const TCommandArgs& args) {
                              p[4][t]);
             else
                 Out().Printf("%6zu  %s %6.1f %6.1f %6.1f %6.1f %6.1f\n", t,
-                             TimeText(static_cast<int32_t>(t)).c_str(), p[0][t], p[1][t], p[2][t], p[3][t],
+                             MinuteText(static_cast<int32_t>(t)).c_str(), p[0][t], p[1][t], p[2][t], p[3][t],
                              p[4][t]);
         }
         if (ModeTooComplex(play.Mode)) {
@@ -171,7 +165,7 @@ int RunPattern(const TCommandArgs& args) {
         if (csv)
             Out().Printf("%zu,%d,%d,%d,%d,%d\n", t, p[0][t], p[1][t], p[2][t], p[3][t], p[4][t]);
         else
-            Out().Printf("%6zu  %s %4d %4d %4d %4d %4d\n", t, TimeText(static_cast<int32_t>(t)).c_str(),
+            Out().Printf("%6zu  %s %4d %4d %4d %4d %4d\n", t, MinuteText(static_cast<int32_t>(t)).c_str(),
                          p[0][t], p[1][t], p[2][t], p[3][t], p[4][t]);
     }
     if (schemas.TooComplex(slot)) {
@@ -203,18 +197,18 @@ int RunCheck(const TCommandArgs& args) {
             Out().Printf("%d,", slot);
             Out().Write(CsvField(play.Mode.Name));
             Out().Printf(",%d,%d,%.1f,%s,%d\n", play.Mode.StepCount, tooComplex ? 1 : 0, d.Max,
-                         TimeText(d.Minute).c_str(), d.Lamp + 1);
+                         MinuteText(d.Minute).c_str(), d.Lamp + 1);
         } else {
             // Night light is named only where there is some: most schemas keep their nights dark.
             const TDeviation& night = play.SentNightLight;
             char nightText[64] = "";
             if (night.Max > 0.0)
                 std::snprintf(nightText, sizeof nightText, ", night light %.1f at %s lamp %d", night.Max,
-                              TimeText(night.Minute).c_str(), night.Lamp + 1);
+                              MinuteText(night.Minute).c_str(), night.Lamp + 1);
             Out().Printf("Slot %d \"%s\": %d steps%s%s, deviation %.1f at %s lamp %d%s: %s\n", slot,
                          TerminalText(play.Mode.Name).c_str(), play.Mode.StepCount,
                          play.FitUsed ? " (best fit)" : "", tooComplex ? ", too complex" : "", d.Max,
-                         TimeText(d.Minute).c_str(), d.Lamp + 1, nightText,
+                         MinuteText(d.Minute).c_str(), d.Lamp + 1, nightText,
                          play.SentPlaysAsDrawn ? "plays as drawn" : "does not play as drawn");
         }
     }

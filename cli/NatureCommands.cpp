@@ -47,13 +47,6 @@ TDate ParseDateArgument(const std::string& option, const std::string& text) {
     return *date;
 }
 
-std::string TimeOfDay(int32_t minute) {
-    minute = ((minute % MINUTESPERDAY) + MINUTESPERDAY) % MINUTESPERDAY;
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", minute / 60, minute % 60);
-    return text;
-}
-
 TLightSchemasClass ReadProgramFile(const std::string& path) {
     TLightSchemasClass schemas;
     LoadLightProgramFile(schemas, path);
@@ -190,21 +183,21 @@ int RunDay(const TCommandArgs& args) {
         const TLightSettingsClass& s = *day.Schemas.LightSchema(i);
         if (!s.IsValid()) continue;
         const TSlotDayFacts& f = day.Facts[static_cast<size_t>(i)];
-        const std::string rise = f.Sunrise >= 0 ? TimeOfDay(f.Sunrise) : "";
-        const std::string set = f.Sunset >= 0 ? TimeOfDay(f.Sunset) : "";
+        const std::string rise = f.Sunrise >= 0 ? MinuteText(f.Sunrise) : "";
+        const std::string set = f.Sunset >= 0 ? MinuteText(f.Sunset) : "";
         char moon[16] = "", percent[16] = "";
         if (f.HasMoon) std::snprintf(moon, sizeof moon, "%.3f", f.MoonFraction);
         if (f.HasAcclimation) std::snprintf(percent, sizeof percent, "%.1f", f.AcclimationPercent);
         if (csv) {
             Out().Printf("%d,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", i, CsvField(s.Name()).c_str(),
-                         TimeOfDay(s.DayStart()).c_str(), TimeOfDay(s.EveningStart()).c_str(),
-                         TimeOfDay(s.NightStart()).c_str(), rise.c_str(), set.c_str(),
+                         MinuteText(s.DayStart()).c_str(), MinuteText(s.EveningStart()).c_str(),
+                         MinuteText(s.NightStart()).c_str(), rise.c_str(), set.c_str(),
                          f.HasSun ? SunDayKey(f.SunDay) : "", moon, percent);
             continue;
         }
         std::string line = "Slot " + std::to_string(i) + " \"" + TerminalText(s.Name()) + "\": day " +
-                           TimeOfDay(s.DayStart()) + ", evening " + TimeOfDay(s.EveningStart()) + ", night " +
-                           TimeOfDay(s.NightStart());
+                           MinuteText(s.DayStart()) + ", evening " + MinuteText(s.EveningStart()) +
+                           ", night " + MinuteText(s.NightStart());
         if (f.HasSun)
             line += f.SunDay == TSunDay::Normal
                         ? "; sunrise " + rise + ", sunset " + set

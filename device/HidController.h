@@ -6,6 +6,8 @@
 // TSimulatedController (a simulated dimmer, for tests and --simulate).
 #pragma once
 
+#include "DimmerIdentity.h"
+
 #include <QObject>
 
 #include <cstdint>
@@ -24,6 +26,12 @@ struct THidDeviceInfo {
     // Why the device could not be opened (for example "Permission denied"); empty when it could.
     std::string OpenError;
 };
+
+// Whether a listed device is the dimmer: its whole product string and both IDs.
+inline bool IsDimmer(const THidDeviceInfo& Device) {
+    return Device.ProductName == DIMMERPRODUCT && Device.VendorID == DIMMERVENDORID &&
+           Device.ProductID == DIMMERPRODUCTID;
+}
 
 class THidController;
 

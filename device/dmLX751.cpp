@@ -13,9 +13,6 @@ TLX751Module* LX751Module = nullptr;
 namespace {
 constexpr int DEFAULTRESPONSETIMEOUTMS = 5000;
 
-bool IsDimmer(const THidDeviceInfo& d) {
-    return d.ProductName == DIMMERPRODUCT && d.VendorID == DIMMERVENDORID && d.ProductID == DIMMERPRODUCTID;
-}
 } // namespace
 
 TLX751Module::TLX751Module(std::unique_ptr<THidController> HidCtl, QObject* Owner)

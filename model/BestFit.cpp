@@ -46,12 +46,6 @@ constexpr int64_t RACEFAVOUR = 4;
 // counted from the bound.
 constexpr double TRIALFRACTION = 0.02;
 
-std::string TimeText(int32_t t) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", t / 60, t % 60);
-    return text;
-}
-
 // Where between minutes p and q (exclusive) one step makes the larger error of its two hops
 // smallest, if anywhere below Bound: found by bisection over a threshold, with the ends within it
 // of a forward scan from p and a backward one from q (on the mirrored day). Returns the minute
@@ -313,7 +307,7 @@ std::vector<int32_t> BestFitMinutes(const TLightPattern& Pattern, int32_t DayLen
             const int32_t v = Pattern[n][static_cast<size_t>(t)];
             if (v < 0 || v > 255)
                 throw ERangeError("Range check error: level of lamp " + std::to_string(n + 1) + " at " +
-                                  TimeText(t) + " is " + std::to_string(v) +
+                                  MinuteText(t) + " is " + std::to_string(v) +
                                   ", outside the step byte range 0..255");
         }
     if (DayLength <= 2) {

@@ -12,18 +12,12 @@
 
 namespace {
 
-std::string TimeText(int32_t t) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", t / 60, t % 60);
-    return text;
-}
-
 [[noreturn, gnu::cold, gnu::noinline]] void StepByteError(int32_t value, const char* what, int32_t lamp,
                                                           int32_t t) {
     std::string text = "Range check error: ";
     text += what;
     if (lamp > 0) text += " of lamp " + std::to_string(lamp);
-    throw ERangeError(text + " at " + TimeText(t) + " is " + std::to_string(value) +
+    throw ERangeError(text + " at " + MinuteText(t) + " is " + std::to_string(value) +
                       ", outside the step byte range 0..255");
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,14 @@ constexpr int32_t MINUTESPERDAY = 1440;
 constexpr int32_t LAMPCOUNT = 5;
 constexpr int32_t SCHEMACOUNT = 10;
 constexpr int32_t STEPSPERMODE = 50;
+
+// "HH:MM" of a minute, taken as a minute of the day (modulo a day, so -1 is "23:59").
+inline std::string MinuteText(int32_t Minute) {
+    Minute = ((Minute % MINUTESPERDAY) + MINUTESPERDAY) % MINUTESPERDAY;
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", Minute / 60, Minute % 60);
+    return text;
+}
 
 // One dimmer step. The byte order is what goes on the wire (Jumpflags is never sent).
 struct TModeStep {

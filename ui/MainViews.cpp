@@ -24,9 +24,7 @@
 namespace {
 
 QString TimeOfDay(int32_t Minute) {
-    return QStringLiteral("%1:%2")
-        .arg(Minute / 60, 2, 10, QLatin1Char('0'))
-        .arg(Minute % 60, 2, 10, QLatin1Char('0'));
+    return QString::fromStdString(MinuteText(Minute));
 }
 
 // "1 punt", "2 punten".
