@@ -1,5 +1,7 @@
 #include "ReportFrame.h"
 
+#include "Utf8.h"
+
 #include <stdexcept>
 #include <string>
 

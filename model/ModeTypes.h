@@ -45,30 +45,3 @@ struct TModeInfo {
 };
 
 using TAllModes = std::array<TModeInfo, SCHEMACOUNT>;
-
-// The dimmer takes one byte per name character, 7 characters at most. Characters are code
-// points of the UTF-8 name; one outside 7-bit ASCII (or a byte that is not valid UTF-8) becomes '?'.
-inline std::string ModeNameToWire(std::string_view utf8Name, std::size_t maxChars = 7) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < utf8Name.size() && out.size() < maxChars) {
-        const auto c = static_cast<unsigned char>(utf8Name[i]);
-        std::size_t len = 1;
-        if (c >= 0xC2 && c <= 0xDF)
-            len = 2;
-        else if (c >= 0xE0 && c <= 0xEF)
-            len = 3;
-        else if (c >= 0xF0 && c <= 0xF4)
-            len = 4;
-        if (len > 1) {
-            // Only a complete sequence counts as one character; otherwise take one byte.
-            bool complete = i + len <= utf8Name.size();
-            for (std::size_t k = 1; complete && k < len; ++k)
-                complete = (static_cast<unsigned char>(utf8Name[i + k]) & 0xC0) == 0x80;
-            if (!complete) len = 1;
-        }
-        out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-        i += len;
-    }
-    return out;
-}

@@ -40,3 +40,14 @@ std::size_t FirstInvalidUtf8(std::string_view s) {
     }
     return std::string_view::npos;
 }
+
+std::string ModeNameToWire(std::string_view utf8Name, std::size_t maxChars) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8Name.size() && out.size() < maxChars;) {
+        const auto c = static_cast<unsigned char>(utf8Name[i]);
+        const std::size_t length = Utf8SequenceLength(utf8Name, i);
+        out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+        i += length == 0 ? 1 : length;
+    }
+    return out;
+}

@@ -2,6 +2,7 @@
 #include "LightSchemas.h"
 #include "LightSettings.h"
 #include "TestSupport.h"
+#include "Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,9 @@ TEST(ModeSteps, ModeNameToWireTakesSevenCharactersAsAscii) {
                              "b"),
               "a?b");
     EXPECT_EQ(ModeNameToWire(""), "");
+    // Overlong forms and surrogates are no characters: every byte of them is one '?'.
+    EXPECT_EQ(ModeNameToWire("\xC0\xAFx"), "??x");
+    EXPECT_EQ(ModeNameToWire("\xED\xA0\x80x"), "???x");
 }
 
 } // namespace
