@@ -84,6 +84,7 @@ void TMainForm::actFileSaveAsAccept(const QString& FileName) {
     }
     fUndoStack->setClean();
     SetFileName(FileName);
+    RefreshNightlyCopy();
 }
 
 void TMainForm::OpenRecentFile(const QString& FileName) {

@@ -146,7 +146,8 @@ void TMainForm::SetupTable(QTableWidget* Table) {
 void TMainForm::RecalcPattern(int32_t Schema) {
     // Builds the schema's pattern and standard steps, and with "best passend" the fit where those
     // do not play as drawn.
-    const TSlotPlay play = AnalyseSlot(*fLightSchemas.LightSchema(Schema), StepsBestFit());
+    const TSlotPlay play =
+        AnalyseSlot(ShownSchema(Schema, *fLightSchemas.LightSchema(Schema)), StepsBestFit());
     if (Schema == fEditedSchema) {
         // The views now show the stored schema: a live redraw still due would only repeat it.
         fLiveTimer->stop();
@@ -159,7 +160,7 @@ void TMainForm::RecalcPattern(int32_t Schema) {
 }
 
 void TMainForm::RedrawChart(int32_t Schema) {
-    DrawChart(fLightSchemas.LightSchema(Schema)->LightPattern());
+    DrawChart(ShownSchema(Schema, *fLightSchemas.LightSchema(Schema)).LightPattern());
 }
 
 void TMainForm::DrawChart(const TLightPattern& Pattern) {
@@ -246,9 +247,10 @@ void TMainForm::LiveRedraw() {
     // history and the modified marker stay as they are, and no warning box interrupts the typing.
     TLightSettingsClass scratch = *fLightSchemas.LightSchema(fEditedSchema);
     GetLightParametersFromUI(scratch);
-    fShown = AnalyseSlot(scratch, StepsBestFit());
+    TLightSettingsClass& shown = ShownSchema(fEditedSchema, scratch);
+    fShown = AnalyseSlot(shown, StepsBestFit());
     ShowPlayState();
-    if (ui->tcModeChart->isVisibleTo(this)) DrawChart(scratch.LightPattern());
+    if (ui->tcModeChart->isVisibleTo(this)) DrawChart(shown.LightPattern());
     if (fModeTable != nullptr && fModeTable->isVisibleTo(this)) DrawTable(fShown.Mode);
 }
 

@@ -12,6 +12,7 @@ TSchemaState TSchemaState::Capture(const TLightSchemasClass& Schemas, int32_t Ed
         slot.Name = l.Name();
         for (size_t f = 0; f < slot.Values.size(); ++f)
             slot.Values[f] = SchemaIntegerFields()[f].Get(l);
+        slot.Nature = l.Nature();
     }
     return s;
 }
@@ -23,6 +24,7 @@ void TSchemaState::ApplyTo(TLightSchemasClass& Schemas) const {
         l.SetName(slot.Name);
         for (size_t f = 0; f < slot.Values.size(); ++f)
             SchemaIntegerFields()[f].Set(l, slot.Values[f]);
+        l.SetNature(slot.Nature);
     }
 }
 

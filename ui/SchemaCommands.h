@@ -12,11 +12,13 @@
 #include <cstdint>
 #include <string>
 
-// What an edit can change: every slot's name and parameters, and the slot in the editor.
+// What an edit can change: every slot's name, parameters and calendar settings, and the slot in
+// the editor.
 struct TSchemaState {
     struct TSlot {
         std::string Name;
         std::array<int32_t, 26> Values{};
+        TNatureSettings Nature;
         bool operator==(const TSlot&) const = default;
     };
     std::array<TSlot, SCHEMACOUNT> Slots;

@@ -130,6 +130,7 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     SetupChart();
     SetupOptions();
     SetupPlayDay();
+    SetupNature();
     FormCreate();
 }
 
@@ -378,6 +379,7 @@ void TMainForm::RefreshSchemaListbox(int32_t NewIndex) {
         auto* item = new QListWidgetItem(QString::fromStdString(name), ui->lbSchemas);
         item->setSizeHint(QSize(0, rowHeight));
     }
+    MarkNatureSchemas();
     // Selected by the program: the editor, which still shows the previous schema, is not committed.
     ui->lbSchemas->setCurrentRow(fEditedSchema);
     SetLightParametersOnUI(*fLightSchemas.LightSchema(fEditedSchema));

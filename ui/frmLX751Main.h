@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <cstddef>
@@ -21,6 +22,7 @@
 #include <memory>
 
 class QAction;
+class QDateEdit;
 class QKeyEvent;
 class QAbstractButton;
 class QLabel;
@@ -117,6 +119,17 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     // The step table `sgModeTable`, below the chart and hidden until "Tabel verversen". It is made
     // on first use, filled with the shown schema's steps.
     QTableWidget* ModeTable();
+
+    // A living program (MainNature.cpp): "Natuur...", the shown day, the nightly send.
+    // Runs a command (systemctl) and says why it failed; tests give their own.
+    using TCommandRunner =
+        std::function<bool(const QString& Program, const QStringList& Arguments, QString& Error)>;
+    void SetCommandRunner(TCommandRunner Runner);
+    QDateEdit* DayEdit() const; // the day the chart, the table and the notice show
+    QAction* NatureAction() const;
+    QAction* NightlyAction() const;
+    // The copy of the program the nightly job sends (~/.local/share/lx751/program.lx751).
+    static QString NightlyProgramPath();
 
   protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -220,6 +233,23 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     // A device command's button gives the focus back to where the user was, unselected.
     void KeepFocusOffDeviceButtons();
     void TrackFocus(QWidget* Now);
+
+    // A living program (MainNature.cpp)
+    void SetupNature();
+    void actNatureExecute();
+    void DayChanged();
+    // `Version` (the stored schema or the editor's) as it plays on the shown day: itself when it
+    // has no calendar settings.
+    TLightSettingsClass& ShownSchema(int32_t Schema, TLightSettingsClass& Version);
+    // The program to send: the stored one, or today's when any slot has settings (in `Scratch`).
+    TLightSchemasClass& ProgramToSend(TLightSchemasClass& Scratch);
+    QDate SentDay() const; // the day of the program last sent; invalid: the stored program
+    void MarkNatureSchemas();
+    void NightlyTriggered(bool On);
+    void RefreshNightlyCopy();
+    void SaveNightlyCopy();
+    struct TNatureView;
+    TNatureView* fNature = nullptr; // a child of the window
 
     void BindButton(QAbstractButton* Button, QAction* Action);
     template <typename M> void OnTriggered(QAction* Action, M Handler);

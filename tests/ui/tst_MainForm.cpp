@@ -136,16 +136,32 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
     QStringList top;
     for (QAction* a : Form->MainPopupMenu()->actions())
         top << (a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(top,
-              (QStringList{"Bestand &openen...", "&Recente bestanden", "O&pslaan", "&Bestand opslaan...", "-",
-                           "Ongedaan &maken", "Opn&ieuw", "-", "&Schema", "-", "Tijd s&ynchroniseren",
-                           "Verzenden naar LX&751", "Dag afspelen", "-", "St&appen",
-                           "Klok gelijkzetten bij aansluiten", "-", "Over...", "&Afsluiten"}));
+    EXPECT_EQ(top, (QStringList{"Bestand &openen...",
+                                "&Recente bestanden",
+                                "O&pslaan",
+                                "&Bestand opslaan...",
+                                "-",
+                                "Ongedaan &maken",
+                                "Opn&ieuw",
+                                "-",
+                                "&Schema",
+                                "&Natuur...",
+                                "-",
+                                "Tijd s&ynchroniseren",
+                                "Verzenden naar LX&751",
+                                "Dag afspelen",
+                                "-",
+                                "St&appen",
+                                "Klok gelijkzetten bij aansluiten",
+                                "Elke nacht het programma van de dag verzenden",
+                                "-",
+                                "Over...",
+                                "&Afsluiten"}));
     EXPECT_TRUE(Form->MainPopupMenu()->separatorsCollapsible());
     // A later entry goes into its section with one call.
     QAction later(QStringLiteral("Klok gelijkzetten bij aansluiten"));
     Form->AddToPopupMenu(TMainForm::TPopupSection::Options, &later);
-    EXPECT_EQ(Form->MainPopupMenu()->actions().indexOf(&later), 16);
+    EXPECT_EQ(Form->MainPopupMenu()->actions().indexOf(&later), 18);
     EXPECT_TRUE(Form->actions().contains(&later));
     auto submenu = [&](int Index) {
         QStringList sub;
@@ -157,8 +173,8 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
               (QStringList{"&Schema toevoegen", "&Naar boven", "Naar b&eneden", "Standaard &waarden",
                            "Schema &verwijderen", "-", "&Grafiek verversen", "&Tabel verversen"}));
     // The two step options exclude each other; the clock option is a check mark of its own.
-    EXPECT_EQ(submenu(12), (QStringList{"1 minuut", "2 minuten", "5 minuten", "10 minuten"}));
-    EXPECT_EQ(submenu(14), (QStringList{"zoals ontworpen", "best passend"}));
+    EXPECT_EQ(submenu(13), (QStringList{"1 minuut", "2 minuten", "5 minuten", "10 minuten"}));
+    EXPECT_EQ(submenu(15), (QStringList{"zoals ontworpen", "best passend"}));
     EXPECT_TRUE(U->actStepsAsDesigned->isChecked());
     U->actStepsBestFit->trigger();
     EXPECT_FALSE(U->actStepsAsDesigned->isChecked());
