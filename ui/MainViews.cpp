@@ -98,7 +98,7 @@ void TMainForm::SetupTable(QTableWidget* Table) {
 void TMainForm::RecalcPattern(int32_t Schema) {
     // Builds the schema's pattern and standard steps, and with "best passend" the fit where those
     // do not play as drawn.
-    const TSlotPlay play = AnalyseSlot(*fLightSchemas.LightSchema(Schema), StepsBestFit());
+    const TSlotPlay play = AnalyseSlot(*fDocument->Schemas().LightSchema(Schema), StepsBestFit());
     if (Schema == fEditedSchema) {
         // The views now show the stored schema: a live redraw still due would only repeat it.
         fLiveTimer->stop();
@@ -111,7 +111,7 @@ void TMainForm::RecalcPattern(int32_t Schema) {
 }
 
 void TMainForm::RedrawChart(int32_t Schema) {
-    DrawChart(fLightSchemas.LightSchema(Schema)->LightPattern());
+    DrawChart(fDocument->Schemas().LightSchema(Schema)->LightPattern());
 }
 
 void TMainForm::DrawChart(const TLightPattern& Pattern) {
@@ -205,7 +205,7 @@ void TMainForm::LiveRedraw() {
     fSinceLive.start();
     // A scratch copy takes the editor's values as a commit would; the schema itself, the undo
     // history and the modified marker stay as they are, and no warning box interrupts the typing.
-    TLightSettingsClass scratch = *fLightSchemas.LightSchema(fEditedSchema);
+    TLightSettingsClass scratch = *fDocument->Schemas().LightSchema(fEditedSchema);
     GetLightParametersFromUI(scratch);
     fShown = AnalyseSlot(scratch, StepsBestFit());
     ShowPlayState();

@@ -1,5 +1,7 @@
 #include "SchemaCommands.h"
 
+#include "ProgramDocument.h"
+
 #include <cstddef>
 #include <utility>
 
@@ -26,12 +28,12 @@ void TSchemaState::ApplyTo(TLightSchemasClass& Schemas) const {
     }
 }
 
-TSchemaEditCommand::TSchemaEditCommand(TSchemaStateHost& Host, const QString& Text, TSchemaState Before,
+TSchemaEditCommand::TSchemaEditCommand(TProgramDocument& Document, const QString& Text, TSchemaState Before,
                                        TSchemaState After)
-    : QUndoCommand(Text), fHost(Host), fBefore(std::move(Before)), fAfter(std::move(After)) {}
+    : QUndoCommand(Text), fDocument(Document), fBefore(std::move(Before)), fAfter(std::move(After)) {}
 
 void TSchemaEditCommand::undo() {
-    fHost.RestoreSchemaState(fBefore);
+    fDocument.Restore(fBefore);
 }
 
 void TSchemaEditCommand::redo() {
@@ -39,12 +41,12 @@ void TSchemaEditCommand::redo() {
         fJustRecorded = false;
         return;
     }
-    fHost.RestoreSchemaState(fAfter);
+    fDocument.Restore(fAfter);
 }
 
-TRenameSchemaCommand::TRenameSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After,
-                                           int Run)
-    : TSchemaEditCommand(Host, QStringLiteral("Naam wijzigen"), std::move(Before), std::move(After)),
+TRenameSchemaCommand::TRenameSchemaCommand(TProgramDocument& Document, TSchemaState Before,
+                                           TSchemaState After, int Run)
+    : TSchemaEditCommand(Document, QStringLiteral("Naam wijzigen"), std::move(Before), std::move(After)),
       fRun(Run) {}
 
 bool TRenameSchemaCommand::mergeWith(const QUndoCommand* Other) {

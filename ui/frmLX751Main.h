@@ -1,10 +1,11 @@
 // The main window: schema list, schema editor, chart / step table, device commands and status.
-// TMainForm is the coordinator; the editor binding (MainEditor.cpp), the views (MainViews.cpp),
-// the device side (MainDevice.cpp), the files and the window's caption (MainFile.cpp) live in
-// their own files, the undoable edits in SchemaCommands.*.
+// TMainForm binds the widgets to the open program (TProgramDocument: schemas, file, undo history,
+// modified state); the editor binding (MainEditor.cpp), the views (MainViews.cpp), the device side
+// (MainDevice.cpp), the files and the window's caption (MainFile.cpp) live in their own files.
 #pragma once
 
 #include "LightSchemas.h"
+#include "ProgramDocument.h"
 #include "SchemaCommands.h"
 #include "Settings.h"
 #include "UploadPlan.h"
@@ -39,7 +40,7 @@ namespace Ui {
 class TMainForm;
 }
 
-class TMainForm : public QMainWindow, private TSchemaStateHost {
+class TMainForm : public QMainWindow {
     Q_OBJECT
   public:
     // The window's client size at 96 dpi, as designed.
@@ -73,13 +74,14 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
 
     // Read-only views for tests and the benchmark.
     Ui::TMainForm& Form() { return *ui; }
-    TLightSchemasClass& LightSchemas() { return fLightSchemas; }
+    TProgramDocument& Document() { return *fDocument; }
+    TLightSchemasClass& LightSchemas() { return fDocument->Schemas(); }
     int32_t EditedSchema() const { return fEditedSchema; }
     QMenu* MainPopupMenu() const { return fMainPopupMenu; }
     QMenu* RecentFilesMenu() const { return fRecentMenu; }
-    QUndoStack* UndoStack() const { return fUndoStack; }
+    QUndoStack* UndoStack() const { return fDocument->UndoStack(); }
     // The open program file; empty when the program has not been opened or saved yet.
-    QString FileName() const { return fFileName; }
+    QString FileName() const { return fDocument->FileName(); }
     // Edits since the program was opened, saved or started, committed or still in the editor.
     bool HasUnsavedChanges() const;
     QLineSeries* Series(int32_t Lamp) const { return fSeries[static_cast<size_t>(Lamp)]; }
@@ -148,12 +150,13 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     void ConnectSchemaList();
 
     // Undo (frmLX751Main.cpp)
-    TSchemaState State() const { return TSchemaState::Capture(fLightSchemas, fEditedSchema); }
-    // Push the edit just made, named `What`, when the slots differ from `Before`; a rename
+    TSchemaState State() const { return fDocument->State(fEditedSchema); }
+    // Records the edit just made, named `What`, when the slots differ from `Before`; a rename
     // merges with the keystrokes before it.
     void Record(const TSchemaState& Before, const QString& What);
     void RecordRename(const TSchemaState& Before);
-    void RestoreSchemaState(const TSchemaState& State) override;
+    // The document's schemas changed under the window (open, undo, redo): show them.
+    void DocumentChanged(int32_t Show);
 
     // Files and caption (MainFile.cpp)
     void actFileOpenExecute();
@@ -163,7 +166,8 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     void actFileSaveAsAccept(const QString& FileName);
     void OpenRecentFile(const QString& FileName);
     void FillRecentFilesMenu();
-    void SetFileName(const QString& FileName);
+    // The open file goes first in the recent files, and its folder is where the dialogs start.
+    void RememberFile();
     void UpdateCaption();
     QString DialogFolder() const;
 
@@ -215,15 +219,14 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     template <typename M> void OnTriggered(QAction* Action, M Handler);
 
     std::unique_ptr<Ui::TMainForm> ui;
-    TLightSchemasClass fLightSchemas;
+    TProgramDocument* fDocument;
+    TLightSchemasClass& fLightSchemas; // the document's, as the device side names them
     int32_t fEditedSchema = -1;
     std::unique_ptr<THidController> fPendingHidCtl;
     TLX751Settings fSettings;
     QMenu* fMainPopupMenu = nullptr;
     QMenu* fRecentMenu = nullptr;
     std::array<QAction*, 6> fSectionEnds{}; // the separator after each popup section
-    QUndoStack* fUndoStack = nullptr;
-    QString fFileName;
     std::array<QLineSeries*, 5> fSeries{};
     std::array<QLineSeries*, 5> fPlayedSeries{};
     QTableWidget* fModeTable = nullptr; // see ModeTable()

@@ -1,0 +1,119 @@
+// The open program without its window: open, edit, undo, save and the signals the window binds
+// to.
+#include "UiTestSupport.h"
+
+#include "ProgramDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TDocumentTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QObject::connect(&Doc, &TProgramDocument::modifiedChanged, [this](bool M) { SignalledModified = M; });
+        QObject::connect(&Doc, &TProgramDocument::fileNameChanged,
+                         [this](const QString& F) { SignalledFile = F; });
+        QObject::connect(&Doc, &TProgramDocument::changed, [this](int32_t Show) { Shown.push_back(Show); });
+        // A second program on disk, with three schemas.
+        TProgramDocument other;
+        for (int i = 0; i < 2; ++i)
+            other.Schemas().AddNewSchema();
+        other.Schemas().LightSchema(2)->SetName("Drie");
+        other.SaveAs(Path("b.lx751"));
+        QDir(Dir.path()).mkdir("map");
+        QFile broken(Path("kapot.lx751"));
+        broken.open(QIODevice::WriteOnly);
+        broken.write("{\"LightSchemas\": [");
+    }
+    QString Path(const char* Name) const { return Dir.filePath(QString::fromLatin1(Name)); }
+    void Edit(int32_t Level) {
+        const TSchemaState before = Doc.State(0);
+        Doc.Schemas().LightSchema(0)->SetDayPeakL1(Level);
+        EXPECT_TRUE(Doc.Record(before, 0, "Schema wijzigen"));
+    }
+
+    QTemporaryDir Dir;
+    TProgramDocument Doc;
+    bool SignalledModified = false;
+    QString SignalledFile;
+    std::vector<int32_t> Shown;
+};
+
+// Each row acts on the document the rows before it left, then checks the modified state and the
+// file name, as queried and as signalled.
+TEST_F(TDocumentTest, OpenEditUndoSaveCycle) {
+    const struct {
+        const char* What;
+        std::function<void()> Do;
+        bool Modified;
+        const char* File; // in the test's folder; "" none
+    } steps[] = {
+        {"a new program is unmodified and unnamed", [] {}, false, ""},
+        {"an edit marks it", [&] { Edit(11); }, true, ""},
+        {"save as names it and clears the mark", [&] { Doc.SaveAs(Path("a.lx751")); }, false, "a.lx751"},
+        {"undo past the save marks it again", [&] { Doc.UndoStack()->undo(); }, true, "a.lx751"},
+        {"redo to the saved state clears it", [&] { Doc.UndoStack()->redo(); }, false, "a.lx751"},
+        {"a new edit after an undo",
+         [&] {
+             Doc.UndoStack()->undo();
+             Edit(12);
+         },
+         true, "a.lx751"},
+        {"unreadable files change nothing",
+         [&] {
+             const TSchemaState before = Doc.State(0);
+             const int history = Doc.UndoStack()->count();
+             for (const char* bad : {"geen.lx751", "map", "kapot.lx751"}) {
+                 EXPECT_ANY_THROW(Doc.Open(Path(bad))) << bad;
+                 EXPECT_EQ(Doc.State(0), before) << bad;
+                 EXPECT_EQ(Doc.UndoStack()->count(), history) << bad;
+             }
+         },
+         true, "a.lx751"},
+        {"a failed save keeps the mark and the name",
+         [&] { EXPECT_ANY_THROW(Doc.SaveAs(Path("geen/map/c.lx751"))); }, true, "a.lx751"},
+        {"open starts a fresh history under the file's name",
+         [&] {
+             Doc.Open(Path("b.lx751"));
+             EXPECT_EQ(Doc.UndoStack()->count(), 0);
+             EXPECT_EQ(Doc.Schemas().LightSchema(2)->Name(), "Drie");
+         },
+         false, "b.lx751"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Do();
+        const QString file = *step.File != '\0' ? Path(step.File) : QString();
+        EXPECT_EQ(Doc.IsModified(), step.Modified);
+        EXPECT_EQ(SignalledModified, step.Modified);
+        EXPECT_EQ(Doc.FileName(), file);
+        EXPECT_EQ(SignalledFile, file);
+    }
+    // Undo, redo and open told the window which slot to show; the edits it made itself did not.
+    EXPECT_EQ(Shown, (std::vector<int32_t>{0, 0, 0, 0}));
+}
+
+TEST_F(TDocumentTest, UndoPutsBackTheSlotsAndTheEditedSlot) {
+    const TSchemaState start = Doc.State(-1);
+    Doc.Schemas().AddNewSchema();
+    ASSERT_TRUE(Doc.Record(start, 1, "Schema toevoegen"));
+    Doc.UndoStack()->undo();
+    EXPECT_TRUE(Doc.State(-1).SameSlots(start));
+    EXPECT_EQ(Shown, std::vector<int32_t>{-1});
+    Doc.UndoStack()->redo();
+    EXPECT_EQ(Doc.Schemas().LightSchema(1)->IsValid(), true);
+    EXPECT_EQ(Shown, (std::vector<int32_t>{-1, 1}));
+    // Nothing changed: nothing recorded.
+    EXPECT_FALSE(Doc.Record(Doc.State(1), 1, "Schema wijzigen"));
+    EXPECT_EQ(Doc.UndoStack()->count(), 1);
+}
+
+} // namespace
