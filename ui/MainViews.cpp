@@ -7,6 +7,7 @@
 #include "DimmerIdentity.h"
 #include "ErrorReport.h"
 #include "PlayedProgram.h"
+#include "StepTableModel.h"
 #include "ui_frmLX751Main.h"
 
 #include <QBoxLayout>
@@ -14,7 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
@@ -57,11 +58,11 @@ void TMainForm::SetupChart() {
     UpdateNowLine();
 }
 
-QTableWidget* TMainForm::ModeTable() {
+QTableView* TMainForm::ModeTable() {
     if (fModeTable != nullptr) return fModeTable;
     // Made on first use: many sessions never open the table, and making a table view is a good
     // part of what the window does before its first paint.
-    auto* t = new QTableWidget(ui->tcModeChart->parentWidget());
+    auto* t = new QTableView(ui->tcModeChart->parentWidget());
     t->setObjectName(QStringLiteral("sgModeTable"));
     t->setVisible(false);
     QSizePolicy grow(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -77,16 +78,13 @@ QTableWidget* TMainForm::ModeTable() {
     return t;
 }
 
-void TMainForm::SetupTable(QTableWidget* Table) {
+void TMainForm::SetupTable(QTableView* Table) {
     // A header not hidden itself sizes its sections from their texts in its bold font at once: it
     // waits until the table is shown.
     Table->horizontalHeader()->hide();
-    Table->setColumnCount(8);
     // The header row is the grid's fixed row, so the data rows are the steps alone.
-    Table->setHorizontalHeaderLabels({QStringLiteral("Stap"), QStringLiteral("Uur"), QStringLiteral("Minuut"),
-                                      QStringLiteral("Lamp 1"), QStringLiteral("Lamp 2"),
-                                      QStringLiteral("Lamp 3"), QStringLiteral("Lamp 4"),
-                                      QStringLiteral("Lamp 5")});
+    fStepModel = new TStepTableModel(Table);
+    Table->setModel(fStepModel);
     Table->verticalHeader()->setVisible(false);
     Table->horizontalHeader()->setDefaultSectionSize(64);
     Table->verticalHeader()->setDefaultSectionSize(24);
@@ -137,33 +135,7 @@ void TMainForm::RedrawTable(int32_t) {
 }
 
 void TMainForm::DrawTable(const TModeInfo& Mode) {
-    QTableWidget* t = fModeTable;
-    t->setUpdatesEnabled(false);
-    t->setRowCount(Mode.StepCount);
-    auto cell = [t](int row, int col, int value) {
-        const QString text = QString::number(value);
-        QTableWidgetItem* item = t->item(row, col);
-        if (item == nullptr) {
-            // Filled before it goes in, so the table hears of it once.
-            item = new QTableWidgetItem(text);
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            t->setItem(row, col, item);
-        } else if (item->text() != text) {
-            item->setText(text);
-        }
-    };
-    for (int32_t k = 0; k < Mode.StepCount; ++k) {
-        const TModeStep& s = Mode.Steps.at(static_cast<size_t>(k));
-        cell(k, 0, k + 1);
-        cell(k, 1, s.Hour);
-        cell(k, 2, s.Minute);
-        cell(k, 3, s.L1);
-        cell(k, 4, s.L2);
-        cell(k, 5, s.L3);
-        cell(k, 6, s.L4);
-        cell(k, 7, s.L5);
-    }
-    t->setUpdatesEnabled(true);
+    fStepModel->SetMode(Mode);
 }
 
 void TMainForm::ShowPlayState() {

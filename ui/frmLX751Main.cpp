@@ -17,7 +17,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -506,7 +506,7 @@ void TMainForm::actShowTableExecute() {
     Commit();
     RecalcPattern(fEditedSchema);
     RedrawTable(fEditedSchema);
-    QTableWidget* table = ModeTable();
+    QTableView* table = ModeTable();
     table->horizontalHeader()->show();
     ui->tcModeChart->hide(); // first, as above
     table->show();

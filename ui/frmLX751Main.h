@@ -27,13 +27,14 @@ class QAbstractButton;
 class QLabel;
 class QLineSeries;
 class QMenu;
-class QTableWidget;
+class QTableView;
 class QTimer;
 class QUndoStack;
 class TDayPlayer;
 class THidController;
 class TLightSettingsClass;
 class TManualForm;
+class TStepTableModel;
 class TAboutForm;
 
 namespace Ui {
@@ -110,8 +111,8 @@ class TMainForm : public QMainWindow {
     TDayPlayer& DayPlayer() { return *fPlayer; }
     QMenu* PlayDayMenu() const { return fPlayMenu; }
     // The step table `sgModeTable`, below the chart and hidden until "Tabel verversen". It is made
-    // on first use, filled with the shown schema's steps.
-    QTableWidget* ModeTable();
+    // on first use, a view of the shown schema's steps.
+    QTableView* ModeTable();
 
   protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -173,7 +174,7 @@ class TMainForm : public QMainWindow {
 
     // Views (MainViews.cpp)
     void SetupChart();
-    void SetupTable(QTableWidget* Table);
+    void SetupTable(QTableView* Table);
     void RecalcPattern(int32_t Schema);
     void RedrawChart(int32_t Schema);
     void RedrawTable(int32_t Schema);
@@ -229,10 +230,11 @@ class TMainForm : public QMainWindow {
     std::array<QAction*, 6> fSectionEnds{}; // the separator after each popup section
     std::array<QLineSeries*, 5> fSeries{};
     std::array<QLineSeries*, 5> fPlayedSeries{};
-    QTableWidget* fModeTable = nullptr; // see ModeTable()
-    TSlotPlay fShown;                   // the shown schema's steps and how they play
-    QTimer* fLiveTimer = nullptr;       // the next live redraw
-    QElapsedTimer fSinceLive;           // since the last live redraw
+    QTableView* fModeTable = nullptr;      // see ModeTable()
+    TStepTableModel* fStepModel = nullptr; // its steps
+    TSlotPlay fShown;                      // the shown schema's steps and how they play
+    QTimer* fLiveTimer = nullptr;          // the next live redraw
+    QElapsedTimer fSinceLive;              // since the last live redraw
     int fLiveIntervalMs = 100;
     TClock fNow;
     QTimer* fNowTimer = nullptr;

@@ -8,7 +8,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QTableWidget>
+#include <QTableView>
 #include <QUndoStack>
 
 #include <cmath>
@@ -66,10 +66,8 @@ class TPlayedTest : public TMainFormTest {
 
     std::vector<TModeStep> TableSteps() const {
         std::vector<TModeStep> out;
-        for (int r = 0; r < Form->ModeTable()->rowCount(); ++r) {
-            auto v = [&](int c) {
-                return static_cast<uint8_t>(Form->ModeTable()->item(r, c)->text().toInt());
-            };
+        for (int r = 0; r < TableRows(); ++r) {
+            auto v = [&](int c) { return static_cast<uint8_t>(TableText(r, c).toInt()); };
             out.push_back({v(1), v(2), v(3), v(4), v(5), v(6), v(7), 0});
         }
         return out;
@@ -230,9 +228,9 @@ TEST_F(TLiveTest, TheChartFollowsTheEditorWithoutCommitting) {
     U->actShowTable->trigger(); // a commit point: the box, and the record takes the values
     EXPECT_EQ(LX751Dialogs::TakeMessages().size(), 1);
     EXPECT_EQ(Current().DayPeakL1(), 10);
-    EXPECT_EQ(Form->ModeTable()->rowCount(), 50);
+    EXPECT_EQ(TableRows(), 50);
     U->teStartEvening->setTime(QTime(18, 0));
-    ASSERT_TRUE(WaitFor([&] { return Form->ModeTable()->rowCount() < 50; }));
+    ASSERT_TRUE(WaitFor([&] { return TableRows() < 50; }));
     EXPECT_EQ(Current().EveningStart(), 19 * 60 + 4);
     EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
 }

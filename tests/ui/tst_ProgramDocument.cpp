@@ -1,11 +1,14 @@
 // The open program without its window: open, edit, undo, save and the signals the window binds
-// to.
+// to; and the step table's model, checked by Qt's model tester as the shown steps change.
 #include "UiTestSupport.h"
 
 #include "ProgramDocument.h"
+#include "StepTableModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
@@ -14,6 +17,29 @@
 #include <vector>
 
 namespace {
+
+// Collects what Qt's model tester reports while it lives.
+class TModelTesterLog {
+  public:
+    TModelTesterLog() {
+        fLog = &fMessages;
+        fPrevious =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext& Context, const QString& Text) {
+                if (Context.category != nullptr && QByteArray(Context.category) == "qt.modeltest")
+                    fLog->push_back(Text.toStdString());
+            });
+    }
+    ~TModelTesterLog() {
+        qInstallMessageHandler(fPrevious);
+        fLog = nullptr;
+    }
+    const std::vector<std::string>& Messages() const { return fMessages; }
+
+  private:
+    static inline std::vector<std::string>* fLog = nullptr;
+    std::vector<std::string> fMessages;
+    QtMessageHandler fPrevious = nullptr;
+};
 
 class TDocumentTest : public ::testing::Test {
   protected:
@@ -114,6 +140,75 @@ TEST_F(TDocumentTest, UndoPutsBackTheSlotsAndTheEditedSlot) {
     // Nothing changed: nothing recorded.
     EXPECT_FALSE(Doc.Record(Doc.State(1), 1, "Schema wijzigen"));
     EXPECT_EQ(Doc.UndoStack()->count(), 1);
+}
+
+TModeInfo Steps(int Count, int Seed) {
+    TModeInfo m;
+    m.StepCount = Count;
+    for (int k = 0; k < Count; ++k)
+        m.Steps[static_cast<size_t>(k)] = {
+            static_cast<uint8_t>(k / 3),    static_cast<uint8_t>((k * 7 + Seed) % 60),
+            static_cast<uint8_t>(Seed),     static_cast<uint8_t>(k),
+            static_cast<uint8_t>(100 - k),  0,
+            static_cast<uint8_t>(Seed + k), 0};
+    return m;
+}
+
+// The model tester checks every signal and answer of the model as the shown mode changes size.
+TEST(TStepTableModelTest, ModelTesterAcceptsEveryChange) {
+    TModelTesterLog log;
+    TStepTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    // A view's header counts the rows it was told of; rows that change unannounced leave it behind.
+    QHeaderView rows(Qt::Vertical);
+    rows.setModel(&model);
+    const struct {
+        const char* What;
+        int Count;
+        int Seed;
+    } modes[] = {{"empty", 0, 0},           {"45 steps", 45, 1},      {"50 steps", 50, 2},
+                 {"other 50 steps", 50, 3}, {"back to 45", 45, 4},    {"one step", 1, 5},
+                 {"empty again", 0, 6},     {"straight to 50", 50, 7}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.What);
+        const TModeInfo mode = Steps(m.Count, m.Seed);
+        model.SetMode(mode);
+        ASSERT_EQ(model.rowCount(), m.Count);
+        ASSERT_EQ(model.columnCount(), 8);
+        EXPECT_EQ(rows.count(), m.Count);
+        for (int k = 0; k < m.Count; ++k) {
+            const TModeStep& s = mode.Steps[static_cast<size_t>(k)];
+            const std::vector<int> expected{k + 1, s.Hour, s.Minute, s.L1, s.L2, s.L3, s.L4, s.L5};
+            for (int c = 0; c < 8; ++c)
+                ASSERT_EQ(model.index(k, c).data().toString(),
+                          QString::number(expected[static_cast<size_t>(c)]))
+                    << "row " << k << ", column " << c;
+        }
+    }
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{});
+}
+
+// The table the window shows, watched by the tester while the user switches between a simple
+// schema and one that fills all 50 steps.
+TEST_F(TMainFormTest, StepTableModelFollowsSchemaSwitches) {
+    TModelTesterLog log;
+    U->actAddMode->trigger();
+    U->teStartEvening->setTime(QTime(19, 4)); // one more peak than 50 steps hold
+    U->actShowTable->trigger();
+    LX751Dialogs::TakeMessages();
+    QAbstractItemModelTester tester(Form->ModeTable()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+    for (int row : {0, 1, 0, 1}) {
+        ClickItem(row);
+        LX751Dialogs::TakeMessages();
+        const TModeInfo& info = Form->LightSchemas().LightSchema(row)->ModeInfo();
+        ASSERT_EQ(TableRows(), info.StepCount) << "schema " << row;
+        EXPECT_EQ(Form->ModeTable()->verticalHeader()->count(), info.StepCount) << "schema " << row;
+        EXPECT_EQ(TableText(info.StepCount - 1, 2),
+                  QString::number(info.Steps[static_cast<size_t>(info.StepCount - 1)].Minute));
+    }
+    EXPECT_EQ(TableRows(), 50);
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{});
 }
 
 } // namespace
