@@ -10,6 +10,7 @@ enum TExitCode : int {
     exBadInput = 2,   // a file cannot be read or parsed, or a build fails
     exTooComplex = 3, // done, but a printed slot is too complex
     exNoDimmer = 4,   // no dimmer found
+    exInUse = 5,      // another program holds the dimmer
     exUsage = 64,     // wrong usage
     // Stopped by SIGINT or SIGTERM (the dialogue ended cleanly first): the status a shell shows
     // for a program ended by Ctrl-C.
@@ -27,11 +28,21 @@ struct TCliCommand {
 };
 
 const std::vector<TCliCommand>& FileCommands();
+const std::vector<TCliCommand>& NatureCommands();
 const std::vector<TCliCommand>& DeviceCommands();
 
 // The whole tool: ARGS without the program name; returns the exit status. Everything printed has
 // reached its output (or the failure is reported) when it returns.
 int RunLx751ctl(const std::vector<std::string>& Args);
+
+class TLightSchemasClass;
+
+// Opens FILE for COMMAND the one way the window opens it too (OpenLightProgramFile): gaps between
+// named slots are closed, and said on standard error. Throws the model's error (exit status 2).
+TLightSchemasClass OpenProgram(const char* Command, const std::string& Path);
+// Refuses a slot asked for by number that is free in the opened program: std::runtime_error
+// naming the file and the named slots (exit status 2).
+void RequireNamedSlot(const TLightSchemasClass& Schemas, int Slot, const std::string& Path);
 
 // Thrown by the argument parsers: becomes "lx751ctl: <text>" and exit code 64.
 struct EUsage {

@@ -39,12 +39,15 @@ const char* const CommonOptionsHelp =
     "                       drop@N, short@N, garble@N, unplug@N (N counts requests from 1)\n"
     "                       and latency=MS\n"
     "  --timeout-ms MS      how long to wait for each answer (default 5000)\n"
-    "  --transcript PATH    append every report written to the dimmer (65 bytes each) to PATH\n";
+    "  --transcript PATH    append every report written to the dimmer (65 bytes each) to PATH\n"
+    "  --wait SECONDS       wait this long for a dimmer another program is using (default 0)\n"
+    "  --verbose            log the connection, the claim, each dialogue and every report to stderr\n";
 
 const char* const ExitHelp =
     "Exit status: 0 done, 1 the dimmer refused a request or did not answer in time, 2 the file\n"
     "cannot be read or built, slot 0 is empty or a write failed (output, transcript), 4 no dimmer\n"
-    "found, 64 wrong usage.\n";
+    "found, 5 another program is using the dimmer, 64 wrong usage, 130 stopped by SIGINT or SIGTERM.\n"
+    "A first SIGINT or SIGTERM lets the running dialogue finish; a second stops it at once.\n";
 
 struct TDeviceArgs {
     TDeviceOptions Options;
@@ -90,6 +93,15 @@ TDeviceArgs ParseDeviceArgs(const std::vector<std::string>& Args, const std::vec
             if (eq != std::string::npos) parsed.Options.Faults = a.substr(eq + 1);
         } else if (name == "--timeout-ms") {
             parsed.Options.TimeoutMs = ParseInt(value(), 1, 3600000, "--timeout-ms");
+        } else if (name == "--wait") {
+            const std::string text = value();
+            char* end = nullptr;
+            const double seconds = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > 86400)
+                throw EUsage{"--wait takes seconds 0..86400, not '" + text + "'"};
+            parsed.Options.WaitSeconds = seconds;
+        } else if (a == "--verbose") {
+            parsed.Options.Verbose = true;
         } else if (name == "--transcript") {
             parsed.Options.Transcript = value();
             if (parsed.Options.Transcript.empty()) throw EUsage{"--transcript needs a path"};
@@ -173,16 +185,15 @@ void DrawProgress(TDeviceSession& Session, int32_t Done, int32_t Total) {
     Session.ProgressLineOpen = true;
 }
 
-// Reads FILE for a device command; an error is printed and gives exit status 2.
+// Opens FILE for a device command as the file commands do; an error is printed and gives exit
+// status 2.
 std::optional<TLightSchemasClass> ReadProgramFor(const char* Command, const std::string& Path) {
-    TLightSchemasClass schemas;
     try {
-        LoadLightProgramFile(schemas, Path);
+        return OpenProgram(Command, Path);
     } catch (const std::exception& e) {
         Err().Write(std::string("lx751ctl ") + Command + ": " + TerminalText(e.what()) + "\n");
         return std::nullopt;
     }
-    return schemas;
 }
 
 std::string SlotText(int32_t Slot, const std::string& Name) {
@@ -240,11 +251,13 @@ int RunUpload(const std::vector<std::string>& Argv) {
 
     TDeviceSession session(args.Options);
     if (!session.FindDimmer("upload")) return exNoDimmer;
+    if (!session.ClaimDimmer("upload")) return exInUse;
     if (isatty(STDERR_FILENO))
-        session.Module().SetOnLX751Progress(
-            [&session](QObject*, int32_t Done, int32_t Total) { DrawProgress(session, Done, Total); });
-    const int result = session.RunDialogue("upload", [&] { session.Module().SendAllModes(plan.Modes); });
-    if (result != exDone) return result;
+        QObject::connect(&session.Session(), &TDimmerSession::uploadProgress,
+                         [&session](int32_t Done, int32_t Total) { DrawProgress(session, Done, Total); });
+    const int result = session.RunDialogue("upload", [&] { session.Session().Upload(plan.Modes); });
+    // A signal lets the upload finish: what it did is said, and the status says it was stopped.
+    if (!session.Outcome().Ok() || (result != exDone && result != exInterrupted)) return result;
     for (int32_t i = 0; i < plan.SentCount; ++i) {
         const TSlotPlay& slot = plan.Slots[static_cast<std::size_t>(i)];
         if (slot.FitUsed)
@@ -298,12 +311,13 @@ int RunSyncClock(const std::vector<std::string>& Argv) {
     }
     TDeviceSession session(args.Options);
     if (!session.FindDimmer("sync-clock")) return exNoDimmer;
+    if (!session.ClaimDimmer("sync-clock")) return exInUse;
     QDateTime sent;
     const int result = session.RunDialogue("sync-clock", [&] {
         sent = at ? *at : QDateTime::currentDateTime();
-        session.Module().SyncDateTime(sent);
+        session.Session().SyncClock(sent);
     });
-    if (result == exDone)
+    if (session.Outcome().Ok() && (result == exDone || result == exInterrupted))
         Out().Printf("clock set to %s\n", sent.toString("yyyy-MM-dd HH:mm:ss").toStdString().c_str());
     return result;
 }
@@ -336,23 +350,25 @@ int RunManual(const std::vector<std::string>& Argv) {
 
     TDeviceSession session(args.Options);
     if (!session.FindDimmer("manual")) return exNoDimmer;
-    TLX751Module& module = session.Module();
+    if (!session.ClaimDimmer("manual")) return exInUse;
+    TDimmerSession& dimmer = session.Session();
     int32_t succes = 0;
     bool holding = false;
-    const int result = session.RunDialogue("manual", [&] {
-        module.ManualChanged(nullptr, levels[0], levels[1], levels[2], levels[3], levels[4]);
-        // Succes 1: the start is accepted; Succes 2: the first step with our levels is in.
-        const auto counting = module.OnLX751Succes();
-        module.SetOnLX751Succes([&, counting](QObject* Sender) {
-            counting(Sender);
-            if (++succes == 2 && !holding) {
-                holding = true;
-                QTimer::singleShot(static_cast<int>(std::lround(holdSeconds * 1000)), &module,
-                                   [&module] { module.ManualStop(); });
-            }
-        });
-        module.ManualStart();
+    // Accepted answer 1: the start; 2: the first step with our levels is in.
+    QObject::connect(&dimmer, &TDimmerSession::manualStepAccepted, [&] {
+        if (++succes == 2 && !holding) {
+            holding = true;
+            QTimer::singleShot(static_cast<int>(std::lround(holdSeconds * 1000)), &dimmer,
+                               [&dimmer] { dimmer.ManualStop(); });
+        }
     });
+    const int result = session.RunDialogue(
+        "manual",
+        [&] {
+            dimmer.ManualChanged(levels[0], levels[1], levels[2], levels[3], levels[4]);
+            dimmer.ManualStart();
+        },
+        [&dimmer] { dimmer.ManualStop(); });
     if (result == exDone) Out().Printf("manual control ended after %d step(s)\n", std::max(0, succes - 2));
     return result;
 }
@@ -416,12 +432,13 @@ int RunPlay(const std::vector<std::string>& Argv) {
 
     std::optional<TLightSchemasClass> schemas = ReadProgramFor("play", path);
     if (!schemas) return exBadInput;
-    TLightSettingsClass& schema = *schemas->LightSchema(slot);
-    if (!schema.IsValid()) {
-        Err().Write("lx751ctl play: " + TerminalText(path) + ": slot " + std::to_string(slot) +
-                    " is free: there is nothing to play\n");
+    try {
+        RequireNamedSlot(*schemas, slot, path);
+    } catch (const std::exception& e) {
+        Err().Write("lx751ctl play: " + TerminalText(e.what()) + "\n");
         return exBadInput;
     }
+    TLightSettingsClass& schema = *schemas->LightSchema(slot);
     TSlotPlay play;
     try {
         play = AnalyseSlot(schema, args.Fit);
@@ -435,14 +452,10 @@ int RunPlay(const std::vector<std::string>& Argv) {
                     " It plays as the dimmer would play it, cut off after its 50th step.\n");
 
     TDeviceSession session(args.Options);
-    TDayPlayer player(session.Module());
-    bool signalled = false;
-    // From here on Ctrl-C and SIGTERM end the play cleanly instead of the tool.
-    const TStopSignals stopSignals([&](int) {
-        signalled = true;
-        player.Stop();
-    });
+    TDimmerSession& dimmer = session.Session();
+    TDayPlayer& player = dimmer.Player();
     if (!session.FindDimmer("play")) return exNoDimmer;
+    if (!session.ClaimDimmer("play")) return exInUse;
 
     const bool progress = isatty(STDERR_FILENO);
     player.SetTickIntervalMs(100);
@@ -453,12 +466,23 @@ int RunPlay(const std::vector<std::string>& Argv) {
                      TimeText(Minute).c_str(), l[0], l[1], l[2], l[3], l[4]);
         session.ProgressLineOpen = true;
     });
-    const int result = session.RunDialogue("play", [&] {
-        player.Play(play.Mode, from, to, minutes * 60.0);
-        if (signalled) player.Stop(); // the signal came before the play began
-    });
+    // A stop ends the play at the dimmer's next answer; one that does not come is not waited for
+    // longer than a dimmer takes to answer (the play sends nothing that would be left half done).
+    const int grace = std::min(session.Module().ResponseTimeoutMs(), 1000);
+    const int result = session.RunDialogue(
+        "play", [&] { dimmer.Play(play.Mode, from, to, minutes * 60.0); },
+        [&] {
+            dimmer.StopPlay();
+            QTimer::singleShot(grace, &dimmer, [&dimmer] { dimmer.Abandon(); });
+        });
+    const int32_t steps = std::max(0, session.Module().DialogueRequests() - 1); // all but the manual start
+    if (session.Signalled() || session.Outcome().Kind == TDialogueOutcome::Stopped) {
+        Err().Printf(
+            "lx751ctl play: stopped at %s after %d step(s); the dimmer plays its own program again\n",
+            TimeText(player.Minute()).c_str(), steps);
+        return exInterrupted;
+    }
     if (result != exDone) return result;
-    const int32_t steps = session.Module().DialogueRequests() - 1; // all but the manual start
     if (!player.ReachedEnd()) {
         Err().Printf(
             "lx751ctl play: stopped at %s after %d step(s); the dimmer plays its own program again\n",

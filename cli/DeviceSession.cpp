@@ -4,10 +4,13 @@
 #include "DimmerIdentity.h"
 #include "Output.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -19,42 +22,11 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-std::string RequestName(uint8_t Command) {
-    const char* name = "unknown request";
-    switch (Command) {
-    case 0x01:
-        name = "end of steps";
-        break;
-    case 0x02:
-        name = "end of upload";
-        break;
-    case 0x03:
-        name = "clear all modes";
-        break;
-    case 0x11:
-        name = "set clock";
-        break;
-    case 0x12:
-        name = "mode start";
-        break;
-    case 0x13:
-        name = "mode step";
-        break;
-    case 0x15:
-        name = "manual start";
-        break;
-    case 0x16:
-        name = "manual step";
-        break;
-    default:
-        break;
-    }
-    char code[8];
-    std::snprintf(code, sizeof code, "0x%02X", Command);
-    return std::string(name) + " (" + code + ")";
-}
-
-TDeviceSession::TDeviceSession(const TDeviceOptions& Options) {
+TDeviceSession::TDeviceSession(const TDeviceOptions& Options) : fWaitSeconds(Options.WaitSeconds) {
+    // The log is for the journal and for a user who asks: quiet unless --verbose (every report)
+    // or QT_LOGGING_RULES (which the nightly service sets for the outcome lines) asks for it.
+    QLoggingCategory::setFilterRules(Options.Verbose ? QStringLiteral("lx751.*=true")
+                                                     : QStringLiteral("lx751.*.info=false"));
     fApp = std::make_unique<QCoreApplication>(fArgc, fArgv);
     std::unique_ptr<THidController> controller;
     try {
@@ -62,9 +34,10 @@ TDeviceSession::TDeviceSession(const TDeviceOptions& Options) {
     } catch (const std::invalid_argument& e) {
         throw EUsage{std::string("--simulate: ") + e.what()};
     }
-    fModule = std::make_unique<TLX751Module>(std::move(controller));
-    LX751Module = fModule.get();
-    fModule->SetResponseTimeoutMs(Options.TimeoutMs);
+    fSession = std::make_unique<TDimmerSession>(std::move(controller));
+    fSession->SetClaimWatchMs(0);
+    LX751Module = &fSession->Module();
+    Module().SetResponseTimeoutMs(Options.TimeoutMs);
     if (!Options.Transcript.empty()) {
         fTranscript = std::fopen(Options.Transcript.c_str(), "ab");
         if (!fTranscript)
@@ -73,7 +46,7 @@ TDeviceSession::TDeviceSession(const TDeviceOptions& Options) {
         // Whole reports only: a failed write is cut back to the last whole report, nothing more is
         // written, and the command ends with the cause once the dialogue is over.
         const std::string where = "transcript " + Options.Transcript;
-        fModule->HidCtl().SetWriteObserver([this, where](const uint8_t* Data, int32_t Count) {
+        Module().HidCtl().SetWriteObserver([this, where](const uint8_t* Data, int32_t Count) {
             if (!fTranscriptError.empty()) return;
             const int fd = fileno(fTranscript);
             const off_t end = ::lseek(fd, 0, SEEK_END);
@@ -86,15 +59,18 @@ TDeviceSession::TDeviceSession(const TDeviceOptions& Options) {
             }
         });
     }
-    fModule->SetOnLX751Succes([this](QObject*) { ++fSucces; });
-    fModule->SetOnLX751Failed([this](QObject*) { fFailed = true; });
-    fModule->SetOnLX751Disconnect([this](QObject*) { fDisconnected = true; });
-    fModule->SetOnLX751Connect([this](QObject*) { fJustConnected = true; });
+    // From here on Ctrl-C and SIGTERM are the command's to handle: counted before a dialogue,
+    // acted on during one.
+    fStopSignals = std::make_unique<TStopSignals>([this](int) {
+        ++fSignals;
+        if (fOnSignal) fOnSignal();
+    });
 }
 
 TDeviceSession::~TDeviceSession() {
+    fStopSignals.reset();
     LX751Module = nullptr;
-    fModule.reset();
+    fSession.reset();
     if (fTranscript) std::fclose(fTranscript);
 }
 
@@ -103,8 +79,8 @@ bool TDeviceSession::FindDimmer(const char* Command) {
     QEventLoop loop;
     QTimer::singleShot(0, &loop, &QEventLoop::quit);
     loop.exec();
-    if (fModule->Connected()) return true;
-    const std::string problem = fModule->AccessProblem();
+    if (fSession->Connected()) return true;
+    const std::string problem = Module().AccessProblem();
     if (!problem.empty())
         std::fprintf(stderr, "lx751ctl %s: %s\n", Command, TerminalText(problem).c_str());
     else
@@ -113,25 +89,49 @@ bool TDeviceSession::FindDimmer(const char* Command) {
     return false;
 }
 
-int TDeviceSession::RunDialogue(const char* Command, const std::function<void()>& Start) {
+bool TDeviceSession::ClaimDimmer(const char* Command) {
+    const QDeadlineTimer deadline(static_cast<qint64>(std::llround(fWaitSeconds * 1000)));
+    while (!fSession->TryClaim()) {
+        const TDimmerClaim& claim = fSession->Claim();
+        if (!claim.Error().empty()) {
+            std::fprintf(stderr, "lx751ctl %s: %s\n", Command, TerminalText(claim.Error()).c_str());
+            return false;
+        }
+        if (deadline.hasExpired() || fSignals > 0) {
+            std::fprintf(stderr, "lx751ctl %s: dimmer in use by %s%s\n", Command,
+                         TerminalText(ClaimHolderText(claim.Holder())).c_str(),
+                         fWaitSeconds > 0 ? "; waited in vain" : "; --wait SECONDS waits for it");
+            return false;
+        }
+        QEventLoop loop;
+        QTimer::singleShot(static_cast<int>(std::min<qint64>(100, deadline.remainingTime())), &loop,
+                           &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+void TDeviceSession::EndProgressLine() {
+    if (!ProgressLineOpen) return;
+    std::fputc('\n', stderr);
+    ProgressLineOpen = false;
+}
+
+int TDeviceSession::RunDialogue(const char* Command, const std::function<void()>& Start,
+                                const std::function<void()>& OnStop) {
     QEventLoop loop;
-    fFailed = false;
-    fEnded = false;
-    fDisconnected = false;
-    fJustConnected = false;
-    fModule->SetOnLX751Idle([&](QObject*) {
-        // Idle also follows a Connect (a dimmer plugged in again while manual control runs, with
-        // Succes already counted); only the end of the dialogue counts.
-        if (fJustConnected) {
-            fJustConnected = false;
-            return;
-        }
-        if (fFailed || fSucces > 0) {
-            fEnded = true;
-            loop.quit();
-        }
-    });
-    fSucces = 0;
+    bool ended = false;
+    TDialogueKind kind = TDialogueKind::Upload;
+    const auto done = QObject::connect(fSession.get(), &TDimmerSession::dialogueFinished, &loop,
+                                       [&](TDialogueKind Kind, const TDialogueOutcome&) {
+                                           ended = true;
+                                           kind = Kind;
+                                           loop.quit();
+                                       });
+    fOnSignal = [&] {
+        if (fSignals == 1 && OnStop) OnStop();
+        if (fSignals >= 2) fSession->Abandon(); // the user insists: at once
+    };
     std::exception_ptr thrown;
     QTimer::singleShot(0, &loop, [&] {
         // No exception may cross the event loop: it ends the loop and is raised again after it.
@@ -142,27 +142,50 @@ int TDeviceSession::RunDialogue(const char* Command, const std::function<void()>
             loop.quit();
             return;
         }
-        if (fEnded) loop.quit(); // ended without a request (nothing to send)
+        if (ended) {
+            loop.quit(); // ended without a request (in use, nothing to send)
+            return;
+        }
+        if (fSignals > 0) fOnSignal(); // a signal came before the dialogue began
     });
     loop.exec();
-    fModule->SetOnLX751Idle({});
-    if (ProgressLineOpen) {
-        std::fputc('\n', stderr);
-        ProgressLineOpen = false;
-    }
+    fOnSignal = {};
+    QObject::disconnect(done);
+    EndProgressLine();
     if (thrown) std::rethrow_exception(thrown);
     if (!fTranscriptError.empty())
         std::fprintf(stderr, "lx751ctl %s: %s\n", Command, TerminalText(fTranscriptError).c_str());
-    if (!fFailed) return fTranscriptError.empty() ? exDone : exBadInput;
-    if (fDisconnected) std::fprintf(stderr, "lx751ctl %s: the dimmer was disconnected\n", Command);
 
-    const int32_t n = fModule->DialogueRequests();
-    const std::string request = RequestName(fModule->LatestCommand());
-    if (fModule->LastAnswer() == laRefused)
-        std::fprintf(stderr, "lx751ctl %s: failed: request %d, %s, was refused by the dimmer\n", Command, n,
-                     request.c_str());
-    else
-        std::fprintf(stderr, "lx751ctl %s: failed: request %d, %s, got no answer within %d ms\n", Command, n,
-                     request.c_str(), fModule->ResponseTimeoutMs());
-    return exFailed;
+    const TDialogueOutcome& o = Outcome();
+    const int timeout = Module().ResponseTimeoutMs();
+    switch (o.Kind) {
+    case TDialogueOutcome::Done:
+        break;
+    case TDialogueOutcome::InUse:
+        std::fprintf(stderr, "lx751ctl %s: %s\n", Command, TerminalText(OutcomeText(o, timeout)).c_str());
+        return exInUse;
+    case TDialogueOutcome::Stopped:
+        if (kind == TDialogueKind::Play) break; // the play says where it stopped
+        std::fprintf(stderr, "lx751ctl %s: %s%s\n", Command, OutcomeText(o, timeout).c_str(),
+                     o.Incomplete ? ": the dimmer holds an incomplete program; upload again" : "");
+        break;
+    case TDialogueOutcome::Disconnected: {
+        std::fprintf(stderr, "lx751ctl %s: the dimmer was disconnected\n", Command);
+        TDialogueOutcome unanswered = o;
+        unanswered.Kind = TDialogueOutcome::NoAnswer;
+        std::fprintf(stderr, "lx751ctl %s: failed: %s\n", Command, OutcomeText(unanswered, timeout).c_str());
+        break;
+    }
+    default:
+        std::fprintf(stderr, "lx751ctl %s: failed: %s\n", Command, OutcomeText(o, timeout).c_str());
+        break;
+    }
+    if (o.Incomplete && o.Kind != TDialogueOutcome::Stopped)
+        std::fprintf(stderr,
+                     "lx751ctl %s: the dimmer now holds an incomplete program; upload again to repair it\n",
+                     Command);
+    if (fSignals > 0) return exInterrupted;
+    if (o.Kind == TDialogueOutcome::Stopped) return exInterrupted;
+    if (!o.Ok()) return exFailed;
+    return fTranscriptError.empty() ? exDone : exBadInput;
 }

@@ -1,20 +1,19 @@
-// One device command's run: its own QCoreApplication, the module on the real or the
-// simulated bus, the transcript of written reports, and an event loop that runs until the
-// dialogue ends.
+// One device command's run: its own QCoreApplication, the dimmer session on the real or the
+// simulated bus, the transcript of written reports, the claim on the dimmer, the stop signals,
+// and an event loop that runs until the dialogue ends.
 #pragma once
 
+#include "DimmerSession.h"
+#include "StopSignals.h"
 #include "dmLX751.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 // The options every device command takes.
 struct TDeviceOptions {
@@ -22,6 +21,8 @@ struct TDeviceOptions {
     std::string Faults;
     int TimeoutMs = 5000;
     std::string Transcript;
+    double WaitSeconds = 0; // how long to wait for a dimmer another program holds
+    bool Verbose = false;
 };
 
 class TDeviceSession {
@@ -29,31 +30,39 @@ class TDeviceSession {
     explicit TDeviceSession(const TDeviceOptions& Options);
     ~TDeviceSession();
 
-    TLX751Module& Module() { return *fModule; }
+    TDimmerSession& Session() { return *fSession; }
+    TLX751Module& Module() { return fSession->Module(); }
 
     // Runs the first discovery. False (and a message on stderr) when no dimmer is there.
     bool FindDimmer(const char* Command);
-    // Runs the event loop until the dialogue that Start() begins ends in Idle after Succes or
-    // Failed; returns exDone or exFailed (with the failing request on stderr).
-    int RunDialogue(const char* Command, const std::function<void()>& Start);
+    // Takes the dimmer for this run, waiting up to --wait for another program to let it go.
+    // False (and who holds it on stderr) when it stays taken: exit status 5.
+    bool ClaimDimmer(const char* Command);
+    // Runs the event loop until the dialogue that Start() begins has ended, and reports how.
+    // The first SIGINT or SIGTERM calls OnStop (nothing: the dialogue runs to its end); a second
+    // abandons the dialogue at once. Returns exDone, exFailed, exInUse or, after a signal,
+    // exInterrupted; failures are on stderr.
+    int RunDialogue(const char* Command, const std::function<void()>& Start,
+                    const std::function<void()>& OnStop = {});
+    // How the last dialogue ended, and whether a stop signal came.
+    const TDialogueOutcome& Outcome() const { return fSession->LastOutcome(); }
+    bool Signalled() const { return fSignals > 0; }
 
     // Set while a progress line on stderr waits for its end; messages start a new line first.
     bool ProgressLineOpen = false;
 
   private:
+    void EndProgressLine();
+
     int fArgc = 1;
     char fArg0[9] = "lx751ctl";
     char* fArgv[2] = {fArg0, nullptr};
     std::unique_ptr<QCoreApplication> fApp;
-    std::unique_ptr<TLX751Module> fModule;
+    std::unique_ptr<TDimmerSession> fSession;
+    std::unique_ptr<TStopSignals> fStopSignals;
+    std::function<void()> fOnSignal;
+    int fSignals = 0;
+    double fWaitSeconds = 0;
     std::FILE* fTranscript = nullptr;
-    bool fFailed = false;
-    bool fEnded = false;
-    bool fDisconnected = false;
-    bool fJustConnected = false; // the next Idle follows a Connect, not the end of a dialogue
-    int32_t fSucces = 0;
     std::string fTranscriptError; // why the transcript stopped; empty while it is complete
 };
-
-// "mode step (0x13)" and the like.
-std::string RequestName(uint8_t Command);

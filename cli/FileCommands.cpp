@@ -32,6 +32,7 @@ struct TFileArgs {
     bool Csv = false;
     bool Fit = false;
     bool Played = false;
+    bool Force = false;
     bool Help = false;
 };
 
@@ -42,7 +43,7 @@ int32_t ParseSlot(const std::string& text) {
     return std::stoi(text);
 }
 
-// Allowed: the options of the command, from "--slot", "--csv", "--fit", "--played".
+// Allowed: the options of the command, from "--slot", "--csv", "--fit", "--played", "--force".
 TFileArgs ParseFileArgs(const std::vector<std::string>& args,
                         std::initializer_list<std::string_view> allowed) {
     const auto knows = [&](std::string_view option) {
@@ -57,6 +58,8 @@ TFileArgs ParseFileArgs(const std::vector<std::string>& args,
             parsed.Csv = true;
         } else if (knows("--fit") && a == "--fit") {
             parsed.Fit = true;
+        } else if (knows("--force") && a == "--force") {
+            parsed.Force = true;
         } else if (knows("--played") && a == "--played") {
             parsed.Played = true;
         } else if (knows("--slot") && a == "--slot") {
@@ -83,11 +86,15 @@ std::string TimeText(int32_t minute) {
     return text;
 }
 
-// Reads FILE into a new collection; the model's errors carry the file name and the place.
+// Reads FILE into a new collection as written, for rewrite: nothing is repaired.
 TLightSchemasClass ReadProgram(const std::string& path) {
     TLightSchemasClass schemas;
     LoadLightProgramFile(schemas, path);
     return schemas;
+}
+
+std::string NamedSlot(int32_t slot, const std::string& name) {
+    return "slot " + std::to_string(slot) + " \"" + TerminalText(name) + "\"";
 }
 
 // On standard error, after the table printed so far; the name is the file's, so it is escaped.
@@ -115,17 +122,20 @@ TSlotPlay AnalyseSlotOf(TLightSchemasClass& schemas, int32_t slot, const std::st
 }
 
 int RunNew(const std::vector<std::string>& argv) {
-    const TFileArgs args = ParseFileArgs(argv, {});
+    const TFileArgs args = ParseFileArgs(argv, {"--force"});
     if (args.Help) {
-        Out().Write("Usage: lx751ctl new FILE\n\n"
+        Out().Write("Usage: lx751ctl new FILE [--force]\n\n"
                     "Writes the file of a new program: slot 0 \"nieuw\" and nine free slots, all at the\n"
-                    "default values.\n");
+                    "default values. An existing file is left alone (exit status 2) unless --force is\n"
+                    "given. A symbolic link is followed; /dev/stdout, a pipe or a device is written to.\n");
         return exDone;
     }
     ExpectPositional(args, 1, "one FILE");
+    const std::string& path = args.Positional[0];
+    if (!args.Force && SaveReplacesAFile(path)) throw std::runtime_error(path + ": exists; use --force");
     TLightSchemasClass schemas;
     schemas.AddNewSchema();
-    SaveLightProgramFile(schemas, args.Positional[0]);
+    SaveLightProgramFile(schemas, path);
     return exDone;
 }
 
@@ -157,7 +167,8 @@ int RunSteps(const std::vector<std::string>& argv) {
     }
     ExpectPositional(args, 1, "one FILE");
     const std::string& path = args.Positional[0];
-    TLightSchemasClass schemas = ReadProgram(path);
+    TLightSchemasClass schemas = OpenProgram("steps", path);
+    if (args.Slot) RequireNamedSlot(schemas, *args.Slot, path);
 
     std::vector<int32_t> slots;
     for (int32_t i = 0; i < SCHEMACOUNT; ++i)
@@ -206,8 +217,9 @@ int RunPattern(const std::vector<std::string>& argv) {
     if (!args.Slot) throw EUsage{"--slot N is required"};
     if (args.Fit && !args.Played) throw EUsage{"--fit goes with --played"};
     const std::string& path = args.Positional[0];
-    TLightSchemasClass schemas = ReadProgram(path);
+    TLightSchemasClass schemas = OpenProgram("pattern", path);
     const int32_t slot = *args.Slot;
+    RequireNamedSlot(schemas, slot, path);
     if (args.Played) {
         const TSlotPlay play = AnalyseSlotOf(schemas, slot, path, args.Fit);
         const TPlayedLevels p = PlayedLevels(play.Mode);
@@ -253,20 +265,21 @@ int RunCheck(const std::vector<std::string>& argv) {
             "Builds every named slot and says whether the dimmer plays it as drawn: its step count,\n"
             "whether it is too complex (more than 50 steps), and the largest difference between what\n"
             "the dimmer plays from the steps and the drawn pattern, with the time and lamp (1..5)\n"
-            "where it first occurs. A slot plays as drawn when it is not too complex and plays within\n"
-            "%.0f of its pattern everywhere.\n"
+            "where it first occurs, and the most light it plays in a night (an hour or more with every\n"
+            "lamp at 0 in the drawing), where there is any. A slot plays as drawn when it is not too\n"
+            "complex, plays within %.0f of its pattern everywhere and at most %.1f in a night.\n"
             "--csv prints 'slot,name,steps,too_complex,max_deviation,at,lamp' (too_complex 0 or 1,\n"
             "the deviation with one decimal, at as HH:MM).\n"
             "--fit judges the steps that 'upload --fit' sends (see 'steps --fit') instead of the\n"
             "standard steps.\n"
             "Exit status 0 when every named slot plays as drawn, 3 when one does not, 2 when the file\n"
             "cannot be read or a slot cannot be built, 64 for wrong usage.\n",
-            PLAYSASDRAWNLIMIT);
+            PLAYSASDRAWNLIMIT, NIGHTLIGHTLIMIT);
         return exDone;
     }
     ExpectPositional(args, 1, "one FILE");
     const std::string& path = args.Positional[0];
-    TLightSchemasClass schemas = ReadProgram(path);
+    TLightSchemasClass schemas = OpenProgram("check", path);
 
     if (args.Csv) Out().Write("slot,name,steps,too_complex,max_deviation,at,lamp\n");
     int result = exDone;
@@ -279,14 +292,22 @@ int RunCheck(const std::vector<std::string>& argv) {
         const bool tooComplex = ModeTooComplex(play.Mode);
         if (!play.SentPlaysAsDrawn) result = exTooComplex;
         if (args.Csv) {
-            Out().Printf("%d,%s,%d,%d,%.1f,%s,%d\n", slot, CsvField(play.Mode.Name).c_str(),
-                         play.Mode.StepCount, tooComplex ? 1 : 0, d.Max, TimeText(d.Minute).c_str(),
-                         d.Lamp + 1);
+            // The name as bytes, NUL included: not through a C string.
+            Out().Printf("%d,", slot);
+            Out().Write(CsvField(play.Mode.Name));
+            Out().Printf(",%d,%d,%.1f,%s,%d\n", play.Mode.StepCount, tooComplex ? 1 : 0, d.Max,
+                         TimeText(d.Minute).c_str(), d.Lamp + 1);
         } else {
-            Out().Printf("Slot %d \"%s\": %d steps%s%s, deviation %.1f at %s lamp %d: %s\n", slot,
+            // Night light is named only where there is some: most schemas keep their nights dark.
+            const TDeviation& night = play.SentNightLight;
+            char nightText[64] = "";
+            if (night.Max > 0.0)
+                std::snprintf(nightText, sizeof nightText, ", night light %.1f at %s lamp %d", night.Max,
+                              TimeText(night.Minute).c_str(), night.Lamp + 1);
+            Out().Printf("Slot %d \"%s\": %d steps%s%s, deviation %.1f at %s lamp %d%s: %s\n", slot,
                          TerminalText(play.Mode.Name).c_str(), play.Mode.StepCount,
                          play.FitUsed ? " (best fit)" : "", tooComplex ? ", too complex" : "", d.Max,
-                         TimeText(d.Minute).c_str(), d.Lamp + 1,
+                         TimeText(d.Minute).c_str(), d.Lamp + 1, nightText,
                          play.SentPlaysAsDrawn ? "plays as drawn" : "does not play as drawn");
         }
     }
@@ -295,6 +316,43 @@ int RunCheck(const std::vector<std::string>& argv) {
 }
 
 } // namespace
+
+TLightSchemasClass OpenProgram(const char* Command, const std::string& Path) {
+    TLightSchemasClass schemas;
+    const TClosedGaps gaps = OpenLightProgramFile(schemas, Path);
+    if (!gaps.Any()) return schemas;
+    // "free slot 1 between named slots removed; slot 2 "third" is now slot 1"
+    std::string text = std::string("lx751ctl ") + Command + ": " + TerminalText(Path) + ": free slot";
+    if (gaps.FreeSlots.size() > 1) text += 's';
+    for (size_t k = 0; k < gaps.FreeSlots.size(); ++k)
+        text += (k == 0                           ? " "
+                 : k + 1 == gaps.FreeSlots.size() ? " and "
+                                                  : ", ") +
+                std::to_string(gaps.FreeSlots[k]);
+    text += " between named slots removed";
+    for (size_t k = 0; k < gaps.Moves.size(); ++k) {
+        const TClosedGaps::TMove& m = gaps.Moves[k];
+        text += (k == 0 ? "; " : ", ") + NamedSlot(m.From, schemas.LightSchema(m.To)->Name()) +
+                " is now slot " + std::to_string(m.To);
+    }
+    Warn(text + "\n");
+    return schemas;
+}
+
+void RequireNamedSlot(const TLightSchemasClass& Schemas, int Slot, const std::string& Path) {
+    if (Schemas.LightSchema(Slot) && Schemas.LightSchema(Slot)->IsValid()) return;
+    int32_t named = 0;
+    while (named < SCHEMACOUNT && Schemas.LightSchema(named)->IsValid())
+        ++named;
+    std::string text = Path + ": slot " + std::to_string(Slot) + " is free; ";
+    if (named == 0)
+        text += "the program names no slot";
+    else if (named == 1)
+        text += "the program names slot 0 only";
+    else
+        text += "the program names slots 0.." + std::to_string(named - 1);
+    throw std::runtime_error(text);
+}
 
 const std::vector<TCliCommand>& FileCommands() {
     static const std::vector<TCliCommand> commands{

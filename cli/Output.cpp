@@ -55,7 +55,9 @@ std::string TerminalText(std::string_view text) {
 }
 
 std::string CsvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    // A NUL is quoted too, so a reader that stops at it sees an open field, not a cut one.
+    if (text.find_first_of(std::string_view(",\"\r\n\0", 5)) == std::string_view::npos)
+        return std::string(text);
     std::string out = "\"";
     for (const char c : text) {
         if (c == '"') out += '"';

@@ -15,7 +15,7 @@
 std::string TerminalText(std::string_view text);
 
 // One CSV field as RFC 4180 writes it: as it is, or, when it holds a comma, a double quote, a
-// CR or an LF, between double quotes with each double quote doubled. The bytes are not escaped
+// CR, an LF or a NUL, between double quotes with each double quote doubled. The bytes are not escaped
 // for the terminal: CSV is for programs, and they get the name as it is.
 std::string CsvField(std::string_view text);
 

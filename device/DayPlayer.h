@@ -15,11 +15,11 @@
 //  - when the dialogue fails (a refusal or a time-out: Failed, Idle);
 //  - when the dimmer is unplugged: ManualStop, so nothing more is sent; the outstanding request
 //    then times out (Failed, Idle).
-// Then Finished is emitted once. Busy, Succes, Failed and Idle reach the window through the
-// module's event slots as for manual control; the player listens to the module's Qt signals.
+// Then Finished is emitted once. The dimmer session owns the player and turns Finished into the
+// play's outcome; the player listens to the module's Qt signals.
 //
-// Like manual control, a play must not overlap another dialogue of the module: the window keeps
-// its device commands disabled between Busy and Idle.
+// Like manual control, a play must not overlap another dialogue of the module: the session runs
+// one dialogue at a time.
 #pragma once
 
 #include "DayPlay.h"

@@ -1,6 +1,7 @@
 #include "dmLX751.h"
 
 #include "DimmerIdentity.h"
+#include "DimmerLog.h"
 #include "HidController.h"
 
 #include <algorithm>
@@ -132,7 +133,15 @@ void TLX751Module::SendRequest() {
     timHidResponseTimeout.start();
 }
 
+namespace {
+QByteArray Hex(const uint8_t* Data, std::size_t Count) {
+    return QByteArray(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Count)).toHex(' ');
+}
+} // namespace
+
 void TLX751Module::SendBuffer() {
+    qCDebug(lcDevice, "request %d: %s", fDialogueRequests,
+            Hex(ReportBytes(fMessageBuffer), REPORTSIZE).constData());
     if (!fHidDevice) return;
     const int32_t length = std::min(fHidDevice->OutputReportLength(), REPORTSIZE);
     int32_t written = 0;
@@ -145,6 +154,7 @@ void TLX751Module::SendBuffer() {
 bool TLX751Module::HidCtlEnumerate(const THidDeviceInfo& HidDev, int32_t Idx) {
     if (!IsDimmer(HidDev)) return true;
     fHidDevice = fHidCtl->CheckOutByIndex(Idx);
+    fHeldPath = fHidDevice ? HidDev.Path : std::string();
     return false;
 }
 
@@ -155,6 +165,7 @@ void TLX751Module::HidCtlDeviceChange(QObject*) {
         auto released = std::move(fHidDevice);
         released.reset();
     }
+    fHeldPath.clear();
     fHidCtl->Enumerate();
     const bool nowConnected = fHidDevice != nullptr;
     if (nowConnected && !LX751wasConnected) {
@@ -168,14 +179,30 @@ void TLX751Module::HidCtlDeviceChange(QObject*) {
 
 void TLX751Module::HidCtlDeviceData(THidDevice&, uint8_t, const uint8_t* Data, uint16_t Size) {
     timHidResponseTimeout.stop();
+    qCDebug(lcDevice, "answer (%u bytes): %s", unsigned{Size}, Hex(Data, Size).constData());
     ReportTakeAnswer(fMessageBuffer, Data, Size);
     if (ReportAccepted(fMessageBuffer)) {
         fLastAnswer = laAccepted;
         DoOnLX751AcceptedCommand(fLatestCommand);
     } else {
-        fLastAnswer = laRefused;
+        fLastAnswer = NotAcceptedWhy(Size);
         DoOnLX751RefusedCommand(fLatestCommand);
     }
+}
+
+// A whole answer in the request's layout, to the request just sent, is a refusal; anything else
+// is a broken answer, which says more about the link than about the request.
+TLX751Answer TLX751Module::NotAcceptedWhy(uint16_t Size) const {
+    if (Size < fMessageBuffer.ReportData.size()) return laShort;
+    TReport fresh;
+    ReportInit(fresh);
+    const bool marks = ReportByte(fMessageBuffer, 1) == ReportByte(fresh, 1) &&
+                       ReportByte(fMessageBuffer, 2) == ReportByte(fresh, 2) &&
+                       ReportByte(fMessageBuffer, 63) == ReportByte(fresh, 63) &&
+                       ReportByte(fMessageBuffer, 64) == ReportByte(fresh, 64);
+    const bool sound = marks && GetCommand() == fLatestCommand && GetDataSize() <= DATAAREASIZE &&
+                       ReportChecksum(fMessageBuffer) == ReportByte(fMessageBuffer, 62);
+    return sound ? laRefused : laGarbled;
 }
 
 // Reading failed and the device's thread has ended: release the device and search again, so a
@@ -193,6 +220,7 @@ void TLX751Module::HidCtlDeviceDataError(THidDevice& HidDev, uint32_t) {
     // It failed again right after being claimed: searching at once would claim it and fail in a
     // loop. Let it go now and look again a little later.
     fHidDevice.reset();
+    fHeldPath.clear();
     DoOnLX751Busy();
     DoOnLX751Disconnect();
     timReadErrorSearch.start();

@@ -27,8 +27,9 @@ struct THidDeviceInfo;
 
 enum TSendModeSequencer : uint8_t { smIdle, smClear, smInit, smStep, smStepStop, smModeStop, smError };
 enum TManualModeSequencer : uint8_t { mmIdle, mmStart, mmActive, mmError };
-// How the last request fared, for messages that say which request failed and how.
-enum TLX751Answer : uint8_t { laNone, laAccepted, laRefused, laTimeout };
+// How the last request fared, for messages that say which request failed and how. A short or
+// garbled answer is raised as refused, as any answer not accepted; this tells them apart.
+enum TLX751Answer : uint8_t { laNone, laAccepted, laRefused, laTimeout, laShort, laGarbled };
 
 using TLX751ConnectEvent = std::function<void(QObject* Sender)>;
 using TLX751DisconnectEvent = std::function<void(QObject* Sender)>;
@@ -74,6 +75,8 @@ class TLX751Module : public QObject {
 
     // Beyond the dialogues: state for the windows, the command-line tool and the tests.
     bool Connected() const;
+    // The path of the held dimmer ("/dev/hidraw3", "sim:dimmer"); empty when none is held.
+    const std::string& HeldPath() const { return fHeldPath; }
     // Non-empty when a dimmer is present but could not be opened (for example no permission):
     // says why, so the user can be told to install the udev rule.
     std::string AccessProblem() const;
@@ -141,6 +144,7 @@ class TLX751Module : public QObject {
     void HidCtlDeviceChange(QObject* Sender);
     void HidCtlDeviceData(THidDevice& HidDev, uint8_t ReportID, const uint8_t* Data, uint16_t Size);
     void HidCtlDeviceDataError(THidDevice& HidDev, uint32_t Error);
+    TLX751Answer NotAcceptedWhy(uint16_t Size) const;
     void timHidResponseTimeoutTimer(QObject* Sender);
 
     // Raisers: pass the arguments on, nothing when no handler is bound.
@@ -180,6 +184,7 @@ class TLX751Module : public QObject {
     std::optional<int64_t> fLastReadErrorMs;
 
     std::unique_ptr<THidDevice> fHidDevice;
+    std::string fHeldPath;
     TReport fMessageBuffer;
     uint8_t fLatestCommand = 0;
     int32_t fDialogueRequests = 0;
@@ -213,7 +218,8 @@ class TLX751Module : public QObject {
     TLX751ProgressEvent fOnLX751Progress;
 };
 
-// The program's one module, created and freed by the main window (or the command-line tool).
+// The program's one module: a view of the module its dimmer session owns (set by the window and
+// by lx751ctl), for the code that names it.
 extern TLX751Module* LX751Module;
 
 // Creates the HID controller: the real one (hidapi + udev), or with `Simulate` a simulated

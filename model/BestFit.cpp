@@ -1,10 +1,12 @@
 // The best fit is a bottleneck shortest path over the minutes of the day: a hop i -> j is a
 // straight ramp from the pattern's levels at i to those at j, and its error the largest distance
-// from the pattern between them (a rational k/d with d < 1440). For a threshold e, a breadth-first
-// pass over the hops within e (BestFitSearch.h) gives the fewest steps; the best e is the smallest
-// for which 50 steps suffice. It is one of the hop errors, and two of them differ by at least
-// 1/1439^2 unless equal, so a search that snaps its upper end to the exact error of each path it
-// finds can stop once no such rational fits between its ends.
+// from the pattern between them (a rational k/d with d < 1440); a hop over a night minute exists
+// only between two dark minutes, so every path keeps the nights dark, and the greedy first bound
+// starts from the nights' edges. For a threshold e, a breadth-first pass over the hops within e
+// (BestFitSearch.h) gives the fewest steps; the best e is the smallest for which 50 steps suffice.
+// It is one of the hop errors, and two of them differ by at least 1/1439^2 unless equal, so a
+// search that snaps its upper end to the exact error of each path it finds can stop once no such
+// rational fits between its ends.
 //
 // What keeps it fast: a greedy first bound; cheap passes that can only say yes (a greedy jump, a
 // narrow beam) before a full one; each path found polished around its worst hop, which often
@@ -16,6 +18,7 @@
 
 #include "BestFitSearch.h"
 #include "Errors.h"
+#include "Night.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -132,14 +135,20 @@ TRatio Polish(const TFitSearch& forward, const TFitSearch& backward, std::vector
 // The search over thresholds. A full pass runs on the day and on the mirrored day (the same hops,
 // reversed) side by side, and the first to finish answers: either may be far cheaper, and which
 // one rarely changes within a search, so the last winner gets a head start.
-std::vector<int32_t> Search(const TLightPattern& Pattern, int32_t DayLength, int32_t StepLimit) {
+std::vector<int32_t> Search(const TLightPattern& Pattern, int32_t DayLength, int32_t StepLimit,
+                            const std::vector<char>& Night) {
     const int32_t last = DayLength - 1;
     auto mirrored = std::make_unique<TLightPattern>();
     for (size_t n = 0; n < LAMPCOUNT; ++n)
         for (int32_t t = 0; t < DayLength; ++t)
             (*mirrored)[n][static_cast<size_t>(t)] = Pattern[n][static_cast<size_t>(last - t)];
-    TFitSearch forward(Pattern, DayLength, StepLimit);
-    TFitSearch backward(*mirrored, DayLength, StepLimit);
+    const std::vector<char> mirroredNight(Night.rbegin(), Night.rend());
+    TFitSearch forward(Pattern, DayLength, StepLimit, Night);
+    TFitSearch backward(*mirrored, DayLength, StepLimit, mirroredNight);
+    if (static_cast<int32_t>(forward.Forced().size()) > StepLimit)
+        throw ERangeError("Range check error: step limit of the best fit is " + std::to_string(StepLimit) +
+                          ", below the " + std::to_string(forward.Forced().size()) +
+                          " steps that keep the nights dark");
     const auto other = [&](const TFitSearch* s) { return s == &forward ? &backward : &forward; };
     // At least the hops from minute 0 to every minute, and from every minute to the end, on any
     // path within the hop limit at any threshold not above the last one that reached the end:
@@ -293,10 +302,12 @@ std::vector<int32_t> Search(const TLightPattern& Pattern, int32_t DayLength, int
 
 } // namespace
 
-std::vector<int32_t> BestFitMinutes(const TLightPattern& Pattern, int32_t DayLength, int32_t StepLimit) {
+std::vector<int32_t> BestFitMinutes(const TLightPattern& Pattern, int32_t DayLength, int32_t StepLimit,
+                                    int32_t NightLength) {
     CheckIndex(DayLength, 1, MINUTESPERDAY, "day length of the best fit");
     CheckIndex(StepLimit, DayLength == 1 ? 1 : 2, std::numeric_limits<int32_t>::max(),
                "step limit of the best fit");
+    CheckIndex(NightLength, 1, std::numeric_limits<int32_t>::max(), "night length of the best fit");
     for (size_t n = 0; n < LAMPCOUNT; ++n)
         for (int32_t t = 0; t < DayLength; ++t) {
             const int32_t v = Pattern[n][static_cast<size_t>(t)];
@@ -310,7 +321,7 @@ std::vector<int32_t> BestFitMinutes(const TLightPattern& Pattern, int32_t DayLen
         if (DayLength == 2) minutes.push_back(1);
         return minutes;
     }
-    return Search(Pattern, DayLength, StepLimit);
+    return Search(Pattern, DayLength, StepLimit, NightMinutes(Pattern, DayLength, NightLength));
 }
 
 TModeInfo BuildBestFitModeInfo(const TLightPattern& Pattern, const std::string& Name) {

@@ -4,14 +4,17 @@
 
 #include "LightSettings.h"
 #include "ModeTypes.h"
+#include "Night.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 // At most 50 steps, the first at 00:00 and the last at 23:59, each carrying the pattern's own
-// five levels at its minute, whose played levels (PlayedLevels) lie closest to the pattern: no
-// other such step set has a smaller Deviation.
+// five levels at its minute, that play exactly 0 in every minute of the pattern's nights
+// (NightMinutes) and whose played levels (PlayedLevels) lie closest to the pattern: no other such
+// step set has a smaller Deviation. Keeping the nights dark always fits (at most 23 nights of at
+// least an hour, two steps each) and costs a lit day nothing but the steps at the nights' edges.
 // Among the optimal step sets it takes one with the fewest steps, and of those the one whose
 // steps, counting back from 23:59, each lie as early as possible (the last but one as early as
 // any such set allows, then the one before it, and so on).
@@ -19,8 +22,11 @@
 TModeInfo BuildBestFitModeInfo(const TLightPattern& Pattern, const std::string& Name);
 
 // The search behind it, over the first DayLength (1..1440) minutes of Pattern with at most
-// StepLimit steps, the first at minute 0 and the last at DayLength - 1; a shorter day lets tests
-// compare it with an exhaustive search. Returns the chosen minutes in ascending order.
-// ERangeError for a level outside 0..255 within the day, a DayLength outside 1..1440 or a
-// StepLimit below 2 (below 1 for a day of one minute).
-std::vector<int32_t> BestFitMinutes(const TLightPattern& Pattern, int32_t DayLength, int32_t StepLimit);
+// StepLimit steps, the first at minute 0 and the last at DayLength - 1, and nights of at least
+// NightLength minutes (NightMinutes over that day); a shorter day lets tests compare it with an
+// exhaustive search. Returns the chosen minutes in ascending order.
+// ERangeError for a level outside 0..255 within the day, a DayLength outside 1..1440, a StepLimit
+// below 2 (below 1 for a day of one minute) or below the two ends and the nights' edges, or a
+// NightLength below 1.
+std::vector<int32_t> BestFitMinutes(const TLightPattern& Pattern, int32_t DayLength, int32_t StepLimit,
+                                    int32_t NightLength = NIGHTMINUTES);

@@ -1,13 +1,35 @@
 #include "BestFitSearch.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace BestFitSearch {
 
-TFitSearch::TFitSearch(const TLightPattern& Pattern, int32_t DayLength, int32_t StepLimit)
+TFitSearch::TFitSearch(const TLightPattern& Pattern, int32_t DayLength, int32_t StepLimit,
+                       const std::vector<char>& Night)
     // No path has more hops than the day has minutes after the first.
     : fPattern(Pattern), fLast(DayLength - 1), fMaxHops(std::min(StepLimit - 1, DayLength - 1)) {
     const auto days = static_cast<size_t>(DayLength);
+    fNightAfter.assign(days, fLast + 1);
+    for (size_t t = days - 1; t-- > 0;)
+        fNightAfter[t] = Night[t + 1] != 0 ? static_cast<int32_t>(t + 1) : fNightAfter[t + 1];
+    fDark.assign(days, 0);
+    for (size_t t = 0; t < days; ++t)
+        fDark[t] =
+            std::all_of(Pattern.begin(), Pattern.end(), [t](const auto& lamp) { return lamp[t] == 0; });
+    fNextDark.assign(days + 1, fLast + 1);
+    fDarkEnd.assign(days, -1);
+    for (size_t t = days; t-- > 0;) {
+        fNextDark[t] = fDark[t] != 0 ? static_cast<int32_t>(t) : fNextDark[t + 1];
+        if (fDark[t] != 0)
+            fDarkEnd[t] = t + 1 < days && fDark[t + 1] != 0 ? fDarkEnd[t + 1] : static_cast<int32_t>(t);
+    }
+    fForced.push_back(0);
+    for (size_t t = 0; t < days; ++t)
+        if (Night[t] != 0 && ((t > 0 && Night[t - 1] == 0) || (t + 1 < days && Night[t + 1] == 0)))
+            fForced.push_back(static_cast<int32_t>(t));
+    fForced.push_back(fLast);
+    fForced.erase(std::unique(fForced.begin(), fForced.end()), fForced.end());
     // A corner: some lamp's change from the minute before differs from its change to the next.
     fCorner.push_back(0);
     for (size_t t = 1; t + 1 < days; ++t)
@@ -73,8 +95,10 @@ TRatio TFitSearch::GreedyBound() const {
         h.Error = HopError(i, j, &h.Worst);
         hops.push_back(h);
     };
-    add(0, fLast);
-    for (int32_t steps = 2; steps <= fMaxHops; ++steps) {
+    for (size_t k = 0; k + 1 < fForced.size(); ++k)
+        add(fForced[k], fForced[k + 1]);
+    // A split keeps a hop off the night: only hops between two minutes of one night run pass one.
+    for (auto count = static_cast<int32_t>(hops.size()); count < fMaxHops; ++count) {
         const auto worst = std::max_element(
             hops.begin(), hops.end(), [](const THop& x, const THop& y) { return Less(x.Error, y.Error); });
         if (worst->Error.Num == 0) break;

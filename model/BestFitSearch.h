@@ -70,8 +70,10 @@ enum class TPassState { Running, Reached, Failed };
 class TFitSearch {
   public:
     // The first DayLength minutes of Pattern, with at most StepLimit steps; Pattern must outlive
-    // the search.
-    TFitSearch(const TLightPattern& Pattern, int32_t DayLength, int32_t StepLimit);
+    // the search. Night flags the minutes (of those DayLength) that must play exactly 0: a hop
+    // over such a minute must start and end where every lamp is 0.
+    TFitSearch(const TLightPattern& Pattern, int32_t DayLength, int32_t StepLimit,
+               const std::vector<char>& Night);
 
     int32_t Last() const { return fLast; }
     // The most hops a path may take.
@@ -83,8 +85,13 @@ class TFitSearch {
     // it is largest (j when the ramp is exact).
     TRatio HopError(int32_t i, int32_t j, int32_t* Worst = nullptr) const;
 
-    // Start with the day's two ends and keep splitting the worst hop where it is worst until the
-    // steps run out: a feasible set, so its error bounds the optimum from above.
+    // The minutes every path takes: the day's two ends and the first and last minute of each run
+    // of night minutes (a run can only be entered and left where it is dark), ascending.
+    const std::vector<int32_t>& Forced() const { return fForced; }
+
+    // Start with the forced minutes and keep splitting the worst hop where it is worst until the
+    // steps run out: a feasible set, so its error bounds the optimum from above. Needs at least
+    // Forced().size() steps.
     TRatio GreedyBound() const;
 
     // Breadth first: the fewest hops from minute 0 to every minute within Threshold, until the
@@ -112,11 +119,55 @@ class TFitSearch {
     std::vector<int32_t> PredPath() const;
 
     // Tells Visit(first, last) each interval of minutes after a whose ramp from a stays within
-    // Threshold (+ SLACK) of the pattern, in time order, until no later minute can. Want(t) names
-    // the first minute from t on that the caller still cares about; the others are not tested
-    // (though every corner still narrows the cone).
+    // Threshold (+ SLACK) of the pattern and passes no night minute unless both its ends are dark,
+    // in time order, until no later minute can. Want(t) names the first minute from t on that the
+    // caller still cares about; the others are not tested (though every corner still narrows the
+    // cone).
     template <class TWant, class TVisit>
     void Scan(int32_t a, double Threshold, TWant&& Want, TVisit&& Visit) const {
+        // Up to the first night minute after a every end may be taken; beyond it only dark ends,
+        // and only from a dark a.
+        const int32_t cap = fNightAfter[static_cast<size_t>(a)];
+        if (cap > fLast) {
+            ScanCone(a, Threshold, Want, Visit);
+        } else if (fDark[static_cast<size_t>(a)] == 0) {
+            ScanCone(
+                a, Threshold,
+                [&](int32_t t) {
+                    const int32_t w = Want(t);
+                    return w <= cap ? w : fLast + 1;
+                },
+                [&](int32_t first, int32_t last) {
+                    if (first <= cap) Visit(first, std::min(last, cap));
+                });
+        } else {
+            ScanCone(
+                a, Threshold,
+                [&](int32_t t) {
+                    int32_t w = Want(t);
+                    while (w > cap && w <= fLast && fDark[static_cast<size_t>(w)] == 0) {
+                        const int32_t d = fNextDark[static_cast<size_t>(w)];
+                        if (d > fLast) return fLast + 1;
+                        w = Want(d);
+                    }
+                    return w;
+                },
+                [&](int32_t first, int32_t last) {
+                    if (first <= cap) {
+                        Visit(first, std::min(last, cap));
+                        first = cap + 1;
+                    }
+                    for (int32_t t = fNextDark[static_cast<size_t>(first)]; t <= last;
+                         t = fNextDark[static_cast<size_t>(fDarkEnd[static_cast<size_t>(t)]) + 1])
+                        Visit(t, std::min(last, fDarkEnd[static_cast<size_t>(t)]));
+                });
+        }
+    }
+
+  private:
+    // Scan without the night's rule.
+    template <class TWant, class TVisit>
+    void ScanCone(int32_t a, double Threshold, TWant&& Want, TVisit&& Visit) const {
         const double e = Threshold + SLACK;
         size_t k = fNextCorner[static_cast<size_t>(a)];
         // Up to the first corner the pattern is one straight line through a: every end is exact.
@@ -203,7 +254,6 @@ class TFitSearch {
         }
     }
 
-  private:
     // BLOCK corners from index k0 on, and the ends after the first of them up to the first corner
     // of the next block (First..Last), with the sorted levels of those ends per lamp.
     struct TBlock {
@@ -304,6 +354,11 @@ class TFitSearch {
     std::vector<size_t> fNextCorner; // per minute: the index of the first corner after it
     std::vector<TPair> fLevel;       // per minute PAIRS vectors: the five lamps, then 0
     std::vector<TBlock> fBlocks;
+    std::vector<int32_t> fNightAfter; // per minute: the first night minute after it (fLast + 1 if none)
+    std::vector<char> fDark;          // per minute: every lamp is 0
+    std::vector<int32_t> fNextDark;   // per minute and fLast + 1: the first dark minute from it on
+    std::vector<int32_t> fDarkEnd;    // per dark minute: the last minute of its dark run
+    std::vector<int32_t> fForced;
     std::vector<TPair> fRunSlope; // per corner: each lamp's change per minute up to the next corner
     std::vector<double> fInverse; // 1 / d for d = 0..fLast
     std::vector<int32_t> fHops;

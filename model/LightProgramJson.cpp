@@ -4,6 +4,7 @@
 #include "LightSchemas.h"
 
 #include "Errors.h"
+#include "JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,104 +21,11 @@
 #include <utility>
 #include <vector>
 
+using namespace LightProgramText;
+
 namespace {
 
 const char* const LampKeys[LAMPCOUNT] = {"L1", "L2", "L3", "L4", "L5"};
-
-// ---------------------------------------------------------------- writer
-
-void AppendEscaped(std::string& out, std::string_view text) {
-    out += '"';
-    for (size_t k = 0; k < text.size(); ++k) {
-        const auto c = static_cast<unsigned char>(text[k]);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            continue;
-        case '\\':
-            out += "\\\\";
-            continue;
-        case '\b':
-            out += "\\b";
-            continue;
-        case '\t':
-            out += "\\t";
-            continue;
-        case '\n':
-            out += "\\n";
-            continue;
-        case '\f':
-            out += "\\f";
-            continue;
-        case '\r':
-            out += "\\r";
-            continue;
-        default:
-            break;
-        }
-        char escape[8];
-        if (c < 0x20) {
-            std::snprintf(escape, sizeof escape, "\\u%04X", c);
-            out += escape;
-        } else if (c == 0xC2 && k + 1 < text.size() && static_cast<unsigned char>(text[k + 1]) == 0x85) {
-            out += "\\u0085"; // NEL
-            ++k;
-        } else if (c == 0xE2 && k + 2 < text.size() && static_cast<unsigned char>(text[k + 1]) == 0x80 &&
-                   (static_cast<unsigned char>(text[k + 2]) == 0xA8 ||
-                    static_cast<unsigned char>(text[k + 2]) == 0xA9)) {
-            out += static_cast<unsigned char>(text[k + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
-            k += 2;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += '"';
-}
-
-class TJsonWriter {
-  public:
-    std::string Text;
-
-    void Open(char bracket) {
-        Text += bracket;
-        fFirst = true;
-        ++fDepth;
-    }
-    void Close(char bracket) {
-        --fDepth;
-        NewLine();
-        Text += bracket;
-        fFirst = false;
-    }
-    // Starts an array element or a member: separator, line break, indent.
-    void Next() {
-        if (!fFirst) Text += ',';
-        fFirst = false;
-        NewLine();
-    }
-    void Key(std::string_view key) {
-        Next();
-        AppendEscaped(Text, key);
-        Text += ": ";
-    }
-    void Member(std::string_view key, int32_t value) {
-        Key(key);
-        Text += std::to_string(value);
-    }
-    void Member(std::string_view key, std::string_view value) {
-        Key(key);
-        AppendEscaped(Text, value);
-    }
-
-  private:
-    void NewLine() {
-        if (Text.empty()) return;
-        Text += "\r\n";
-        Text.append(static_cast<size_t>(fDepth) * 4, ' ');
-    }
-    int fDepth = 0;
-    bool fFirst = true;
-};
 
 void WriteParameters(TJsonWriter& w, const TLightSettingsClass& s) {
     for (const auto& field : SchemaIntegerFields())
@@ -125,41 +33,6 @@ void WriteParameters(TJsonWriter& w, const TLightSettingsClass& s) {
 }
 
 // ---------------------------------------------------------------- reader
-
-enum class TTokenKind {
-    ObjectStart,
-    ObjectEnd,
-    ArrayStart,
-    ArrayEnd,
-    Key,
-    Null,
-    Boolean,
-    Integer,
-    Float,
-    String
-};
-
-struct TToken {
-    TTokenKind Kind;
-    std::string Text;          // key, string value, float text, boolean text
-    int64_t Integer = 0;       // Integer: value within 64 bits
-    bool UnsignedHuge = false; // Integer: beyond int64 (from number_unsigned)
-    size_t Offset = 0;         // bytes read when the token was complete
-};
-
-std::string Place(std::string_view text, size_t offset) {
-    offset = std::min(offset, text.size());
-    size_t line = 1, column = 1;
-    for (size_t k = 0; k < offset; ++k) {
-        if (text[k] == '\n') {
-            ++line;
-            column = 1;
-        } else if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 
 // A value from the file as an error message quotes it: at most 40 characters, so a huge string
 // cannot make a huge message.
@@ -372,8 +245,14 @@ class TCollectionReader : public TTokenWalker {
   public:
     TCollectionReader(std::string_view text, TStagedSchemas& target) : TTokenWalker(text), fTarget(target) {}
 
+    // The tokens of the top-level member "Nature", when the text has one.
+    const std::optional<std::vector<TToken>>& NatureTokens() const { return fNature; }
+
   protected:
     void Token(const TToken& t) override {
+        // The calendar settings are taken aside here; the schema rules below see their tokens
+        // too and pass over them, as every reader of these files always has.
+        CollectNature(t);
         if (fPending != NoKey) {
             ReadValue(t);
             return;
@@ -413,6 +292,21 @@ class TCollectionReader : public TTokenWalker {
     }
 
   private:
+    void CollectNature(const TToken& t) {
+        if (fNatureOpen) {
+            fNature->push_back(t);
+            if (t.Kind == TTokenKind::ObjectStart || t.Kind == TTokenKind::ArrayStart) ++fNatureDepth;
+            if (t.Kind == TTokenKind::ObjectEnd || t.Kind == TTokenKind::ArrayEnd) --fNatureDepth;
+            fNatureOpen = fNatureDepth > 0;
+        } else if (t.Kind == TTokenKind::Key && fDepth == 1 && t.Text == NatureKey) {
+            if (fNature) Fail(t, std::string("\"") + NatureKey + "\" appears twice");
+            fNature.emplace();
+            fNatureOpen = true;
+        }
+        if (t.Kind == TTokenKind::ObjectStart || t.Kind == TTokenKind::ArrayStart) ++fDepth;
+        if (t.Kind == TTokenKind::ObjectEnd || t.Kind == TTokenKind::ArrayEnd) --fDepth;
+    }
+
     static constexpr int NoKey = -1;   // the next token is not a value we read
     static constexpr int NameKey = -2; // the next token is the value of "Name"
 
@@ -440,6 +334,10 @@ class TCollectionReader : public TTokenWalker {
     bool fPassOne = false;
     int32_t fSlot = 0;
     int fPending = NoKey;
+    int fDepth = 0;
+    std::optional<std::vector<TToken>> fNature;
+    bool fNatureOpen = false;
+    int fNatureDepth = 0;
 };
 
 // The single-schema reader: parameters anywhere, and a "LightPattern" array of minutes.
@@ -511,6 +409,10 @@ std::string TLightSchemasClass::ToJSON() const {
         w.Close('}');
     }
     w.Close(']');
+    TSlotNature nature;
+    for (size_t i = 0; i < fSchemas.size(); ++i)
+        nature[i] = fSchemas[i]->Nature();
+    WriteNature(w, nature);
     w.Close('}');
     return std::move(w.Text);
 }
@@ -526,11 +428,17 @@ void TLightSchemasClass::FromJSON(const std::string& S) {
         for (size_t f = 0; f < fields.size(); ++f)
             staged[i].Values[f] = fields[f].Get(schema);
     }
+    // An empty text, or white space only, changes nothing: not the settings either.
+    if (S.find_first_not_of(" \t\r\n") == std::string::npos) return;
     TCollectionReader reader(S, staged);
     reader.Run();
+    // The settings are the file's: a slot it gives none has none.
+    TSlotNature nature;
+    if (reader.NatureTokens()) nature = ReadNature(*reader.NatureTokens(), S);
     for (size_t i = 0; i < staged.size(); ++i) {
         TLightSettingsClass& schema = *fSchemas[i];
         schema.SetName(std::move(staged[i].Name));
+        schema.SetNature(std::move(nature[i]));
         for (size_t f = 0; f < fields.size(); ++f)
             fields[f].Set(schema, staged[i].Values[f]);
     }

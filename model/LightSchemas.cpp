@@ -73,6 +73,7 @@ int32_t TLightSchemasClass::DeleteSchema(int32_t i) {
         i = moved;
     }
     fSchemas[static_cast<size_t>(i)]->SetName({});
+    fSchemas[static_cast<size_t>(i)]->SetNature({});
     while (result >= 0 && !fSchemas[static_cast<size_t>(result)]->IsValid())
         --result;
     return result;
@@ -84,6 +85,7 @@ int32_t TLightSchemasClass::AddNewSchema() {
         if (!schema.IsValid()) {
             schema.SetDefaults();
             schema.SetName("nieuw");
+            schema.SetNature({});
             return i;
         }
     }
@@ -94,6 +96,17 @@ void TLightSchemasClass::ResetSchema(int32_t i) {
     if (InRange(i)) fSchemas[static_cast<size_t>(i)]->SetDefaults();
 }
 
-void TLightSchemasClass::RepairRun() {
+TClosedGaps TLightSchemasClass::RepairRun() {
+    TClosedGaps gaps;
+    int32_t next = 0; // where the next named schema belongs
+    for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
+        if (!fSchemas[static_cast<size_t>(i)]->IsValid()) continue;
+        if (i != next) gaps.Moves.push_back({i, next});
+        ++next;
+    }
+    if (gaps.Moves.empty()) return gaps;
+    for (int32_t i = 0; i < gaps.Moves.back().From; ++i)
+        if (!fSchemas[static_cast<size_t>(i)]->IsValid()) gaps.FreeSlots.push_back(i);
     std::stable_partition(fSchemas.begin(), fSchemas.end(), [](const auto& s) { return s->IsValid(); });
+    return gaps;
 }

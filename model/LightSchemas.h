@@ -7,6 +7,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+// What closing the gaps between named slots changed: the free slots that stood before a named
+// one, and each named slot that moved (From → To), both in slot order. Empty when nothing moved.
+struct TClosedGaps {
+    struct TMove {
+        int32_t From;
+        int32_t To;
+    };
+    std::vector<int32_t> FreeSlots;
+    std::vector<TMove> Moves;
+    bool Any() const { return !Moves.empty(); }
+};
 
 class TLightSchemasClass {
   public:
@@ -26,9 +39,9 @@ class TLightSchemasClass {
     int32_t AddNewSchema();
     void ResetSchema(int32_t i);
 
-    // Moves the named schemas to the front, keeping their order. Files written by this program
-    // never need it; a hand-edited file may name a slot after a free one.
-    void RepairRun();
+    // Moves the named schemas to the front, keeping their order, and says what moved. Files
+    // written by this program never need it; a hand-edited file may name a slot after a free one.
+    TClosedGaps RepairRun();
 
     std::string AsJSON() const { return ToJSON(); }
     void SetAsJSON(const std::string& S) { FromJSON(S); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ModeTypes.h"
+#include "NatureSettings.h"
 
 #include <array>
 #include <cstdint>
@@ -64,6 +65,11 @@ class TLightSettingsClass {
     LX751_INT_PROPERTY(NightL5)
     LX751_INT_PROPERTY(ChangeRate)
 
+    // The calendar settings travel with the record, so every move of a schema moves them too.
+    // SetDefaults leaves them: they are not parameters of the day.
+    const TNatureSettings& Nature() const { return fNature; }
+    void SetNature(TNatureSettings v) { fNature = std::move(v); }
+
     const TLightPattern& LightPattern() const { return fLightPattern; }
     const TModeInfo& ModeInfo() const { return fModeInfo; }
 
@@ -88,6 +94,7 @@ class TLightSettingsClass {
     int32_t fNightStart = 0;
     int32_t fNightL1 = 0, fNightL2 = 0, fNightL3 = 0, fNightL4 = 0, fNightL5 = 0;
     int32_t fChangeRate = 0;
+    TNatureSettings fNature;
     TLightPattern fLightPattern{};
     TModeInfo fModeInfo;
 };

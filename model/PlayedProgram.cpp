@@ -1,8 +1,13 @@
 #include "PlayedProgram.h"
 
+#include "Night.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -11,11 +16,8 @@ struct TPlayedStep {
     std::array<double, LAMPCOUNT> Levels;
 };
 
-} // namespace
-
-TPlayedLevels PlayedLevels(const TModeInfo& Mode) {
-    TPlayedLevels played{};
-    std::array<TPlayedStep, STEPSPERMODE> steps{};
+// The steps that name a minute of the day, in time order (steps at one minute keep their order).
+size_t SortedSteps(const TModeInfo& Mode, std::array<TPlayedStep, STEPSPERMODE>& steps) {
     size_t count = 0;
     const int32_t stepCount = std::clamp(Mode.StepCount, 0, STEPSPERMODE);
     for (int32_t k = 0; k < stepCount; ++k) {
@@ -24,9 +26,71 @@ TPlayedLevels PlayedLevels(const TModeInfo& Mode) {
         steps[count++] = {s.Hour * 60 + s.Minute,
                           {double(s.L1), double(s.L2), double(s.L3), double(s.L4), double(s.L5)}};
     }
-    if (count == 0) return played;
     std::stable_sort(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(count),
                      [](const TPlayedStep& a, const TPlayedStep& b) { return a.Minute < b.Minute; });
+    return count;
+}
+
+// Mode's played levels as exact fractions: Num[lamp][minute] / Den[minute], Den the length of the
+// ramp through that minute (1 where nothing ramps).
+struct TPlayedFractions {
+    std::array<std::array<int64_t, MINUTESPERDAY>, LAMPCOUNT> Num{};
+    std::array<int64_t, MINUTESPERDAY> Den{};
+};
+
+void PlayedFractions(const TModeInfo& Mode, TPlayedFractions& f) {
+    std::array<TPlayedStep, STEPSPERMODE> steps{};
+    const size_t count = SortedSteps(Mode, steps);
+    f.Den.fill(1);
+    if (count == 0) return;
+    // The same ramps as PlayedLevels, in integers: from * (span - into) + to * into over span.
+    for (size_t k = 0; k < count; ++k) {
+        const TPlayedStep& from = steps[k];
+        const TPlayedStep& to = steps[(k + 1) % count];
+        const int32_t end = k + 1 < count ? to.Minute : to.Minute + MINUTESPERDAY;
+        const int64_t span = end - from.Minute;
+        for (int32_t t = from.Minute; t < end; ++t) {
+            const auto minute = static_cast<size_t>(t % MINUTESPERDAY);
+            const int64_t into = t - from.Minute;
+            f.Den[minute] = span;
+            for (size_t n = 0; n < LAMPCOUNT; ++n)
+                f.Num[n][minute] = static_cast<int64_t>(from.Levels[n]) * (span - into) +
+                                   static_cast<int64_t>(to.Levels[n]) * into;
+        }
+    }
+}
+
+// The first largest |played - pattern| over the minutes Only names (all when null), in minute
+// order and lamp order, compared exactly.
+TDeviation ExactDeviation(const TLightPattern& Pattern, const TModeInfo& Mode,
+                          const std::vector<char>* Only) {
+    auto f = std::make_unique<TPlayedFractions>();
+    PlayedFractions(Mode, *f);
+    int64_t bestNum = 0, bestDen = 1;
+    TDeviation result;
+    for (size_t t = 0; t < MINUTESPERDAY; ++t) {
+        if (Only != nullptr && (*Only)[t] == 0) continue;
+        const int64_t den = f->Den[t];
+        for (size_t n = 0; n < LAMPCOUNT; ++n) {
+            const int64_t num = std::llabs(f->Num[n][t] - static_cast<int64_t>(Pattern[n][t]) * den);
+            if (num * bestDen > bestNum * den) {
+                bestNum = num;
+                bestDen = den;
+                result = {static_cast<double>(num) / static_cast<double>(den), static_cast<int32_t>(t),
+                          static_cast<int32_t>(n)};
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+TPlayedLevels PlayedLevels(const TModeInfo& Mode) {
+    TPlayedLevels played{};
+    std::array<TPlayedStep, STEPSPERMODE> steps{};
+    const size_t count = SortedSteps(Mode, steps);
+    if (count == 0) return played;
 
     // Each step ramps to the next one; the last ramps to the first one of the next day. The ramps
     // cover the day once, from the first step's minute on. One step ramps to itself: constant.
@@ -69,6 +133,15 @@ TDeviation Deviation(const TLightPattern& Pattern, const TPlayedLevels& Played) 
     return result;
 }
 
+TDeviation Deviation(const TLightPattern& Pattern, const TModeInfo& Mode) {
+    return ExactDeviation(Pattern, Mode, nullptr);
+}
+
+TDeviation NightLight(const TLightPattern& Pattern, const TModeInfo& Mode) {
+    const std::vector<char> night = NightMinutes(Pattern);
+    return ExactDeviation(Pattern, Mode, &night);
+}
+
 bool ModeTooComplex(const TModeInfo& Mode) {
     if (Mode.StepCount != STEPSPERMODE) return false;
     const TModeStep& last = Mode.Steps[STEPSPERMODE - 1];
@@ -76,5 +149,5 @@ bool ModeTooComplex(const TModeInfo& Mode) {
 }
 
 bool PlaysAsDrawn(const TModeInfo& Mode, const TLightPattern& Pattern) {
-    return PlaysAsDrawn(ModeTooComplex(Mode), Deviation(Pattern, PlayedLevels(Mode)));
+    return PlaysAsDrawn(ModeTooComplex(Mode), Deviation(Pattern, Mode), NightLight(Pattern, Mode));
 }

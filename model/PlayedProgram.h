@@ -34,17 +34,27 @@ struct TDeviation {
     int32_t Lamp = 0;
 };
 TDeviation Deviation(const TLightPattern& Pattern, const TPlayedLevels& Played);
+// The same for the levels Mode plays, compared exactly (as fractions over each ramp's length): two
+// differences that are equal count as equal, so the first of them is named.
+TDeviation Deviation(const TLightPattern& Pattern, const TModeInfo& Mode);
 
-// A schema plays as drawn when its mode is not too complex and plays at most this many level
-// points from the pattern anywhere. The rounding of a steep ramp alone comes to 8.1 at most
-// (levels 10, 20, ... 90, 91 at rate 10 play as one straight line); a lost peak is 10 or more.
+// The brightest Mode plays in the pattern's nights (NightMinutes): Max the level, Minute and Lamp
+// the first place it occurs, as Deviation counts them; all 0 while every night stays dark.
+TDeviation NightLight(const TLightPattern& Pattern, const TModeInfo& Mode);
+
+// A schema plays as drawn when its mode is not too complex, plays at most this many level points
+// from the pattern anywhere, and keeps its nights dark (NIGHTLIGHTLIMIT). The rounding of a steep ramp alone
+// comes to 8.1 at most (levels 10, 20, ... 90, 91 at rate 10 play as one straight line); a lost peak is 10 or
+// more.
 constexpr double PLAYSASDRAWNLIMIT = 10.0;
+// More light than this in a night is light a person (or a fish) sees: the night is not dark.
+constexpr double NIGHTLIGHTLIMIT = 0.5;
 
 // The mode holds 50 steps and the 50th is not the closing step at 23:59: the build was cut off
 // and the rest of the day is missing.
 bool ModeTooComplex(const TModeInfo& Mode);
 
-inline bool PlaysAsDrawn(bool TooComplex, const TDeviation& D) {
-    return !TooComplex && D.Max <= PLAYSASDRAWNLIMIT;
+inline bool PlaysAsDrawn(bool TooComplex, const TDeviation& D, const TDeviation& Night) {
+    return !TooComplex && D.Max <= PLAYSASDRAWNLIMIT && Night.Max <= NIGHTLIGHTLIMIT;
 }
 bool PlaysAsDrawn(const TModeInfo& Mode, const TLightPattern& Pattern);

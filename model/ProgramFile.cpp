@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -131,19 +132,66 @@ struct TTempFile {
     void Keep() { Name.clear(); }
 };
 
+// The descriptor a path names when it is one of this process's open descriptors (/dev/stdout,
+// /dev/fd/N, /proc/self/fd/N ...). Opening such a path opens the file again, from its start and
+// without the descriptor's O_APPEND, and a rename would replace whatever it points to: a save
+// writes through the descriptor itself, as a shell redirect does.
+std::optional<int> DescriptorNamedBy(const fs::path& path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    if (ec) return std::nullopt;
+    const std::string p = absolute.lexically_normal().string();
+    if (p == "/dev/stdin") return 0;
+    if (p == "/dev/stdout") return 1;
+    if (p == "/dev/stderr") return 2;
+    for (const std::string& prefix :
+         {std::string("/dev/fd/"), std::string("/proc/self/fd/"), std::string("/proc/thread-self/fd/"),
+          "/proc/" + std::to_string(::getpid()) + "/fd/"}) {
+        if (p.rfind(prefix, 0) != 0) continue;
+        const std::string number = p.substr(prefix.size());
+        if (number.empty() || number.size() > 9 ||
+            number.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        return std::stoi(number);
+    }
+    return std::nullopt;
+}
+
+// Where a save of `requested` goes: symbolic links followed one by one, as open() follows them,
+// to the file they end at (which may not exist yet: a redirect creates it), or to the first path
+// on the way that names an open descriptor. Fails with the errno of a link that cannot be read
+// or of a loop.
+struct TSaveTarget {
+    fs::path Path;
+    std::optional<int> Descriptor;
+};
+
+TSaveTarget FollowLinks(const fs::path& requested, int& err) {
+    err = 0;
+    TSaveTarget target{requested, std::nullopt};
+    for (int hop = 0;; ++hop) {
+        if ((target.Descriptor = DescriptorNamedBy(target.Path))) return target;
+        struct stat st {};
+        if (::lstat(target.Path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+        if (hop == 40) { // the kernel's own limit
+            err = ELOOP;
+            return target;
+        }
+        std::error_code ec;
+        const fs::path to = fs::read_symlink(target.Path, ec);
+        if (ec) {
+            err = ec.value();
+            return target;
+        }
+        target.Path = to.is_absolute() ? to : target.Path.parent_path() / to;
+    }
+}
+
 // One save: where it goes and the steps of the two ways of saving.
 class TSave {
   public:
     TSave(const fs::path& requested, std::string_view bytes, const TSaveOptions& options)
-        : fShown(requested.string()), fBytes(bytes), fOptions(options) {
-        // A symbolic link stays a link: the file it points to is saved.
-        fTarget = requested;
-        std::error_code ec;
-        if (fs::is_symlink(requested, ec)) {
-            const fs::path resolved = fs::weakly_canonical(requested, ec);
-            if (!ec) fTarget = resolved;
-        }
-    }
+        : fShown(requested.string()), fBytes(bytes), fOptions(options) {}
 
     void Run();
 
@@ -156,6 +204,7 @@ class TSave {
     bool Replace(const struct stat* old);
     void WriteInPlace(int fd);
     void WriteDirectly();
+    void WriteToDescriptor(int fd);
     TTempFile CreateTemp(mode_t mode);
     TTempFile CreateNamed(const char* prefix, mode_t mode, int flags, const char* step);
     bool GiveName(TTempFile& temp);
@@ -163,7 +212,7 @@ class TSave {
     void SyncFolder(const char* step);
 
     std::string fShown; // the path as the caller gave it
-    fs::path fTarget;   // symbolic links resolved
+    fs::path fTarget;   // symbolic links followed
     std::string_view fBytes;
     TSaveOptions fOptions;
     TFd fDir;          // the target's folder
@@ -172,7 +221,15 @@ class TSave {
 };
 
 void TSave::Run() {
-    if (fTarget.empty()) Fail("", ENOENT);
+    if (fShown.empty()) Fail("", ENOENT);
+    int err = 0;
+    const TSaveTarget resolved = FollowLinks(fShown, err);
+    if (err) Fail("", err);
+    if (resolved.Descriptor) {
+        WriteToDescriptor(*resolved.Descriptor);
+        return;
+    }
+    fTarget = resolved.Path;
     fName = fTarget.filename().string();
     struct stat st {};
     const bool exists = ::stat(fTarget.c_str(), &st) == 0;
@@ -184,7 +241,7 @@ void TSave::Run() {
     }
     const fs::path folder = fTarget.has_parent_path() ? fTarget.parent_path() : fs::path(".");
     fDir = TFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fDir) Fail("cannot open its folder", errno);
+    if (!fDir) Fail("cannot open its folder " + folder.string(), errno);
     if (const long max = ::fpathconf(fDir.Get(), _PC_NAME_MAX); max >= 14) fNameMax = max;
     if (!exists) {
         Replace(nullptr);
@@ -269,6 +326,16 @@ void TSave::WriteDirectly() {
     if (!fd) Fail("", errno);
     if (const int err = WriteAll(fd.Get(), fBytes)) Fail("write failed", err);
     if (const int err = fd.Close()) Fail("write failed", err);
+}
+
+// Writes at the descriptor's position, with its own flags (O_APPEND stays appending); the
+// descriptor itself stays open for its owner.
+void TSave::WriteToDescriptor(int fd) {
+    TFd copy(::fcntl(fd, F_DUPFD_CLOEXEC, 3));
+    if (!copy) Fail("", errno);
+    if ((::fcntl(copy.Get(), F_GETFL) & O_ACCMODE) == O_RDONLY) Fail("", EBADF);
+    if (const int err = WriteAll(copy.Get(), fBytes)) Fail("write failed", err);
+    if (const int err = copy.Close()) Fail("write failed", err);
 }
 
 TTempFile TSave::CreateTemp(mode_t mode) {
@@ -379,6 +446,13 @@ std::string ReadFileBytes(const fs::path& path, std::uintmax_t limit) {
     return {};
 }
 
+bool SaveReplacesAFile(const fs::path& path) {
+    int err = 0;
+    const TSaveTarget target = FollowLinks(path, err);
+    struct stat st {};
+    return err == 0 && !target.Descriptor && ::stat(target.Path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 void WriteFileAtomic(const fs::path& path, std::string_view bytes, const TSaveOptions& options) {
     TSave(path, bytes, options).Run();
 }
@@ -398,6 +472,11 @@ void LoadLightProgramFile(TLightSchemasClass& schemas, const fs::path& path) {
     } catch (const std::bad_alloc&) {
         throw EFileError("Cannot read " + path.string() + ": not enough memory to read it");
     }
+}
+
+TClosedGaps OpenLightProgramFile(TLightSchemasClass& schemas, const fs::path& path) {
+    LoadLightProgramFile(schemas, path);
+    return schemas.RepairRun();
 }
 
 void SaveLightProgramFile(const TLightSchemasClass& schemas, const fs::path& path) {

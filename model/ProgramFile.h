@@ -2,12 +2,12 @@
 // so that a failure never leaves a damaged or half-written file.
 #pragma once
 
+#include "LightSchemas.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
-
-class TLightSchemasClass;
 
 // The largest file the reader takes. A light program is about 9 KB; the limit keeps a wrong path
 // (a disk image, a log, a file that keeps growing) from filling the memory.
@@ -30,17 +30,25 @@ struct TSaveOptions {
 
 // Saves `bytes` as `path`; on any error EFileError names the path and the cause, and the target
 // is as it was.
-// - A symbolic link stays a link: the file it points to is saved.
+// - A symbolic link stays a link: the file it points to is saved, and created when it does not
+//   exist (as a shell redirect does); a link into a missing folder fails naming that folder.
+// - A path naming an open descriptor of this process (/dev/stdout, /dev/fd/N, /proc/self/fd/N)
+//   is written through that descriptor at its position, whatever it points to: a log opened
+//   with >> is appended to, never replaced.
 // - A regular file is replaced by a complete new one (a temporary file in the same folder,
 //   flushed, renamed over it, the folder flushed), keeping its mode, owner and group.
 // - When a rename could not keep it as it is (more than one hard link, an owner or group this
 //   user cannot give a new file), the file is written in place after a copy of its old contents
 //   beside it ("NAME~XXXXXX"), which is put back if the write fails and removed afterwards.
 // - A target this user could not write in place is refused ("Permission denied"), as a shell
-//   redirect would refuse it; a device or a pipe (/dev/null, /dev/stdout) is written directly.
+//   redirect would refuse it; a device or a pipe (/dev/null, a FIFO) is written directly.
 // - The temporary name fits any valid target name; no temporary file stays behind on an error.
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      const TSaveOptions& options = {});
+
+// Whether saving to `path` would replace an existing regular file (links followed); a device,
+// a pipe or an open descriptor is written, not replaced. For a "new" that must not overwrite.
+bool SaveReplacesAFile(const std::filesystem::path& path);
 
 // The file's bytes for a collection: byte-order mark + ToJSON().
 std::string LightProgramFileBytes(const TLightSchemasClass& schemas);
@@ -48,5 +56,9 @@ std::string LightProgramFileBytes(const TLightSchemasClass& schemas);
 // Reads a light program file into `schemas` (unchanged on any error). EFileError for a file that
 // cannot be read or is not UTF-8, EJSONError for one that is not a light program; both name the path.
 void LoadLightProgramFile(TLightSchemasClass& schemas, const std::filesystem::path& path);
+// Opens a light program the one way every front end does: LoadLightProgramFile, then the named
+// slots closed up into one unbroken run from slot 0 (RepairRun), so the window, the listings and
+// the upload all see the same slots. Returns what moved, for the front end to tell the user.
+TClosedGaps OpenLightProgramFile(TLightSchemasClass& schemas, const std::filesystem::path& path);
 // Saves `schemas` with WriteFileAtomic.
 void SaveLightProgramFile(const TLightSchemasClass& schemas, const std::filesystem::path& path);

@@ -12,21 +12,29 @@ TSlotPlay AnalyseSlot(TLightSettingsClass& Schema, bool BestFit) {
     TSlotPlay play;
     play.Mode = Schema.ModeInfo();
     play.TooComplex = ModeTooComplex(play.Mode);
-    play.StandardDeviation = Deviation(Schema.LightPattern(), PlayedLevels(play.Mode));
-    play.PlaysAsDrawn = PlaysAsDrawn(play.TooComplex, play.StandardDeviation);
+    const TLightPattern& pattern = Schema.LightPattern();
+    play.StandardDeviation = Deviation(pattern, play.Mode);
+    play.StandardNightLight = NightLight(pattern, play.Mode);
+    play.PlaysAsDrawn = PlaysAsDrawn(play.TooComplex, play.StandardDeviation, play.StandardNightLight);
     play.SentDeviation = play.StandardDeviation;
+    play.SentNightLight = play.StandardNightLight;
     play.SentPlaysAsDrawn = play.PlaysAsDrawn;
     if (!BestFit || play.PlaysAsDrawn) return play;
 
-    TModeInfo fit = BuildBestFitModeInfo(Schema.LightPattern(), Schema.Name());
-    const TDeviation fitDeviation = Deviation(Schema.LightPattern(), PlayedLevels(fit));
-    const bool fitPlaysAsDrawn = PlaysAsDrawn(false, fitDeviation);
+    TModeInfo fit = BuildBestFitModeInfo(pattern, Schema.Name());
+    const TDeviation fitDeviation = Deviation(pattern, fit);
+    const TDeviation fitNightLight = NightLight(pattern, fit);
+    const bool fitPlaysAsDrawn = PlaysAsDrawn(false, fitDeviation, fitNightLight);
     // The optimum may still lose to steps that are not bound to 00:00 and 23:59 (a cut-off mode
-    // whose wrap happens to fit): then the standard steps stay.
-    if (!fitPlaysAsDrawn && fitDeviation.Max >= play.StandardDeviation.Max) return play;
+    // whose wrap happens to fit): then the standard steps stay, unless they light a night, which
+    // the fit never does.
+    if (!fitPlaysAsDrawn && fitDeviation.Max >= play.StandardDeviation.Max &&
+        play.StandardNightLight.Max <= NIGHTLIGHTLIMIT)
+        return play;
     play.Mode = std::move(fit);
     play.FitUsed = true;
     play.SentDeviation = fitDeviation;
+    play.SentNightLight = fitNightLight;
     play.SentPlaysAsDrawn = fitPlaysAsDrawn;
     return play;
 }

@@ -16,15 +16,18 @@ struct TSlotPlay {
     bool FitUsed = false;          // Mode is the best fit
     bool TooComplex = false;       // the standard steps are too complex
     TDeviation StandardDeviation;  // how far the standard steps play from the pattern
+    TDeviation StandardNightLight; // how bright the standard steps play in the pattern's nights
     bool PlaysAsDrawn = false;     // the standard steps play as drawn
     TDeviation SentDeviation;      // how far Mode plays from the pattern
+    TDeviation SentNightLight;     // how bright Mode plays in the pattern's nights
     bool SentPlaysAsDrawn = false; // Mode plays as drawn (a best fit is never too complex)
 };
 
 // Runs Schema.BuildModeInfo() (which leaves the standard steps in Schema.ModeInfo()) and judges
 // them. With BestFit, a schema whose standard steps do not play as drawn gets the best-fit steps
 // (BuildBestFitModeInfo) in Mode instead, unless the fit plays no closer (it does not play as drawn
-// either and is not nearer); a schema that plays as drawn keeps its standard steps byte for byte.
+// either, is not nearer, and the standard steps keep the nights dark); a schema that plays as drawn
+// keeps its standard steps byte for byte.
 // Build errors propagate (ERangeError, EOverflowError).
 TSlotPlay AnalyseSlot(TLightSettingsClass& Schema, bool BestFit);
 

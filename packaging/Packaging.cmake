@@ -12,6 +12,10 @@ install(FILES ${LX751_PACKAGING_DIR}/systemd/lx751-sync-clock.service
               ${LX751_PACKAGING_DIR}/systemd/lx751-sync-clock.timer
         DESTINATION lib/systemd/system)
 
+# The .lx751 file type; shared-mime-info's dpkg trigger rebuilds its cache on install.
+install(FILES ${LX751_PACKAGING_DIR}/lx751-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME lx751.xml)
+
 # Debian wants the changelog compressed at the highest level and without a time stamp (-n), so
 # the package is the same from build to build.
 set(LX751_CHANGELOG ${LX751_PACKAGING_DIR}/debian/changelog)
@@ -56,8 +60,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Depends is read off the binaries by dpkg-shlibdeps (package dpkg-dev).
+# Depends is read off the binaries by dpkg-shlibdeps (package dpkg-dev), plus Qt's own Dutch
+# texts (qtbase_nl.qm), which the window loads at run time and no library pulls in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${LX751_PACKAGING_DIR}/debian/postinst
                                        ${LX751_PACKAGING_DIR}/debian/postrm)
 # Maintainer scripts 0755 and the rest of the control files 0644, whatever the checkout's umask.

@@ -6,9 +6,10 @@ LX751_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl-dev
     qt6-translations-l10n
-    libhidapi-dev libudev-dev nlohmann-json3-dev
+    libhidapi-dev libudev-dev nlohmann-json3-dev libnova-dev
 )
-LX751_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+# tzdata: the calendar tests set TZ to zone names.
+LX751_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth tzdata)
 # packaging/build-deb: dpkg-shlibdeps (dpkg-dev) reads the package's Depends off the binaries.
 LX751_DEB_PACKAGES=(dpkg-dev)
 # Checks the package (packaging/build-deb --lintian and the package test).

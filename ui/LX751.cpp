@@ -9,11 +9,14 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -21,18 +24,19 @@
 namespace {
 
 const char* const kUsage =
-    "Usage: lx751 [--simulate[=FAULTS]] [Qt options]\n"
+    "Usage: lx751 [--simulate[=FAULTS]] [Qt options] [FILE]\n"
+    "  FILE                 a light program (.lx751) to open at start\n"
     "  --simulate           work with a simulated LX751 instead of the real dimmer\n"
     "  --simulate=FAULTS    the same, with faults: refuse@N,drop@N,short@N,garble@N,unplug@N,latency=MS\n"
     "  --help               this text\n"
+    "  --version            the program's version\n"
     "Qt's standard options work as in every Qt program, for example -platform xcb, -style NAME,\n"
     "-reverse, -qwindowgeometry WxH+X+Y.\n";
 
-bool WantsHelp(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--help" || a == "-h") return true;
-    }
+bool HasArgument(int argc, char** argv, std::initializer_list<const char*> Names) {
+    for (int i = 1; i < argc; ++i)
+        for (const char* name : Names)
+            if (std::string(argv[i]) == name) return true;
     return false;
 }
 
@@ -76,6 +80,8 @@ TLX751Options ParseLX751Options(const std::vector<std::string>& Args) {
         } else if (a.rfind("--simulate=", 0) == 0) {
             o.Simulate = true;
             o.Faults = a.substr(11);
+        } else if (!a.empty() && a[0] != '-' && o.File.empty()) {
+            o.File = a;
         } else {
             o.Ignored.push_back(a);
         }
@@ -84,6 +90,8 @@ TLX751Options ParseLX751Options(const std::vector<std::string>& Args) {
 }
 
 bool InitLX751Application(bool UserChoseStyle) {
+    // The window logs nothing of its own unless QT_LOGGING_RULES asks for it (which wins).
+    QLoggingCategory::setFilterRules(QStringLiteral("lx751.*.info=false"));
     QApplication::setOrganizationName(QStringLiteral("lx751"));
     QApplication::setApplicationName(QStringLiteral("lx751"));
     // Set, and empty: an unset display name falls back to the application name, and the window
@@ -114,9 +122,14 @@ bool InitLX751Application(bool UserChoseStyle) {
 }
 
 int RunLX751(int argc, char** argv, const std::function<void(TMainForm&)>& OnMainFormCreated) {
-    // Help needs no display, so it is answered before Qt starts.
-    if (WantsHelp(argc, argv)) {
+    // Help and version need no display, so they are answered before Qt starts.
+    if (HasArgument(argc, argv, {"--help", "-h"})) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (HasArgument(argc, argv, {"--version"})) {
+        std::printf("lx751 %d.%d.%d.%d\n", LX751_VERSION_MAJOR, LX751_VERSION_MINOR, LX751_VERSION_PATCH,
+                    LX751_VERSION_TWEAK);
         return 0;
     }
     if (!HasDisplay(argc, argv)) {
@@ -147,6 +160,11 @@ int RunLX751(int argc, char** argv, const std::function<void(TMainForm&)>& OnMai
         TMainForm form(std::move(hidCtl));
         form.PlaceOnScreen();
         form.show();
+        // Once the window shows, so an error box (an unreadable file) stands over it.
+        if (!options.File.empty()) {
+            const QString file = QString::fromLocal8Bit(options.File.c_str());
+            QTimer::singleShot(0, &form, [&form, file] { form.OpenFileAtStart(file); });
+        }
         if (OnMainFormCreated) OnMainFormCreated(form);
         rc = QApplication::exec();
     }

@@ -11,6 +11,8 @@ struct TLX751Options {
     bool Simulate = false;
     std::string Faults; // the simulated dimmer's fault list
     bool Help = false;
+    // The program file to open at start ("lx751 FILE", as a file manager starts it).
+    std::string File;
     // Arguments the program does not know: each is reported in one line on stderr and ignored.
     std::vector<std::string> Ignored;
 };

@@ -4,6 +4,7 @@
 #include "DayPlayer.h"
 #include "Dialogs.h"
 #include "DimmerIdentity.h"
+#include "DimmerSession.h"
 #include "ErrorReport.h"
 #include "dmLX751.h"
 #include "frmManual.h"
@@ -33,12 +34,56 @@ const char* const kNoAccessTip =
     "sudo udevadm trigger";
 } // namespace
 
+void TMainForm::CreateSession() {
+    fSession = std::make_unique<TDimmerSession>(std::move(fPendingHidCtl));
+    // The one place the program's module is named: a view of the session's own.
+    LX751Module = &fSession->Module();
+    TDimmerSession* s = fSession.get();
+    connect(s, &TDimmerSession::connectedChanged, this, [this](bool Connected) {
+        Guarded(this, [&] { Connected ? LX751Connect(fSession.get()) : LX751Disconnect(fSession.get()); });
+    });
+    connect(s, &TDimmerSession::busyChanged, this, [this](bool Busy) {
+        Guarded(this, [&] { Busy ? LX751Busy(fSession.get()) : LX751Idle(fSession.get()); });
+    });
+    connect(s, &TDimmerSession::dialogueFinished, this,
+            [this](TDialogueKind Kind, const TDialogueOutcome& O) {
+                Guarded(this, [&] { DialogueFinished(Kind, O); });
+            });
+    connect(s, &TDimmerSession::manualStepAccepted, this,
+            [this] { Guarded(this, [this] { LX751Succes(fSession.get()); }); });
+    connect(s, &TDimmerSession::uploadProgress, this, [this](int32_t Done, int32_t Total) {
+        Guarded(this, [&] { LX751Progress(fSession.get(), Done, Total); });
+    });
+    connect(s, &TDimmerSession::inUseChanged, this,
+            [this](bool InUse) { Guarded(this, [&] { ShowInUse(InUse); }); });
+    connect(&s->Player(), &TDayPlayer::PositionChanged, this,
+            [this](double Minute) { ui->tcModeChart->SetPlayCursor(Minute); });
+}
+
+TDayPlayer& TMainForm::DayPlayer() {
+    return fSession->Player();
+}
+
+void TMainForm::EnableDeviceCommands() {
+    const bool playing = fSession->Running() == TDialogueKind::Play;
+    const bool free = fSession->Connected() && !fSession->Busy() && !fSession->InUseElsewhere();
+    ui->actSendProgram->setEnabled(free);
+    ui->actSyncDateTime->setEnabled(free);
+    ui->actManual->setEnabled(free);
+    // A running play keeps its action, as "Stop afspelen".
+    ui->actPlayDay->setEnabled(free || playing);
+}
+
 void TMainForm::LX751Connect(QObject*) {
     ui->lbLX751Connect->setText(QStringLiteral("LX751: Aangesloten"));
     ui->lbLX751Connect->setToolTip(QString());
     ui->shpLX751Indicator->SetBrushColor(kGreen);
-    // The module reports idle next (or at the end of a dialogue still running): the clock is set then.
+    if (fSession->InUseElsewhere()) ShowInUse(true);
+    EnableDeviceCommands();
+    // Once no dialogue runs (now, or at the end of one still running) the clock is set.
     fSyncWhenIdle = ui->actSyncClockOnConnect->isChecked();
+    if (fSyncWhenIdle && !fSession->Busy())
+        QTimer::singleShot(0, this, [this] { Guarded(this, [this] { StartClockSyncOnConnect(); }); });
 }
 
 void TMainForm::LX751Disconnect(QObject*) {
@@ -46,49 +91,72 @@ void TMainForm::LX751Disconnect(QObject*) {
     ui->lbLX751Connect->setToolTip(QString());
     ui->shpLX751Indicator->SetBrushColor(kGray);
     fSyncWhenIdle = false;
+    EnableDeviceCommands();
+}
+
+void TMainForm::ShowInUse(bool InUse) {
+    // Another program (lx751ctl, the nightly clock job) talks to the dimmer: the commands wait,
+    // and the session looks again by itself until it is free.
+    const QString inUse = QStringLiteral("LX751: in gebruik door een ander programma");
+    if (InUse && fSession->Connected()) {
+        ui->lbLX751Connect->setText(inUse);
+        ui->lbLX751Connect->setToolTip(QString::fromStdString(ClaimHolderText(fSession->OtherHolder())));
+    } else if (ui->lbLX751Connect->text() == inUse) {
+        ui->lbLX751Connect->setText(fSession->Connected() ? QStringLiteral("LX751: Aangesloten")
+                                                          : QStringLiteral("LX751: NIET aangesloten"));
+        ui->lbLX751Connect->setToolTip(QString());
+    }
+    EnableDeviceCommands();
+    if (!InUse && fSyncWhenIdle && fSession->Connected())
+        QTimer::singleShot(0, this, [this] { Guarded(this, [this] { StartClockSyncOnConnect(); }); });
 }
 
 void TMainForm::LX751Idle(QObject*) {
     ui->pbUpload->hide();
-    // After a removal during a dialogue its time-out still reports idle: with no dimmer held,
-    // the commands would only run into another time-out, so they stay disabled.
-    const bool held = LX751Module != nullptr && LX751Module->Connected();
-    // A play ends just after this report (the player hears it next) and gives the commands back
-    // then; an idle in the middle of a play (a dimmer plugged in again) gives nothing back.
-    const bool free = held && !(fPlayer != nullptr && fPlayer->Playing());
-    ui->actSendProgram->setEnabled(free);
-    ui->actSyncDateTime->setEnabled(free);
-    ui->actManual->setEnabled(free);
-    if (fPlayer == nullptr || !fPlayer->Playing()) ui->actPlayDay->setEnabled(free);
-    if (fDialogue == TDialogue::Send && !fDialogueFailed) ShowSendSummary();
-    fDialogue = TDialogue::None;
-    // A dimmer that came while a dialogue ran gets its clock now. Started from the event loop,
-    // not from inside the module's own report.
-    if (fSyncWhenIdle && held)
-        QTimer::singleShot(0, this, [this] { Guarded(this, [this] { StartClockSyncOnConnect(); }); });
+    EnableDeviceCommands();
 }
 
 void TMainForm::LX751Busy(QObject*) {
     KeepFocusOffDeviceButtons();
-    ui->actSendProgram->setEnabled(false);
-    ui->actSyncDateTime->setEnabled(false);
-    ui->actManual->setEnabled(false);
-    // A running play keeps its action, as "Stop afspelen".
-    ui->actPlayDay->setEnabled(fPlayer != nullptr && fPlayer->Playing());
+    EnableDeviceCommands();
+}
+
+void TMainForm::DialogueFinished(TDialogueKind Kind, const TDialogueOutcome& Outcome) {
+    const TDialogue dialogue = fDialogue;
+    fDialogue = TDialogue::None;
+    if (Kind == TDialogueKind::Play) ShowPlayAction(false);
+    if (Outcome.Kind == TDialogueOutcome::InUse) {
+        ShowInUse(true);
+        return;
+    }
+    // A play stopped by the user has ended as it should.
+    if (Kind == TDialogueKind::Upload && Outcome.Ok() && Outcome.Request == 0) {
+        ShowSendSummary(); // nothing to send: no outcome to show
+    } else if (Outcome.Ok() || (Kind == TDialogueKind::Play && Outcome.Kind == TDialogueOutcome::Stopped)) {
+        LX751Succes(fSession.get());
+        if (dialogue == TDialogue::ClockOnConnect)
+            ui->lbSuccesFailure->setText(QStringLiteral("Klok gelijkgezet om ") +
+                                         fClockSent.toString(QStringLiteral("HH:mm")));
+        if (Kind == TDialogueKind::Upload) ShowSendSummary();
+    } else {
+        LX751Failed(fSession.get());
+        if (Outcome.Incomplete)
+            fSendSummary->setText(
+                QStringLiteral("De LX751 bevat nu een onvolledig programma: verzend opnieuw."));
+    }
+    EnableDeviceCommands();
+    // A dimmer that came while a dialogue ran gets its clock now. Started from the event loop,
+    // not from inside the session's own report.
+    if (fSyncWhenIdle && fSession->Connected())
+        QTimer::singleShot(0, this, [this] { Guarded(this, [this] { StartClockSyncOnConnect(); }); });
 }
 
 void TMainForm::LX751Succes(QObject*) {
     ui->shpLX751Indicator->SetBrushColor(kGreen);
-    // The clock set by itself says so, with the time it sent; otherwise the outcome as always.
-    if (fDialogue == TDialogue::ClockOnConnect)
-        ui->lbSuccesFailure->setText(QStringLiteral("Klok gelijkgezet om ") +
-                                     fClockSent.toString(QStringLiteral("HH:mm")));
-    else
-        ui->lbSuccesFailure->setText(QStringLiteral("Gelukt..."));
+    ui->lbSuccesFailure->setText(QStringLiteral("Gelukt..."));
 }
 
 void TMainForm::LX751Failed(QObject*) {
-    fDialogueFailed = true;
     ui->shpLX751Indicator->SetBrushColor(kRed);
     ui->lbSuccesFailure->setText(QStringLiteral("Fout opgetreden !"));
     // Manual mode has ended: the open manual window says so and its sliders stop sending.
@@ -104,7 +172,7 @@ void TMainForm::LX751Progress(QObject*, int32_t Done, int32_t Total) {
 
 void TMainForm::ShowAccessProblem() {
     // A dimmer that is present but cannot be opened raises no event of its own.
-    const std::string problem = LX751Module != nullptr ? LX751Module->AccessProblem() : std::string();
+    const std::string problem = fSession->Module().AccessProblem();
     const QString noAccess = QStringLiteral("LX751: geen toegang");
     if (!problem.empty()) {
         if (ui->lbLX751Connect->text() != noAccess) {
@@ -126,13 +194,13 @@ void TMainForm::actSendProgramExecute() {
     Commit();
     // All ten slots are built before anything goes out: a build error ends the send here, and
     // every slot whose steps do not fit warns once, before the upload starts.
-    const TUploadPlan plan = PrepareUpload(fLightSchemas, StepsBestFit());
+    const TUploadPlan plan = PrepareUpload(fDocument->Schemas(), StepsBestFit());
     for (size_t i = 0; i < plan.TooComplex.size(); ++i)
         LX751Dialogs::Warning(this, QString::fromUtf8(TOOCOMPLEXTEXT));
     fSentCount = plan.SentCount;
     fDeviatingCount = static_cast<int32_t>(plan.Deviating.size());
     StartDialogue(TDialogue::Send);
-    LX751Module->SendAllModes(plan.Modes);
+    fSession->Upload(plan.Modes);
 }
 
 void TMainForm::ShowSendSummary() {
@@ -151,7 +219,6 @@ void TMainForm::ShowSendSummary() {
 
 void TMainForm::StartDialogue(TDialogue Kind) {
     fDialogue = Kind;
-    fDialogueFailed = false;
 }
 
 void TMainForm::actSyncDateTimeExecute() {
@@ -159,7 +226,7 @@ void TMainForm::actSyncDateTimeExecute() {
     ui->lbSuccesFailure->setText(QString());
     fClockSent = fNow();
     StartDialogue(TDialogue::Clock);
-    LX751Module->SyncDateTime(fClockSent);
+    fSession->SyncClock(fClockSent);
 }
 
 void TMainForm::StartClockSyncOnConnect() {
@@ -169,14 +236,14 @@ void TMainForm::StartClockSyncOnConnect() {
     ui->lbSuccesFailure->setText(QString());
     fClockSent = fNow();
     StartDialogue(TDialogue::ClockOnConnect);
-    LX751Module->SyncDateTime(fClockSent);
+    fSession->SyncClock(fClockSent);
 }
 
 void TMainForm::actManualExecute() {
     auto manual = std::make_unique<TManualForm>(this);
     ManualForm = manual.get();
-    manual->SetOnManualChanged([](QObject* s, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5) {
-        if (LX751Module != nullptr) LX751Module->ManualChanged(s, L1, L2, L3, L4, L5);
+    manual->SetOnManualChanged([this](QObject*, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5) {
+        if (fSession) fSession->ManualChanged(L1, L2, L3, L4, L5);
     });
     manual->SetOnSetInterval([this](QObject* s, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5) {
         SetInterval(s, L1, L2, L3, L4, L5);
@@ -193,14 +260,15 @@ void TMainForm::actManualExecute() {
     // Whatever ends the modal run, the window is freed and manual mode is asked to end.
     struct TCleanup {
         std::unique_ptr<TManualForm>& Form;
+        TDimmerSession* Session;
         ~TCleanup() {
             Form.reset();
             ManualForm = nullptr;
-            if (LX751Module != nullptr) LX751Module->ManualStop();
+            if (Session != nullptr) Session->ManualStop();
         }
-    } cleanup{manual};
+    } cleanup{manual, fSession.get()};
     StartDialogue(TDialogue::Manual);
-    LX751Module->ManualStart();
+    fSession->ManualStart();
     manual->exec();
 }
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStatusBar>
 
 #include <exception>
 #include <stdexcept>
@@ -33,6 +34,10 @@ void TMainForm::actFileOpenExecute() {
     if (!name.isEmpty()) actFileOpenAccept(name);
 }
 
+void TMainForm::OpenFileAtStart(const QString& FileName) {
+    Guarded(this, [&] { actFileOpenAccept(FileName); });
+}
+
 void TMainForm::actFileSaveExecute() {
     if (fDocument->FileName().isEmpty())
         actFileSaveAsExecute();
@@ -49,11 +54,17 @@ void TMainForm::actFileSaveAsExecute() {
 void TMainForm::actFileOpenAccept(const QString& FileName) {
     // The document changes nothing on an error, so a bad file leaves program, list and editor as
     // they were; opened, it has the list and the editor show its first schema.
+    TClosedGaps gaps;
     try {
-        fDocument->Open(FileName);
+        gaps = fDocument->Open(FileName);
     } catch (const std::exception& e) {
         Rethrow("Het bestand kan niet worden gelezen:", e);
     }
+    if (gaps.Any())
+        statusBar()->showMessage(QStringLiteral("Lege plaatsen tussen de schema's zijn weggehaald; "
+                                                "de schema's erna zijn opgeschoven"));
+    else
+        statusBar()->clearMessage();
     RememberFile();
 }
 

@@ -4,6 +4,7 @@
 #include "frmLX751Main.h"
 
 #include "DayPlayer.h"
+#include "DimmerSession.h"
 #include "ErrorReport.h"
 #include "dmLX751.h"
 #include "ui_frmLX751Main.h"
@@ -34,23 +35,15 @@ void TMainForm::SetupPlayDay() {
     AddToPopupMenu(TPopupSection::Device, ui->actPlayDay);
 }
 
-void TMainForm::CreateDayPlayer() {
-    fPlayer = new TDayPlayer(*LX751Module, this);
-    connect(fPlayer, &TDayPlayer::PositionChanged, this,
-            [this](double Minute) { ui->tcModeChart->SetPlayCursor(Minute); });
-    connect(fPlayer, &TDayPlayer::Finished, this,
-            [this](bool) { Guarded(this, [this] { DayPlayFinished(); }); });
-}
-
 void TMainForm::PlayDay(int Minutes) {
-    if (fEditedSchema < 0 || fPlayer->Playing()) return;
+    if (fEditedSchema < 0 || fSession->Busy()) return;
     KeepFocusOffDeviceButtons();
     // What the views show: the editor's values as they are, with the best fit when it is chosen.
     const TModeInfo mode = fShown.Mode;
     ShowPlayAction(true);
     StartDialogue(TDialogue::Play);
     try {
-        fPlayer->Play(mode, 0, MINUTESPERDAY - 1, Minutes * 60.0);
+        fSession->Play(mode, 0, MINUTESPERDAY - 1, Minutes * 60.0);
     } catch (...) {
         ShowPlayAction(false);
         throw;
@@ -59,24 +52,11 @@ void TMainForm::PlayDay(int Minutes) {
 
 void TMainForm::actPlayDayExecute() {
     // Without its menu the action is the stop.
-    if (fPlayer->Playing()) fPlayer->Stop();
+    if (fSession->Running() == TDialogueKind::Play) fSession->StopPlay();
 }
 
 void TMainForm::ShowPlayAction(bool Playing) {
     ui->actPlayDay->setMenu(Playing ? nullptr : fPlayMenu);
     ui->actPlayDay->setText(Playing ? kStopPlay : kPlayDay);
     if (!Playing) ui->tcModeChart->SetPlayCursor(-1.0);
-}
-
-void TMainForm::DayPlayFinished() {
-    // The dialogue has ended (the module reported idle just before): the commands come back, and
-    // a clock that waited for the play is set now.
-    ShowPlayAction(false);
-    const bool held = LX751Module != nullptr && LX751Module->Connected();
-    ui->actSendProgram->setEnabled(held);
-    ui->actSyncDateTime->setEnabled(held);
-    ui->actManual->setEnabled(held);
-    ui->actPlayDay->setEnabled(held);
-    if (fSyncWhenIdle && held)
-        QTimer::singleShot(0, this, [this] { Guarded(this, [this] { StartClockSyncOnConnect(); }); });
 }

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QStringList>
 #include <QTableView>
 #include <QTimer>
 
@@ -27,6 +28,56 @@ QString TimeOfDay(int32_t Minute) {
     return QStringLiteral("%1:%2")
         .arg(Minute / 60, 2, 10, QLatin1Char('0'))
         .arg(Minute % 60, 2, 10, QLatin1Char('0'));
+}
+
+// "1 punt", "2 punten".
+QString Points(long Count) {
+    return Count == 1 ? QStringLiteral("1 punt") : QStringLiteral("%1 punten").arg(Count);
+}
+
+// What the notice says when the dimmer would not play the schema as drawn: the cause first (cut
+// off after its 50th step), then how far it plays from the drawing and how much light it gives
+// in the night, as clauses of one sentence about the LX751.
+QString PlayNotice(const TSlotPlay& Play) {
+    if (Play.SentPlaysAsDrawn) return {};
+    const TDeviation& d = Play.SentDeviation;
+    const TDeviation& night = Play.SentNightLight;
+    const long points = std::lround(d.Max);
+    const QString where = QStringLiteral("(tot %1 verschil om %2, lamp %3)")
+                              .arg(Points(points), TimeOfDay(d.Minute))
+                              .arg(d.Lamp + 1);
+    const bool tooComplex = ModeTooComplex(Play.Mode);
+    const QString light = QStringLiteral("tot %1 % om %2, lamp %3")
+                              .arg(std::lround(night.Max))
+                              .arg(TimeOfDay(night.Minute))
+                              .arg(night.Lamp + 1);
+    const bool lightsNight = night.Max > NIGHTLIGHTLIMIT;
+    if (tooComplex) {
+        // The cause first; the details in brackets, short enough for a laptop's width.
+        const TModeStep& last = Play.Mode.Steps[STEPSPERMODE - 1];
+        QStringList details;
+        if (points > 0)
+            details << QStringLiteral("tot %1 verschil om %2, lamp %3")
+                           .arg(Points(points), TimeOfDay(d.Minute))
+                           .arg(d.Lamp + 1);
+        if (lightsNight) details << QStringLiteral("licht in de nacht ") + light;
+        QString text = QStringLiteral("Let op: dit schema is te complex; de LX751 stopt na stap %1 om %2")
+                           .arg(STEPSPERMODE)
+                           .arg(TimeOfDay(last.Hour * 60 + last.Minute));
+        if (!details.isEmpty())
+            text += QStringLiteral(" (") + details.join(QStringLiteral("; ")) + QLatin1Char(')');
+        return text + QLatin1Char('.');
+    }
+    QString text = QStringLiteral("Let op: de LX751 ");
+    if (d.Max > PLAYSASDRAWNLIMIT) {
+        text += QStringLiteral("speelt dit schema anders dan getekend ") + where;
+        if (lightsNight) text += QStringLiteral(" en geeft licht in de nacht (") + light + QLatin1Char(')');
+    } else if (lightsNight) {
+        // Alone it needs to say that the drawing is dark there.
+        text +=
+            QStringLiteral("geeft licht in de nacht, waar dit schema donker is (") + light + QLatin1Char(')');
+    }
+    return text + QLatin1Char('.');
 }
 
 } // namespace
@@ -154,16 +205,7 @@ void TMainForm::ShowPlayState() {
         ui->lbStepBudget->setPalette(budget);
     }
 
-    QString notice;
-    if (!fShown.SentPlaysAsDrawn) {
-        const TDeviation& d = fShown.SentDeviation;
-        notice = QStringLiteral("Let op: de LX751 speelt dit schema anders dan getekend "
-                                "(tot %1 punten verschil om %2, lamp %3).")
-                     .arg(std::lround(d.Max))
-                     .arg(TimeOfDay(d.Minute))
-                     .arg(d.Lamp + 1);
-    }
-    setText(ui->lbPlayNotice, notice);
+    setText(ui->lbPlayNotice, PlayNotice(fShown));
 }
 
 void TMainForm::ScheduleLiveRedraw() {

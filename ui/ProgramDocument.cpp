@@ -18,15 +18,15 @@ bool TProgramDocument::IsModified() const {
     return !fUndoStack->isClean();
 }
 
-void TProgramDocument::Open(const QString& FileName) {
-    // The one way a file comes in. The loader changes nothing on an error. A hand-edited file may
-    // name a slot after a free one: the list needs an unbroken run.
-    LoadLightProgramFile(fSchemas, FileName.toStdString());
-    fSchemas.RepairRun();
+TClosedGaps TProgramDocument::Open(const QString& FileName) {
+    // The one way a file comes in, as lx751ctl's: the loader changes nothing on an error, and gaps
+    // between named slots are closed (the list needs an unbroken run).
+    const TClosedGaps gaps = OpenLightProgramFile(fSchemas, FileName.toStdString());
     // A program just read is the start of its own history.
     fUndoStack->clear();
     SetFileName(FileName);
     emit changed(fSchemas.LightSchema(0)->IsValid() ? 0 : -1);
+    return gaps;
 }
 
 void TProgramDocument::SaveAs(const QString& FileName) {

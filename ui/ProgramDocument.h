@@ -30,7 +30,7 @@ class TProgramDocument : public QObject {
 
     // Replaces the program by the file's. On any error (the model's exception, naming the file and
     // the cause) nothing changes: schemas, file name and history stay as they were.
-    void Open(const QString& FileName);
+    TClosedGaps Open(const QString& FileName);
     // Writes the program to the file, which becomes the open one. On an error the program stays
     // modified and keeps its old name.
     void SaveAs(const QString& FileName);

@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "DayPlayer.h"
 #include "Dialogs.h"
+#include "DimmerSession.h"
 #include "ErrorReport.h"
 #include "HidController.h"
 #include "dmLX751.h"
@@ -29,7 +30,7 @@ TMainForm* MainForm = nullptr;
 
 TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     : QMainWindow(Parent), ui(std::make_unique<Ui::TMainForm>()), fDocument(new TProgramDocument(this)),
-      fLightSchemas(fDocument->Schemas()), fPendingHidCtl(std::move(HidCtl)) {
+      fPendingHidCtl(std::move(HidCtl)) {
     InitLX751Resources();
     ui->setupUi(this);
     setWindowIcon(LX751Icon());
@@ -242,17 +243,7 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
 void TMainForm::FormCreate() {
     // The list and the editor start empty; the schema added below fills and enables them. (Emptying
     // them first would disable the whole editor only to enable it again.)
-    LX751Module = new TLX751Module(std::move(fPendingHidCtl));
-    LX751Module->SetOnLX751Connect([this](QObject* s) { Guarded(this, [&] { LX751Connect(s); }); });
-    LX751Module->SetOnLX751Disconnect([this](QObject* s) { Guarded(this, [&] { LX751Disconnect(s); }); });
-    LX751Module->SetOnLX751Busy([this](QObject* s) { Guarded(this, [&] { LX751Busy(s); }); });
-    LX751Module->SetOnLX751Idle([this](QObject* s) { Guarded(this, [&] { LX751Idle(s); }); });
-    LX751Module->SetOnLX751Succes([this](QObject* s) { Guarded(this, [&] { LX751Succes(s); }); });
-    LX751Module->SetOnLX751Failed([this](QObject* s) { Guarded(this, [&] { LX751Failed(s); }); });
-    LX751Module->SetOnLX751Progress([this](QObject* s, int32_t Done, int32_t Total) {
-        Guarded(this, [&] { LX751Progress(s, Done, Total); });
-    });
-    CreateDayPlayer();
+    CreateSession();
     // The new program's one schema.
     RefreshSchemaListbox(0);
 
@@ -268,11 +259,10 @@ void TMainForm::SetAccessCheckIntervalMs(int Ms) {
 }
 
 void TMainForm::FormDestroy() {
-    // A play still running stops before its module goes.
-    delete fPlayer;
-    fPlayer = nullptr;
-    delete LX751Module;
+    // A play still running stops before its module goes (the session sees to that).
     LX751Module = nullptr;
+    if (fSession) disconnect(fSession.get(), nullptr, this, nullptr);
+    fSession.reset();
 }
 
 bool TMainForm::FormCloseQuery() {

@@ -31,6 +31,9 @@ class QTableView;
 class QTimer;
 class QUndoStack;
 class TDayPlayer;
+class TDimmerSession;
+struct TDialogueOutcome;
+enum class TDialogueKind : uint8_t;
 class THidController;
 class TLightSettingsClass;
 class TManualForm;
@@ -64,6 +67,8 @@ class TMainForm : public QMainWindow {
     void PlaceOnScreen();
     // Moves the window inside its screen's available area, and shrinks it where it cannot fit.
     void FitOnScreen();
+    // Opens a program file as "Bestand openen..." does, its errors shown as usual (lx751 FILE).
+    void OpenFileAtStart(const QString& FileName);
 
     // The popup menu's sections, in menu order. A later entry is one line:
     // AddToPopupMenu(TPopupSection::Options, action).
@@ -108,7 +113,9 @@ class TMainForm : public QMainWindow {
     // The line in the status bar that says what the last send sent.
     QLabel* SendSummary() const { return fSendSummary; }
     // The player behind "Dag afspelen" (tests give it their own clock), and its durations.
-    TDayPlayer& DayPlayer() { return *fPlayer; }
+    TDayPlayer& DayPlayer();
+    // The dimmer session the window drives (tests shorten its claim watch).
+    TDimmerSession& Session() { return *fSession; }
     QMenu* PlayDayMenu() const { return fPlayMenu; }
     // The step table `sgModeTable`, below the chart and hidden until "Tabel verversen". It is made
     // on first use, a view of the shown schema's steps.
@@ -190,6 +197,7 @@ class TMainForm : public QMainWindow {
     void StepsOptionChanged();
 
     // Device side (MainDevice.cpp)
+    void CreateSession();
     void LX751Connect(QObject* Sender);
     void LX751Disconnect(QObject* Sender);
     void LX751Busy(QObject* Sender);
@@ -197,6 +205,10 @@ class TMainForm : public QMainWindow {
     void LX751Succes(QObject* Sender);
     void LX751Failed(QObject* Sender);
     void LX751Progress(QObject* Sender, int32_t Done, int32_t Total);
+    void DialogueFinished(TDialogueKind Kind, const TDialogueOutcome& Outcome);
+    void ShowInUse(bool InUse);
+    // The device commands are free: a dimmer held, no dialogue, no other program on it.
+    void EnableDeviceCommands();
     void actSendProgramExecute();
     void actSyncDateTimeExecute();
     void actManualExecute();
@@ -205,11 +217,9 @@ class TMainForm : public QMainWindow {
     void StartClockSyncOnConnect();
     // "Dag afspelen" (MainPlay.cpp)
     void SetupPlayDay();
-    void CreateDayPlayer();
     void PlayDay(int Minutes);
     void actPlayDayExecute();
     void ShowPlayAction(bool Playing);
-    void DayPlayFinished();
     void ShowSendSummary();
     void ShowAccessProblem();
     // A device command's button gives the focus back to where the user was, unselected.
@@ -221,7 +231,6 @@ class TMainForm : public QMainWindow {
 
     std::unique_ptr<Ui::TMainForm> ui;
     TProgramDocument* fDocument;
-    TLightSchemasClass& fLightSchemas; // the document's, as the device side names them
     int32_t fEditedSchema = -1;
     std::unique_ptr<THidController> fPendingHidCtl;
     TLX751Settings fSettings;
@@ -239,11 +248,10 @@ class TMainForm : public QMainWindow {
     TClock fNow;
     QTimer* fNowTimer = nullptr;
     QLabel* fSendSummary = nullptr;
-    TDayPlayer* fPlayer = nullptr;
+    std::unique_ptr<TDimmerSession> fSession;
     QMenu* fPlayMenu = nullptr;
     // The device dialogue this window started last, until the module reports idle.
     TDialogue fDialogue = TDialogue::None;
-    bool fDialogueFailed = false;
     int32_t fSentCount = 0;      // what the running send sends
     int32_t fDeviatingCount = 0; // of which do not play as drawn
     bool fSyncWhenIdle = false;  // a dimmer came: set its clock once no dialogue runs

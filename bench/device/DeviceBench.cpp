@@ -4,6 +4,7 @@
 // of which waits for each answer exactly as the simulated dimmer does. Wall-clock time: every
 // request crosses to the device's I/O thread and back through the event loop.
 #include "BenchTable.h"
+#include "DimmerSession.h"
 #include "HidIoThread.h"
 #include "SimulatedController.h"
 #include "dmLX751.h"
@@ -95,18 +96,23 @@ double FloorMs(int32_t LatencyMs) {
 }
 
 void Upload(benchmark::State& state, const char* Faults, int32_t FloorLatencyMs = -1) {
-    TLX751Module module(std::make_unique<TSimulatedController>(ParseDimmerFaults(Faults)));
+    // As the front ends upload: through the session, which claims the dimmer for each upload.
+    TDimmerSession session(std::make_unique<TSimulatedController>(ParseDimmerFaults(Faults)));
+    session.SetClaimWatchMs(0);
     // The first discovery arrives through the event loop; give it a moment on a busy machine.
     QElapsedTimer waited;
     waited.start();
-    while (!module.Connected() && waited.elapsed() < 2000)
+    while (!session.Connected() && waited.elapsed() < 2000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (!module.Connected()) state.SkipWithError("simulated dimmer not claimed");
+    if (!session.Connected()) state.SkipWithError("simulated dimmer not claimed");
     const TAllModes modes = TenFullModes();
     bool failed = false;
     QEventLoop loop;
-    module.SetOnLX751Failed([&](QObject*) { failed = true; });
-    module.SetOnLX751Idle([&](QObject*) { loop.quit(); });
+    QObject::connect(&session, &TDimmerSession::dialogueFinished,
+                     [&](TDialogueKind, const TDialogueOutcome& O) {
+                         failed = failed || !O.Ok();
+                         loop.quit();
+                     });
     double floorMs = 0;
     for (auto _ : state) {
         // Taken turn about with the upload, so both see the machine alike.
@@ -115,7 +121,7 @@ void Upload(benchmark::State& state, const char* Faults, int32_t FloorLatencyMs 
             floorMs += FloorMs(FloorLatencyMs);
             state.ResumeTiming();
         }
-        module.SendAllModes(modes);
+        session.Upload(modes);
         loop.exec();
     }
     if (failed) state.SkipWithError("upload failed");

@@ -4,10 +4,12 @@
 #include "BenchTable.h"
 #include "BestFit.h"
 #include "LightSchemas.h"
+#include "Nature.h"
 #include "PlayedProgram.h"
 #include "UploadPlan.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <random>
 #include <vector>
@@ -205,9 +207,51 @@ std::vector<TCandidate> HardestCandidates(size_t count) {
     return out;
 }
 
+// Ten schemas that each follow the sun at a place of their own (no two share a computation), the
+// moon, and an acclimation that is under way all year.
+TLightSchemasClass TenLivingSchemas() {
+    TLightSchemasClass schemas = TenSchemas();
+    for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
+        TNatureSettings n;
+        n.Sun = TSunSetting{(40 + 2 * i) * MicroDegrees + 123456, (i - 5) * MicroDegrees, 30 * i - 120};
+        n.Moon = TMoonSetting{1 + i % LAMPCOUNT, 10 + i};
+        n.Acclimation = TAcclimationSetting{{2026, 1, 1}, 400, 5 * i};
+        schemas.LightSchema(i)->SetNature(n);
+    }
+    return schemas;
+}
+
+void BM_SchemasForDateTen(benchmark::State& state) {
+    const TLightSchemasClass program = TenLivingSchemas();
+    // Every day of 2026 in turn, so no date is easier than the year's average.
+    const int64_t first = DayNumber({2026, 1, 1});
+    int64_t k = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            SchemasForDate(program, DateOfDayNumber(first + k++ % 365)).Facts[0].Sunrise);
+}
+BENCHMARK(BM_SchemasForDateTen)->Repetitions(15)->ReportAggregatesOnly(true);
+
+// What a year ahead costs: every day's ten schemas built into dimmer steps.
+void BM_YearOfDaysBuilt(benchmark::State& state) {
+    const TLightSchemasClass program = TenLivingSchemas();
+    const int64_t first = DayNumber({2026, 1, 1});
+    for (auto _ : state)
+        for (int64_t d = first; d < first + 365; ++d) {
+            TDaySchemas day = SchemasForDate(program, DateOfDayNumber(d));
+            for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
+                day.Schemas.LightSchema(i)->BuildModeInfo();
+                benchmark::DoNotOptimize(day.Schemas.LightSchema(i)->ModeInfo().StepCount);
+            }
+        }
+}
+BENCHMARK(BM_YearOfDaysBuilt)->Repetitions(5)->Iterations(1)->ReportAggregatesOnly(true);
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // Local time as the keepers' computers have it; the figures do not depend on the zone much.
+    ::setenv("TZ", "Europe/Amsterdam", 1);
     benchmark::Initialize(&argc, argv);
     const std::vector<TCandidate> hardest = HardestCandidates(8);
     for (size_t k = 0; k < hardest.size(); ++k)
@@ -255,5 +299,11 @@ int main(int argc, char** argv) {
     }
     PrintRow("BuildBestFitModeInfo, hardest editor schema (" + which + ")", Fixed(fitHardest, 3), "ms", "-",
              "-", "<= 20 ms", fitHardest <= 20.0);
+    const double forDate = reporter.MedianNs("BM_SchemasForDateTen") / 1e6;
+    PrintRow("SchemasForDate, ten slots with sun, moon and acclimation", Fixed(forDate, 3), "ms", "-", "-",
+             "< 1 ms", forDate < 1.0);
+    const double year = reporter.MedianNs("BM_YearOfDaysBuilt") / 1e6;
+    PrintRow("A year of days, ten slots, SchemasForDate + BuildModeInfo", Fixed(year, 1), "ms", "-", "-",
+             "< 200 ms", year < 200.0);
     return 0;
 }

@@ -4,13 +4,16 @@
 #include "Output.h"
 
 #include "LightSchemas.h"
+#include "Nature.h"
 #include "ProgramFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -290,5 +293,158 @@ INSTANTIATE_TEST_SUITE_P(
                                        "--from takes a time of day HH:MM, 00:00..23:59, not '+7:00'"},
                       TPlayArgumentRow{"CsvIsNotPlays", {"--slot", "0", "--csv"}, "unknown option '--csv'"}),
     RowName<TPlayArgumentRow>);
+
+// ---------------------------------------------------------------- calendar and day
+
+struct ProgramText {
+    std::string Text;
+};
+
+ProgramText ReadText(const std::string& path) {
+    TLightSchemasClass schemas;
+    LoadLightProgramFile(schemas, path);
+    return {schemas.ToJSON()};
+}
+
+struct TCalendarRow {
+    std::string Name;
+    std::vector<std::string> Args; // after FILE
+    int Status;
+    std::string Shown; // part of standard output (status 0) or of the message (status 64)
+    friend void PrintTo(const TCalendarRow& row, std::ostream* os) { *os << row.Name; }
+};
+
+class CalendarRows : public ::testing::TestWithParam<TCalendarRow> {};
+
+// A bad argument changes nothing in the file; a good one saves exactly what it printed.
+TEST_P(CalendarRows, PrintSetOrRefuse) {
+    const TCalendarRow& row = GetParam();
+    TLightSchemasClass program = NewProgram();
+    TNatureSettings held;
+    held.Moon = TMoonSetting{2, 30};
+    program.LightSchema(0)->SetNature(held);
+    const TProgramFile file(program);
+    const std::string before = ReadText(file.Path()).Text;
+    std::vector<std::string> args{"calendar", file.Path()};
+    args.insert(args.end(), row.Args.begin(), row.Args.end());
+    TMemorySink out;
+    const TRun run = RunTool(out, args);
+    EXPECT_EQ(run.Status, row.Status) << run.Err;
+    EXPECT_NE((row.Status == 0 ? out.Bytes : run.Err).find(row.Shown), std::string::npos)
+        << out.Bytes << run.Err;
+    if (row.Status != 0) {
+        EXPECT_EQ(ReadText(file.Path()).Text, before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CalendarRows,
+    ::testing::Values(
+        TCalendarRow{"PrintsTheSettings", {}, 0, "Slot 0 \"nieuw\": moon lamp 2 up to 30\n"},
+        TCalendarRow{"SetsAllThree",
+                     {"--slot", "0", "--sun", "52.37,-4.9", "--shift", "-30", "--moon", "5:10", "--acclimate",
+                      "2026-06-01:30:40"},
+                     0,
+                     "Slot 0 \"nieuw\": sun 52.37,-4.9 shift -30 min; moon lamp 5 up to 10; acclimation from "
+                     "2026-06-01, 30 days from 40 %\n"},
+        TCalendarRow{"ClearsOne", {"--slot", "0", "--no-moon"}, 0, "Slot 0 \"nieuw\": no settings\n"},
+        TCalendarRow{
+            "SetsAFreeSlot", {"--slot", "3", "--moon", "1:5"}, 0, "Slot 3 \"\": moon lamp 1 up to 5\n"},
+        TCalendarRow{
+            "LatitudeOutside", {"--slot", "0", "--sun", "90.5,4"}, 64, "latitude must be a number -90..90"},
+        TCalendarRow{"LongitudeOutside", {"--slot", "0", "--sun", "52,-181"}, 64, "-180..180, not '-181'"},
+        TCalendarRow{"SunWithoutLongitude", {"--slot", "0", "--sun", "52"}, 64, "--sun takes LAT,LON"},
+        TCalendarRow{"ShiftWithoutSun", {"--slot", "0", "--shift", "10"}, 64, "--shift goes with --sun"},
+        TCalendarRow{
+            "ShiftBeyondADay", {"--slot", "0", "--sun", "1,1", "--shift", "1440"}, 64, "-1439..1439"},
+        TCalendarRow{
+            "LampSix", {"--slot", "0", "--moon", "6:10"}, 64, "lamp takes a whole number 1..5, not '6'"},
+        TCalendarRow{"MaximumAbove100", {"--slot", "0", "--moon", "1:101"}, 64, "0..100, not '101'"},
+        TCalendarRow{"NoSuchDate",
+                     {"--slot", "0", "--acclimate", "2026-02-30:3:5"},
+                     64,
+                     "YYYY-MM-DD, not '2026-02-30'"},
+        TCalendarRow{"ZeroDays",
+                     {"--slot", "0", "--acclimate", "2026-02-01:0:5"},
+                     64,
+                     "days takes a whole number 1.."},
+        TCalendarRow{
+            "PercentAbove100", {"--slot", "0", "--acclimate", "2026-02-01:3:101"}, 64, "0..100, not '101'"},
+        TCalendarRow{"ChangeWithoutSlot", {"--moon", "1:5"}, 64, "changing settings needs --slot N"},
+        TCalendarRow{"SunAndNoSun", {"--slot", "0", "--sun", "1,1", "--no-sun"}, 64, "exclude each other"},
+        TCalendarRow{"SlotTen", {"--slot", "10", "--no-sun"}, 64, "--slot takes a whole number 0..9"},
+        TCalendarRow{"UnknownOption", {"--tide"}, 64, "unknown option '--tide'"}),
+    RowName<TCalendarRow>);
+
+// Sets TZ for one test and puts the old value back.
+class TZone {
+  public:
+    explicit TZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) fOld = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~TZone() {
+        if (fOld.empty())
+            ::unsetenv("TZ");
+        else
+            ::setenv("TZ", fOld.c_str(), 1);
+        ::tzset();
+    }
+
+  private:
+    std::string fOld;
+};
+
+TEST(DayCommand, PrintsTheDayAndWritesItAsAPlainProgram) {
+    const TZone zone("Europe/Amsterdam");
+    TLightSchemasClass program = NewProgram();
+    TNatureSettings nature;
+    nature.Sun = TSunSetting{52370000, 4900000, 0};
+    nature.Moon = TMoonSetting{5, 10};
+    nature.Acclimation = TAcclimationSetting{{2026, 6, 1}, 40, 50}; // day 20 of 40: 75 %
+    program.LightSchema(0)->SetNature(nature);
+    const TProgramFile file(program);
+    const TDate date{2026, 6, 21};
+    const TSunTimes sun = SunTimes(52.37, 4.9, date);
+    const auto hhmm = [](int32_t minute) {
+        char t[32];
+        std::snprintf(t, sizeof t, "%02d:%02d", minute / 60, minute % 60);
+        return std::string(t);
+    };
+    const std::string hm[2] = {hhmm(sun.Sunrise), hhmm(sun.Sunset)};
+    char moon[32];
+    std::snprintf(moon, sizeof moon, "%.3f", MoonFraction(date));
+    const std::string nightText = hhmm((sun.Sunset + 359) % 1440);
+
+    TMemorySink text;
+    ASSERT_EQ(RunTool(text, {"day", file.Path(), "--date", "2026-06-21"}).Status, 0);
+    EXPECT_EQ(text.Bytes, "Date 2026-06-21\nSlot 0 \"nieuw\": day " + hm[0] + ", evening " + hm[1] +
+                              ", night " + nightText + "; sunrise " + hm[0] + ", sunset " + hm[1] +
+                              "; moon " + moon + "; acclimation 75.0 %\n");
+
+    const std::string out = fs::path(file.Path()).replace_filename("day.lx751").string();
+    TMemorySink csv;
+    ASSERT_EQ(RunTool(csv, {"day", file.Path(), "--date=2026-06-21", "--csv", out}).Status, 0);
+    EXPECT_EQ(csv.Bytes, "slot,name,day,evening,night,sunrise,sunset,sun,moon,acclimation\n0,nieuw," + hm[0] +
+                             "," + hm[1] + "," + nightText + "," + hm[0] + "," + hm[1] + ",normal," + moon +
+                             ",75.0\n");
+    const std::string written = ReadText(out).Text;
+    EXPECT_EQ(written.find("Nature"), std::string::npos) << "the day's program has no settings";
+    EXPECT_EQ(written, SchemasForDate(program, date).Schemas.ToJSON());
+}
+
+TEST(DayCommand, RefusesBadArguments) {
+    const TProgramFile file(NewProgram());
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"day", file.Path(), "--date", "2026-13-01"},
+                                               {"day", file.Path(), "--date"},
+                                               {"day"},
+                                               {"day", file.Path(), "a", "b"},
+                                               {"day", file.Path(), "--slot", "1"}}) {
+        TMemorySink out;
+        EXPECT_EQ(RunTool(out, args).Status, 64) << args.back();
+    }
+}
 
 } // namespace

@@ -79,8 +79,9 @@ hostile "cut off" "$data/truncated.lx751" "truncated.lx751: Invalid JSON"
 hostile "UTF-16" "$data/utf16.lx751" "utf16.lx751: not valid UTF-8"
 
 # Write failures: standard output closed, full or limited, and a save into a place it may not go.
+# A closed standard output is given /dev/null at start (as any closed 0..2), so nothing else lands there.
 "$ctl" pattern "$dir/new.lx751" --slot 0 --csv >&- 2>"$dir/err"
-check "closed stdout" "2 1" "$? $(grep -c 'cannot write to standard output: Bad file descriptor' "$dir/err")"
+check "closed stdout" "0 0" "$? $(wc -c <"$dir/err")"
 "$ctl" pattern "$dir/new.lx751" --slot 0 --csv >/dev/full 2>"$dir/err"
 check "full stdout" "2 1" "$? $(grep -c 'lx751ctl pattern: cannot write to standard output: No space left on device' "$dir/err")"
 (ulimit -f 4 && exec "$ctl" pattern "$dir/new.lx751" --slot 0 >"$dir/limited.txt" 2>"$dir/err")
@@ -108,6 +109,85 @@ check "hostile names exit" 0 "$rc"
 check "hostile names escaped" 'Slot 0 "\x1b]0;owned\x07": 45 steps|Slot 1 "\x1b[2J\x1b[H": 45 steps' \
     "$(echo "$out" | grep '^Slot' | head -2 | tr '\n' '|' | sed 's/|$//')"
 check "no control bytes" 0 "$(cat "$dir/out" "$dir/err" | tr -d '\n' | LC_ALL=C grep -c '[[:cntrl:]]')"
+
+# A gap between named slots (slot 0 "nul<NUL>cut", 1 "first", 2 free, 3 "third") is closed as the
+# window closes it: every command sees slots 0..2, says so on stderr, and refuses a free slot.
+gap="$data/gap-and-nul-name.lx751"
+moved="free slot 2 between named slots removed; slot 3 \"third\" is now slot 2"
+while IFS='|' read -r want what args; do
+    run $args
+    check "gap: $what exit" "$want" "$rc"
+    check "gap: $what says so" 1 "$(echo "$err" | grep -cF "$moved")"
+done <<ROWS
+0|check|check $gap
+0|steps of slot 2|steps $gap --slot 2
+0|pattern of slot 2|pattern $gap --slot 2 --csv
+0|upload|upload $gap --simulate
+2|steps of a free slot|steps $gap --slot 3
+2|pattern of a free slot|pattern $gap --slot 5
+2|play of a free slot|play $gap --slot 3 --simulate
+ROWS
+run check "$gap"
+check "gap: check lists three slots" "0 1 2" "$(echo "$out" | sed -n 's/^Slot \([0-9]\) .*/\1/p' | tr '\n' ' ' | sed 's/ $//')"
+run upload "$gap" --simulate
+check "gap: upload sends three" 1 "$(echo "$out" | grep -c '^uploaded 3 mode(s)')"
+run steps "$gap" --slot 2 --csv
+check "gap: steps of slot 2 are third's" 45 "$(echo "$out" | grep -c '^2,')"
+run steps "$gap" --slot 3
+check "gap: free slot message" 1 "$(echo "$err" | grep -cF "gap-and-nul-name.lx751: slot 3 is free; the program names slots 0..2")"
+
+# A name holding a NUL is printed whole: escaped for the terminal, as its bytes (quoted) in CSV.
+run check "$gap"
+check "NUL name: table" 'Slot 0 "nul\x00cut"' "$(echo "$out" | head -1 | cut -d: -f1)"
+"$ctl" check "$gap" --csv >"$dir/nul.csv" 2>/dev/null
+check "NUL name: CSV" '0,"nul\0cut",45' "$(sed -n 2p "$dir/nul.csv" | od -An -c | tr -d ' \n' | sed 's/,45.*/,45/')"
+check "NUL name: CSV rows" 4 "$(wc -l <"$dir/nul.csv")"
+
+# new: an existing file is kept unless --force; a link is followed (a dangling one gets its target,
+# as a redirect would); descriptors, pipes and devices are written to, never replaced.
+mkdir "$dir/f"
+cd "$dir/f" || exit 1
+echo old >exists.lx751
+run new exists.lx751
+check "new over a file" "2 1 old" "$rc $(echo "$err" | grep -c 'exists.lx751: exists; use --force') $(cat exists.lx751)"
+run new exists.lx751 --force
+check "new --force" "0 $(wc -c <"$dir/new.lx751")" "$rc $(wc -c <exists.lx751)"
+ln -s missing.lx751 dangling.lx751
+ln -s nowhere/x.lx751 into-missing-folder.lx751
+echo old >target.lx751
+ln -s target.lx751 link.lx751
+while IFS='|' read -r name want link target; do
+    run new "$link" --force
+    check "$name: exit" "$want" "$rc"
+    check "$name: link kept" yes "$([ -L "$link" ] && echo yes)"
+    [ -n "$target" ] && check "$name: target written" "" "$(cmp "$dir/new.lx751" "$target" 2>&1)"
+done <<ROWS
+dangling link|0|dangling.lx751|missing.lx751
+link into a missing folder|2|into-missing-folder.lx751|
+link to a file|0|link.lx751|target.lx751
+ROWS
+run new into-missing-folder.lx751
+check "missing folder named" 1 "$(echo "$err" | grep -c 'cannot open its folder nowhere: No such file or directory')"
+echo earlier >log.txt
+"$ctl" new /dev/stdout >>log.txt
+check "new /dev/stdout appended to a log" "0 earlier" "$? $(head -1 log.txt)"
+check "log holds the program after it" "" "$(tail -c +9 log.txt | cmp - "$dir/new.lx751" 2>&1)"
+exec 7>>log.txt
+"$ctl" new /proc/self/fd/7
+check "new /proc/self/fd/7 appended" "0 $((8 + 2 * $(wc -c <"$dir/new.lx751")))" "$? $(wc -c <log.txt)"
+exec 7>&-
+mkfifo fifo
+cat fifo >from-fifo &
+"$ctl" new fifo
+check "new into a FIFO" "0 yes" "$? $([ -p fifo ] && echo yes)"
+wait
+check "FIFO carried the program" "" "$(cmp "$dir/new.lx751" from-fifo 2>&1)"
+cd - >/dev/null || exit 1
+
+# With descriptors 0..2 closed the transcript still gets only reports: the error text goes nowhere.
+"$ctl" upload "$dir/new.lx751" --simulate=refuse@2 --transcript "$dir/t.bin" 0<&- 1>&- 2>&-
+check "closed descriptors: exit, whole reports" "1 0" "$? $(($(stat -c %s "$dir/t.bin") % 65))"
+check "closed descriptors: no text in the transcript" 0 "$(grep -c 'lx751ctl' "$dir/t.bin")"
 
 for args in "steps" "steps a b" "pattern $dir/new.lx751" "steps $dir/new.lx751 --slot 10" "steps $dir/new.lx751 --bogus" "bogus"; do
     run $args

@@ -33,10 +33,19 @@ schema() {
     schema busy 480 50 10 40 42 44 46 48 90 92 94 96 98 1144 20 22 24 26 28 1439 0 0 0 0 0 20
     printf ']}'
 } >"$dir/mixed.lx751"
+# Edges: a slot whose best fit plays two equal largest differences that floating point tells
+# apart, and a too complex one whose cut-off ramp lights the night (dark from 23:00 to 08:00).
+{
+    printf '{"LightSchemas":['
+    schema tie 836 10 5 31 75 51 31 55 59 52 72 86 76 1013 27 48 60 91 19 766 35 37 9 36 5 43
+    printf ','
+    schema nacht 480 50 10 40 42 44 46 48 90 92 94 96 98 1170 60 0 0 100 0 1380 0 0 0 0 0 20
+    printf ']}'
+} >"$dir/edges.lx751"
 
 # Every named slot, with the standard steps and with --fit: check's row, the played levels and the
 # fit's deviation against the recomputation.
-for program in new mixed; do
+for program in new mixed edges; do
     file="$dir/$program.lx751"
     for fit in standard fit; do
         flag=$([ $fit = fit ] && echo --fit)
@@ -83,6 +92,15 @@ check "mixed --fit: best fit named" 'Slot 3 "busy": 50 steps (best fit), deviati
 check "mixed --fit: exit (the peaks)" 3 "$rc"
 run check "$dir/new.lx751"
 check "new: plays as drawn" '0 Slot 0 "nieuw": 45 steps, deviation 1.5 at 18:02 lamp 1: plays as drawn' "$rc $out"
+
+# The first of two equal differences, as fractions; the night light, in the text only.
+run check "$dir/edges.lx751" --csv --fit
+check "edges --fit: first of equal differences" "0,tie,42,0,18.3,12:45,4" "$(echo "$out" | sed -n 2p)"
+run check "$dir/edges.lx751"
+check "edges: night light" 'Slot 1 "nacht": 50 steps, too complex, deviation 91.8 at 23:04 lamp 4, night light 91.8 at 23:04 lamp 4: does not play as drawn' \
+    "$(echo "$out" | sed -n 2p)"
+run check "$dir/edges.lx751" --fit
+check "edges --fit: the fit keeps the night dark" "3 0" "$rc $(echo "$out" | grep -c 'night light')"
 
 # steps --fit: the same layout; a too complex slot gets 3 without --fit and 0 with it.
 run steps "$dir/mixed.lx751" --slot 3 --csv

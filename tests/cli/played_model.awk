@@ -22,17 +22,26 @@ END {
         next_k = k < n ? k + 1 : 1
         stop = k < n ? when[next_k] : when[1] + 1440
         span = stop - when[k]
-        for (t = when[k]; t < stop; t++)
-            for (l = 1; l <= 5; l++)
-                play[t % 1440, l] = level[k, l] + (level[next_k, l] - level[k, l]) * (t - when[k]) / span
+        for (t = when[k]; t < stop; t++) {
+            # Also as a whole number over the span (exact in awk's doubles), so that equal
+            # differences compare equal and the first of them is named.
+            into = t - when[k]
+            den[t % 1440] = span
+            for (l = 1; l <= 5; l++) {
+                play[t % 1440, l] = level[k, l] + (level[next_k, l] - level[k, l]) * into / span
+                num[t % 1440, l] = level[k, l] * (span - into) + level[next_k, l] * into
+            }
+        }
     }
-    max = 0; at = 0; lamp = 1
+    maxNum = 0; maxDen = 1; at = 0; lamp = 1
     for (t = 0; t < 1440; t++)
         for (l = 1; l <= 5; l++) {
-            d = play[t, l] - drawn[t, l]
+            d = n > 0 ? num[t, l] - drawn[t, l] * den[t] : -drawn[t, l]
+            e = n > 0 ? den[t] : 1
             if (d < 0) d = -d
-            if (d > max) { max = d; at = t; lamp = l }
+            if (d * maxDen > maxNum * e) { maxNum = d; maxDen = e; at = t; lamp = l }
         }
+    max = maxNum / maxDen
     complex = (n == 50 && when[n] != 1439) ? 1 : 0
     printf "%d,%d,%.1f,%02d:%02d,%d\n", n, complex, max, int(at / 60), at % 60, lamp
     if (played != "")

@@ -5,6 +5,8 @@ ctl="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
+# The simulated dimmer's claim, of this run only.
+export LX751_SIM_LOCK="$work/sim.lock"
 
 expect() { # expect CODE DESCRIPTION -- COMMAND...
     local want=$1 what=$2
@@ -110,7 +112,7 @@ expect 1 "play: unplugged, message" -- "$ctl" play "$work/prog.lx751" --slot 0 -
 grep -q "the dimmer was disconnected" "$work/err" && grep -q "request 3, manual step (0x16), got no answer within 50 ms" "$work/err" ||
     fail "play unplugged message: $(cat "$work/err")"
 expect 2 "play: free slot, message" -- "$ctl" play "$work/prog.lx751" --slot 1 --simulate
-grep -q "slot 1 is free: there is nothing to play" "$work/err" || fail "free slot message: $(cat "$work/err")"
+grep -q "prog.lx751: slot 1 is free; the program names slot 0 only" "$work/err" || fail "free slot message: $(cat "$work/err")"
 # Without a dimmer (only where none is plugged in, as on the build machines).
 "$ctl" list >/dev/null 2>&1
 if [ $? -eq 4 ]; then
@@ -138,6 +140,76 @@ for signal in INT TERM; do
     [ $((size % 65)) -eq 0 ] || fail "SIG$signal: transcript of $size bytes"
     manual_steps "$work/stop.bin" "$work/slow.played" 0 1439 stopped >/dev/null || fail "SIG$signal: transcript"
 done
+
+# Waits until the transcript FILE holds at least N reports.
+await_reports() {
+    for _ in $(seq 1 400); do
+        [ "$(stat -c %s "$1" 2>/dev/null || echo 0)" -ge $(($2 * 65)) ] && return 0
+        sleep 0.025
+    done
+    return 1
+}
+
+# upload and sync-clock under stop signals: one lets the dialogue finish, then exit 130; a second
+# stops at once and says what the dimmer is left holding. SIGNALS EXPECT-IN-OUT EXPECT-IN-ERR.
+while IFS='|' read -r signals out_text err_text; do
+    rm -f "$work/sig.bin"
+    "$ctl" upload "$work/prog.lx751" --simulate=latency=30 --transcript "$work/sig.bin" >"$work/out" 2>"$work/err" &
+    pid=$!
+    await_reports "$work/sig.bin" 5 || fail "upload $signals: no requests"
+    for s in $signals; do
+        kill -"$s" "$pid"
+        sleep 0.1
+    done
+    wait "$pid"
+    rc=$?
+    [ "$rc" -eq 130 ] || fail "upload $signals: exit $rc, expected 130"
+    # "-": nothing (on stdout), nothing about an incomplete program (on stderr).
+    if [ "$out_text" = - ]; then [ ! -s "$work/out" ]; else grep -q "$out_text" "$work/out"; fi ||
+        fail "upload $signals: output $(cat "$work/out")"
+    if [ "$err_text" = - ]; then ! grep -q incomplete "$work/err"; else grep -q "$err_text" "$work/err"; fi ||
+        fail "upload $signals: message $(cat "$work/err")"
+done <<ROWS
+INT|^uploaded 1 mode(s) in 49 requests$|-
+TERM INT|-|^lx751ctl upload: stopped at request [0-9]* of 49: the dimmer holds an incomplete program; upload again$
+ROWS
+
+# A failed upload says the dimmer's program is now incomplete; a short answer is not a refusal.
+expect 1 "upload, short answer" -- "$ctl" upload "$work/prog.lx751" --simulate=short@3
+grep -q "request 3, mode step (0x13), got an answer cut short" "$work/err" &&
+    grep -q "the dimmer now holds an incomplete program; upload again to repair it" "$work/err" ||
+    fail "short answer message: $(cat "$work/err")"
+
+# play, stopped while the dimmer does not answer: exit 130 long before the 20 s time-out.
+rm -f "$work/sig.bin"
+"$ctl" play "$work/prog.lx751" --slot 0 --simulate=drop@3 --timeout-ms 20000 --transcript "$work/sig.bin" >"$work/out" 2>"$work/err" &
+pid=$!
+await_reports "$work/sig.bin" 3 || fail "play without answer: no requests"
+start=$(date +%s%N)
+kill -INT "$pid"
+wait "$pid"
+rc=$?
+took=$((($(date +%s%N) - start) / 1000000))
+[ "$rc" -eq 130 ] || fail "play without answer: exit $rc, expected 130"
+[ "$took" -lt 5000 ] || fail "play without answer: took $took ms to stop"
+
+# One dimmer, one program: while a play holds the dimmer, another command with --wait 0 is told
+# who holds it (exit 5); with --wait it runs once the play has ended.
+rm -f "$work/hold.bin"
+"$ctl" play "$work/slow.lx751" --slot 0 --minutes 1 --simulate=latency=5 --transcript "$work/hold.bin" >/dev/null 2>&1 &
+holder=$!
+await_reports "$work/hold.bin" 2 || fail "holder: no requests"
+expect 5 "dimmer in use" -- "$ctl" sync-clock --simulate --wait 0
+grep -q "^lx751ctl sync-clock: dimmer in use by PID $holder (lx751ctl)" "$work/err" || fail "in use message: $(cat "$work/err")"
+"$ctl" sync-clock --simulate --wait 30 >"$work/waited" 2>&1 &
+waiter=$!
+sleep 0.3
+kill -0 "$waiter" 2>/dev/null || fail "the waiting command did not wait"
+kill -INT "$holder"
+wait "$holder"
+wait "$waiter"
+rc=$?
+[ "$rc" -eq 0 ] || fail "waited sync-clock: exit $rc: $(cat "$work/waited")"
 
 # upload --fit: the steps sent are those 'steps --fit' prints; without --fit the standard ones.
 for fit in "" --fit; do

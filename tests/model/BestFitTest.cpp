@@ -3,6 +3,7 @@
 #include "BestFit.h"
 #include "Errors.h"
 #include "LightSchemas.h"
+#include "Night.h"
 #include "PlayedProgram.h"
 #include "TestSupport.h"
 
@@ -56,20 +57,34 @@ TExact SetError(const TLightPattern& p, const std::vector<int32_t>& minutes) {
     return max;
 }
 
-// Every step set of the short day: optimal error, then fewest steps, then the one whose steps
-// counting back from the end lie earliest.
-std::vector<int32_t> ExhaustiveFit(const TLightPattern& p, int32_t day, int32_t limit) {
+// The ramps between the chosen minutes play exactly 0 on every lamp in every minute flagged.
+bool KeepsDark(const TLightPattern& p, const std::vector<int32_t>& minutes, const std::vector<char>& night) {
+    for (size_t k = 0; k + 1 < minutes.size(); ++k) {
+        const int32_t i = minutes[k], j = minutes[k + 1];
+        for (int32_t t = i + 1; t < j; ++t)
+            for (size_t n = 0; n < LAMPCOUNT && night[static_cast<size_t>(t)] != 0; ++n)
+                if (Level(p, n, i) * (j - t) + Level(p, n, j) * (t - i) != 0) return false;
+    }
+    return true;
+}
+
+// Every step set of the short day that keeps its nights dark: optimal error, then fewest steps,
+// then the one whose steps counting back from the end lie earliest. Empty if none fits.
+std::vector<int32_t> ExhaustiveFit(const TLightPattern& p, int32_t day, int32_t limit, int32_t nightLength) {
+    const std::vector<char> night = NightMinutes(p, day, nightLength);
     std::optional<TExact> best;
     std::vector<std::vector<int32_t>> optimal;
     std::vector<int32_t> chosen{0};
     std::function<void(int32_t)> extend = [&](int32_t from) {
         chosen.push_back(day - 1);
-        const TExact e = SetError(p, chosen);
-        if (!best || Less(e, *best)) {
-            best = e;
-            optimal.clear();
+        if (KeepsDark(p, chosen, night)) {
+            const TExact e = SetError(p, chosen);
+            if (!best || Less(e, *best)) {
+                best = e;
+                optimal.clear();
+            }
+            if (Same(e, *best)) optimal.push_back(chosen);
         }
-        if (Same(e, *best)) optimal.push_back(chosen);
         chosen.pop_back();
         if (static_cast<int32_t>(chosen.size()) + 1 >= limit) return;
         for (int32_t m = from; m < day - 1; ++m) {
@@ -90,13 +105,24 @@ std::vector<int32_t> ExhaustiveFit(const TLightPattern& p, int32_t day, int32_t 
     return pick;
 }
 
-enum TShape { shRandom, shRamps, shFewLevels, shExtremes };
+enum TShape { shRandom, shRamps, shFewLevels, shExtremes, shNights };
 
 // Levels for the first `day` minutes: anything (every minute a corner), runs of straight ramps
-// and flats (where a step may pay off inside a run), three levels only (many equal errors), or
-// only 0 and 255 (the largest errors, and the level range's ends).
+// and flats (where a step may pay off inside a run), three levels only (many equal errors), only
+// 0 and 255 (the largest errors, and the level range's ends), or dark runs of 1 to 5 minutes
+// between lit ones with some lamps off (nights, and dark gaps too short to be one).
 TLightPattern ShortDay(TShape shape, int32_t day, std::mt19937& rng) {
     TLightPattern p{};
+    if (shape == shNights) {
+        for (int32_t t = 0; t < day;) {
+            const int32_t dark = static_cast<int32_t>(rng() % 6), lit = 1 + static_cast<int32_t>(rng() % 3);
+            t += dark;
+            for (int32_t k = 0; k < lit && t < day; ++k, ++t)
+                for (size_t n = 0; n < LAMPCOUNT; ++n)
+                    p[n][static_cast<size_t>(t)] = rng() % 3 == 0 ? 0 : static_cast<int32_t>(rng() % 256);
+        }
+        return p;
+    }
     for (size_t n = 0; n < LAMPCOUNT; ++n) {
         int32_t level = static_cast<int32_t>(rng() % 256);
         int32_t slope = 0;
@@ -113,6 +139,7 @@ TLightPattern ShortDay(TShape shape, int32_t day, std::mt19937& rng) {
                 level = 50 * static_cast<int32_t>(rng() % 3);
                 break;
             case shExtremes:
+            case shNights:
                 level = rng() % 2 == 0 ? 0 : 255;
                 break;
             }
@@ -127,24 +154,48 @@ struct TShortDayCase {
     TShape Shape;
     int32_t Day;
     int32_t Limit;
+    int32_t NightLength = NIGHTMINUTES; // on these short days: no nights unless a row says so
 };
 
 class BestFitShortDay : public ::testing::TestWithParam<TShortDayCase> {};
 
 TEST_P(BestFitShortDay, MatchesExhaustiveSearch) {
     const auto& c = GetParam();
-    std::mt19937 rng(static_cast<uint32_t>(c.Day * 100 + c.Limit * 10 + c.Shape));
-    for (int run = 0; run < 40; ++run) {
+    std::mt19937 rng(static_cast<uint32_t>(c.Day * 100 + c.Limit * 10 + c.Shape + c.NightLength * 1000));
+    int32_t checked = 0;
+    for (int run = 0; run < 200 && checked < 40; ++run) {
         const TLightPattern p = ShortDay(c.Shape, c.Day, rng);
-        const std::vector<int32_t> expect = ExhaustiveFit(p, c.Day, c.Limit);
-        const std::vector<int32_t> got = BestFitMinutes(p, c.Day, c.Limit);
+        // Nights whose edges alone need more steps than allowed are refused (a whole day never
+        // has that many): such a day is not one to compare.
+        if (c.Shape == shNights && c.Limit < c.Day) {
+            std::vector<int32_t> edges{0, c.Day - 1};
+            for (const TNightStretch& n : NightStretches(p, c.Day, c.NightLength)) {
+                const int32_t end = n.Start + n.Length - 1;
+                if (end >= c.Day) { // across the day's end: from its start to the end, 0 to its end
+                    edges.push_back(n.Start);
+                    edges.push_back(end - c.Day);
+                } else {
+                    edges.push_back(n.Start);
+                    edges.push_back(end);
+                }
+            }
+            std::sort(edges.begin(), edges.end());
+            if (std::unique(edges.begin(), edges.end()) - edges.begin() > c.Limit) {
+                EXPECT_THROW(BestFitMinutes(p, c.Day, c.Limit, c.NightLength), ERangeError);
+                continue;
+            }
+        }
+        ++checked;
+        const std::vector<int32_t> expect = ExhaustiveFit(p, c.Day, c.Limit, c.NightLength);
+        const std::vector<int32_t> got = BestFitMinutes(p, c.Day, c.Limit, c.NightLength);
         ASSERT_EQ(got, expect) << "run " << run;
     }
+    EXPECT_GE(checked, 20);
 }
 
 std::vector<TShortDayCase> ShortDayCases() {
     std::vector<TShortDayCase> cases;
-    const char* const shapes[] = {"Random", "Ramps", "FewLevels", "Extremes"};
+    const char* const shapes[] = {"Random", "Ramps", "FewLevels", "Extremes", "Nights"};
     for (const int32_t day : {8, 11, 14})
         for (const int32_t limit : {2, 3, 4, 5})
             for (const TShape shape : {shRandom, shRamps, shFewLevels, shExtremes})
@@ -154,6 +205,15 @@ std::vector<TShortDayCase> ShortDayCases() {
     // More steps allowed than the day has minutes: only the error and the tie rule decide.
     for (const TShape shape : {shRandom, shRamps, shFewLevels, shExtremes})
         cases.push_back({std::string("Day11AnySteps") + shapes[shape], shape, 11, 1000});
+    // Nights of at least 2 or 3 minutes (an hour on a whole day): played exactly dark, the rest as
+    // close as the steps left allow.
+    for (const int32_t night : {2, 3})
+        for (const int32_t day : {11, 14})
+            for (const int32_t limit : {4, 6, 1000})
+                cases.push_back({"Day" + std::to_string(day) + "Steps" +
+                                     (limit == 1000 ? std::string("Any") : std::to_string(limit)) + "Nights" +
+                                     std::to_string(night),
+                                 shNights, day, limit, night});
     return cases;
 }
 
@@ -349,6 +409,60 @@ TEST(BestFit, EditorSchemasFitNoWorseThanGreedyOrStandardSteps) {
     }
     EXPECT_GT(standardCompared, 40);
 }
+
+struct TNightFamily {
+    const char* Name;
+    std::function<void(TLightSettingsClass&)> Setup;
+};
+
+class BestFitNight : public ::testing::TestWithParam<TNightFamily> {};
+
+// Where the day is hard to fit, a fit that only minds the largest difference ramps into or out of
+// the night (the steps it saves there go to the day); kept dark, it costs the day nothing.
+TEST_P(BestFitNight, StaysDarkAndCostsTheDayNothing) {
+    TLightSettingsClass s;
+    GetParam().Setup(s);
+    s.BuildModeInfo();
+    const TLightPattern& p = s.LightPattern();
+    ASSERT_FALSE(NightStretches(p).empty());
+    const auto modeOf = [&](const std::vector<int32_t>& minutes) {
+        TModeInfo m;
+        for (const int32_t t : minutes) {
+            const auto at = static_cast<size_t>(t);
+            m.Steps[static_cast<size_t>(m.StepCount++)] = {
+                static_cast<uint8_t>(t / 60),   static_cast<uint8_t>(t % 60),
+                static_cast<uint8_t>(p[0][at]), static_cast<uint8_t>(p[1][at]),
+                static_cast<uint8_t>(p[2][at]), static_cast<uint8_t>(p[3][at]),
+                static_cast<uint8_t>(p[4][at]), 0};
+        }
+        return m;
+    };
+    // Without nights (none is a day long) the optimum lights this one.
+    const TModeInfo free = modeOf(BestFitMinutes(p, MINUTESPERDAY, STEPSPERMODE, MINUTESPERDAY + 1));
+    ASSERT_GT(NightLight(p, free).Max, 10.0);
+
+    const TModeInfo fit = BuildBestFitModeInfo(p, "nacht");
+    ExpectWellFormed(fit, p);
+    EXPECT_EQ(NightLight(p, fit).Max, 0.0);
+    EXPECT_DOUBLE_EQ(Deviation(p, fit).Max, Deviation(p, free).Max);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, BestFitNight,
+                         ::testing::Values(TNightFamily{"RhythmWithDarkMorning",
+                                                        [](auto& s) { FiveFivePeakSchema(s); }},
+                                           TNightFamily{"EveningOfTwoLampsThenDarkNight",
+                                                        [](auto& s) {
+                                                            s.SetDayIntervalDuration(5);
+                                                            s.SetDayPeakDuration(5);
+                                                            s.SetEveningStart(HM(19, 30));
+                                                            s.SetEveningL1(60);
+                                                            s.SetEveningL2(0);
+                                                            s.SetEveningL3(0);
+                                                            s.SetEveningL4(100);
+                                                            s.SetEveningL5(0);
+                                                            s.SetNightStart(HM(23, 0));
+                                                        }}),
+                         RowName<TNightFamily>);
 
 TEST(BestFit, FlatDayNeedsOnlyTheTwoEnds) {
     TLightPattern p;

@@ -142,8 +142,12 @@ TEST(LightSchemas, ResetKeepsNameAndModeAndRestoresDefaults) {
 TEST(LightSchemas, RepairRunMovesNamedSchemasToTheFrontInOrder) {
     TLightSchemasClass s = Make({"", "B", "", "D"});
     const TLightSettingsClass* d = s.LightSchema(3);
-    s.RepairRun();
+    const TClosedGaps gaps = s.RepairRun();
     EXPECT_EQ(Names(s), (std::vector<std::string>{"B", "D"}));
+    EXPECT_EQ(gaps.FreeSlots, (std::vector<int32_t>{0, 2}));
+    ASSERT_EQ(gaps.Moves.size(), 2u);
+    EXPECT_EQ(gaps.Moves[1].From, 3);
+    EXPECT_EQ(gaps.Moves[1].To, 1);
     EXPECT_EQ(s.LightSchema(1), d);
 }
 

@@ -136,6 +136,23 @@ INSTANTIATE_TEST_SUITE_P(
             "LargestWinsWhereverItIs", {{5, 0, 11.0}, {1439, 4, 10.25}, {700, 2, 40.0}}, {30.0, 700, 2}}),
     RowName<TDeviationCase>);
 
+// Two equal differences a rounding apart: 98 against the ramp 23 -> 60 at 3 of 9 minutes, and 100
+// against 60 -> 26 at 2 of 3 minutes, both 62 2/3; in floating point the later one comes out
+// larger. Measured from the steps, the first is named.
+TEST(DeviationOfSteps, EqualDifferencesNameTheFirstPlace) {
+    TLightPattern p{};
+    const int32_t morning[13] = {23, 29, 50, 98, 74, 85, 51, 13, 36, 60, 99, 100, 26};
+    for (size_t t = 0; t < MINUTESPERDAY; ++t)
+        p[0][t] = t < 13 ? morning[t] : 26;
+    const TModeInfo m = Mode({Step(0, 0, {23, 0, 0, 0, 0}), Step(0, 9, {60, 0, 0, 0, 0}),
+                              Step(0, 12, {26, 0, 0, 0, 0}), Step(23, 59, {26, 0, 0, 0, 0})});
+    const TDeviation d = Deviation(p, m);
+    EXPECT_DOUBLE_EQ(d.Max, 188.0 / 3);
+    EXPECT_EQ(d.Minute, 3);
+    EXPECT_EQ(d.Lamp, 0);
+    EXPECT_DOUBLE_EQ(Deviation(p, PlayedLevels(m)).Max, d.Max) << "the same largest difference";
+}
+
 // The schemas of the report, through the standard builder.
 struct TSchemaCase {
     const char* Name;

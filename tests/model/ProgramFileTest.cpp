@@ -290,6 +290,24 @@ TEST(LightProgramFixtures, HandEditedFileFillsTheFirstSlotsAndKeepsTheRest) {
     EXPECT_EQ(c.LightSchema(4)->Name(), "E");
 }
 
+// Window and lx751ctl open through this one function, so both see the same slots.
+TEST(LightProgramFixtures, OpeningClosesGapsBetweenNamedSlotsAndSaysWhatMoved) {
+    TLightSchemasClass c;
+    const TClosedGaps gaps = OpenLightProgramFile(c, DataFile("gap-and-nul-name.lx751"));
+    EXPECT_EQ(c.LightSchema(0)->Name(), std::string("nul\0cut", 7)) << "the name is kept whole";
+    EXPECT_EQ(c.LightSchema(1)->Name(), "first");
+    EXPECT_EQ(c.LightSchema(2)->Name(), "third");
+    EXPECT_FALSE(c.LightSchema(3)->IsValid());
+    EXPECT_EQ(gaps.FreeSlots, std::vector<int32_t>{2});
+    ASSERT_EQ(gaps.Moves.size(), 1u);
+    EXPECT_EQ(gaps.Moves[0].From, 3);
+    EXPECT_EQ(gaps.Moves[0].To, 2);
+
+    // An unbroken file moves nothing.
+    TLightSchemasClass d;
+    EXPECT_FALSE(OpenLightProgramFile(d, DataFile("hand-edited.lx751")).Any());
+}
+
 struct TBrokenFileRow {
     std::string Name;
     std::string File;

@@ -52,11 +52,13 @@ TEST_P(AnalyseSlotCase, ChoosesTheStepsAndJudgesBoth) {
 
     EXPECT_EQ(play.TooComplex, c.TooComplex);
     EXPECT_EQ(play.PlaysAsDrawn, c.PlaysAsDrawn);
-    EXPECT_DOUBLE_EQ(play.StandardDeviation.Max, Deviation(p, PlayedLevels(standard)).Max);
+    EXPECT_DOUBLE_EQ(play.StandardDeviation.Max, Deviation(p, standard).Max);
+    EXPECT_DOUBLE_EQ(play.StandardNightLight.Max, NightLight(p, standard).Max);
     EXPECT_EQ(play.FitUsed, c.FitUsed);
-    const TDeviation sent = Deviation(p, PlayedLevels(play.Mode));
+    const TDeviation sent = Deviation(p, play.Mode);
     EXPECT_DOUBLE_EQ(play.SentDeviation.Max, sent.Max);
     EXPECT_EQ(play.SentDeviation.Minute, sent.Minute);
+    EXPECT_DOUBLE_EQ(play.SentNightLight.Max, NightLight(p, play.Mode).Max);
     EXPECT_EQ(play.SentPlaysAsDrawn, PlaysAsDrawn(play.Mode, p));
     if (c.FitUsed) {
         EXPECT_TRUE(SameMode(play.Mode, BuildBestFitModeInfo(p, "slot")));

@@ -23,7 +23,7 @@ check "fields" "lx751 $version $arch optional" \
 
 # Depends comes from the binaries: the libraries they link, each an installable package.
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | sort | tr '\n' ' ')
-for lib in libc6 libhidapi-hidraw0 libqt6charts6 libqt6core6 libqt6widgets6 libstdc++6 libudev1; do
+for lib in libc6 libhidapi-hidraw0 libqt6charts6 libqt6core6 libqt6widgets6 libstdc++6 libudev1 qt6-translations-l10n; do
     check "Depends names $lib" 1 "$(echo " $depends" | grep -c " $lib ")"
 done
 for name in $depends; do
@@ -42,7 +42,8 @@ check "contents" "-rwxr-xr-x ./usr/bin/lx751
 -rw-r--r-- ./usr/share/doc/lx751/copyright
 -rw-r--r-- ./usr/share/icons/hicolor/128x128/apps/lx751.png
 -rw-r--r-- ./usr/share/icons/hicolor/256x256/apps/lx751.png
--rw-r--r-- ./usr/share/icons/hicolor/48x48/apps/lx751.png" \
+-rw-r--r-- ./usr/share/icons/hicolor/48x48/apps/lx751.png
+-rw-r--r-- ./usr/share/mime/packages/lx751.xml" \
     "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $1, $6}' | sort -k2)"
 check "changelog names this version" "lx751 ($version)" "$(dpkg-deb --fsys-tarfile "$deb" |
     tar -xOf - ./usr/share/doc/lx751/changelog.gz | gzip -dc | head -1 | cut -d' ' -f1-2)"
@@ -55,7 +56,11 @@ done
 out=$("$scratch/root/usr/bin/lx751ctl" --help 2>&1)
 check "lx751ctl --help" "0 Usage: lx751ctl COMMAND [ARGS...]" "$? $(echo "$out" | head -1)"
 out=$(QT_QPA_PLATFORM=offscreen "$scratch/root/usr/bin/lx751" --help 2>&1)
-check "lx751 --help" "0 Usage: lx751 [--simulate[=FAULTS]] [Qt options]" "$? $(echo "$out" | head -1)"
+check "lx751 --help" "0 Usage: lx751 [--simulate[=FAULTS]] [Qt options] [FILE]" "$? $(echo "$out" | head -1)"
+out=$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$scratch/root/usr/bin/lx751" --version 2>&1)
+check "lx751 --version without a display" "0 lx751 $version" "$? $out"
+check "desktop entry opens .lx751 files" "Exec=lx751 %f MimeType=application/x-lx751;" \
+    "$(grep -e '^Exec=' -e '^MimeType=' "$scratch/root/usr/share/applications/lx751.desktop" | tr '\n' ' ' | sed 's/ $//')"
 out=$("$scratch/root/usr/bin/lx751ctl" sync-clock --simulate 2>&1)
 check "lx751ctl sync-clock, as the timer runs it" "0 1" "$? $(echo "$out" | grep -c '^clock set to ')"
 

@@ -30,5 +30,12 @@ QT_QPA_PLATFORM= DISPLAY= WAYLAND_DISPLAY= "$probe" --help >"$dir/out" 2>"$dir/e
 check "help exit status" 0 "$?"
 check "help text" 1 "$(grep -c '^Usage: lx751' "$dir/out")"
 
+QT_QPA_PLATFORM= DISPLAY= WAYLAND_DISPLAY= "$probe" --version >"$dir/out" 2>"$dir/err"
+check "version without a display" "0 1" "$? $(grep -c '^lx751 [0-9]*\.[0-9]*\.[0-9]*\.[0-9]*$' "$dir/out")"
+
+# A file named on the command line (as a file manager starts the program) is open at start.
+XDG_CONFIG_HOME="$dir" "$probe" -platform offscreen "$(dirname "$0")/../data/hand-edited.lx751" >"$dir/out" 2>"$dir/err"
+check "file opened at start" "0 title=hand-edited.lx751 — LX751 Lichtprogramma generator" "$? $(grep '^title=' "$dir/out")"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "entry: all checks passed"

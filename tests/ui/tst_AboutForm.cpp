@@ -61,6 +61,7 @@ struct TOptionsCase {
     bool Simulate, Help;
     std::string Faults;
     std::vector<std::string> Ignored;
+    std::string File = {};
 };
 
 class TEntryOptions : public ::testing::TestWithParam<TOptionsCase> {};
@@ -73,6 +74,7 @@ TEST_P(TEntryOptions, OnlyOurOptionsAreReadAndTheRestIgnored) {
     EXPECT_EQ(o.Help, c.Help);
     EXPECT_EQ(o.Faults, c.Faults);
     EXPECT_EQ(o.Ignored, c.Ignored);
+    EXPECT_EQ(o.File, c.File);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,5 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
             "SimulateWithFaults", {"--simulate=refuse@2,latency=5"}, true, false, "refuse@2,latency=5", {}},
         TOptionsCase{"Help", {"--help"}, false, true, "", {}},
         TOptionsCase{"UnknownOptionIgnored", {"--bogus", "--simulate"}, true, false, "", {"--bogus"}},
-        TOptionsCase{"FileNameIgnored", {"file.lx751"}, false, false, "", {"file.lx751"}}),
+        TOptionsCase{"FileNameOpened", {"file.lx751"}, false, false, "", {}, "file.lx751"},
+        TOptionsCase{"SecondFileIgnored", {"a.lx751", "b.lx751"}, false, false, "", {"b.lx751"}, "a.lx751"}),
     [](const ::testing::TestParamInfo<TOptionsCase>& i) { return std::string(i.param.Name); });

@@ -127,6 +127,8 @@ TEST_F(TMainFormTest, ControlsOfLaterFeaturesFitWhenShown) {
     U->btnPlayDay->show();
     U->lbStepBudget->setText(QStringLiteral("50 van 50 stappen"));
     U->lbStepBudget->show();
+    // The longest one-clause notice; one with every clause is longer than a laptop is wide and
+    // elides, with the whole text as its tool tip.
     U->lbPlayNotice->setText(QStringLiteral("Let op: de LX751 speelt dit schema anders dan getekend "
                                             "(tot 100 punten verschil om 23:59, lamp 5)."));
     U->lbPlayNotice->show();

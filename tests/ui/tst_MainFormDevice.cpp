@@ -5,6 +5,8 @@
 #include "BestFit.h"
 #include "DayPlay.h"
 #include "DayPlayer.h"
+#include "DimmerClaim.h"
+#include "DimmerSession.h"
 #include "frmManual.h"
 #include "ui_frmManual.h"
 
@@ -108,19 +110,47 @@ TEST_F(TMainFormDeviceTest, SendUploadsTheNamedSchemasAndReportsSuccess) {
 }
 
 TEST_F(TMainFormDeviceTest, FailuresShowRedAndGiveTheCommandsBack) {
-    for (const char* faults : {"refuse@2", "drop@3", "short@1"}) {
-        SCOPED_TRACE(faults);
+    // Once the clear may have reached the dimmer, its program is incomplete and the window says
+    // so; a refused clear leaves it as it was.
+    const struct {
+        const char* Faults;
+        bool Incomplete;
+    } rows[] = {{"refuse@2", true}, {"drop@3", true}, {"short@1", true}, {"refuse@1", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Faults);
         Form.reset();
-        Create(true, ParseDimmerFaults(faults));
+        Create(true, ParseDimmerFaults(row.Faults));
         LX751Module->SetResponseTimeoutMs(50);
         ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
         U->actSendProgram->trigger();
         ASSERT_TRUE(Outcome("Fout opgetreden !"));
         EXPECT_EQ(U->shpLX751Indicator->BrushColor(), kRed);
         EXPECT_EQ(U->lbLX751Connect->text(), "LX751: Aangesloten");
+        EXPECT_EQ(Form->SendSummary()->text() ==
+                      "De LX751 bevat nu een onvolledig programma: verzend opnieuw.",
+                  row.Incomplete);
         ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
         EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty()); // device failures are no message boxes
     }
+}
+
+// Another program (lx751ctl, the nightly clock job) holding the dimmer keeps the commands off and
+// says so; the window looks again by itself and takes the dimmer back once it is free.
+TEST_F(TMainFormDeviceTest, ADimmerInUseByAnotherProgramWaitsAndComesBack) {
+    Form->Session().SetClaimWatchMs(10);
+    Plug();
+    TDimmerClaim other; // a second open file of the lock: flock tells it from the window's
+    ASSERT_TRUE(other.Take(TSimulatedController::DIMMERPATH));
+    ASSERT_TRUE(
+        WaitFor([&] { return U->lbLX751Connect->text() == "LX751: in gebruik door een ander programma"; }));
+    EXPECT_FALSE(CommandsEnabled());
+    EXPECT_FALSE(U->actPlayDay->isEnabled());
+
+    other.Release();
+    ASSERT_TRUE(WaitFor([&] { return U->lbLX751Connect->text() == "LX751: Aangesloten"; }));
+    EXPECT_TRUE(CommandsEnabled());
+    U->actSyncDateTime->trigger();
+    EXPECT_TRUE(Outcome("Gelukt..."));
 }
 
 TEST_F(TMainFormDeviceTest, RemovalDuringAnUploadLeavesTheCommandsOff) {

@@ -12,6 +12,8 @@
 #include <QUndoStack>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -150,7 +152,8 @@ TEST_F(TPlayedTest, BestFitStepsReplaceOnlyTheStepsThatDoNotPlayAsDrawn) {
     const TModeInfo fit = BuildBestFitModeInfo(Current().LightPattern(), Current().Name());
     EXPECT_EQ(TableSteps(), Steps(fit));
     EXPECT_EQ(U->lbStepBudget->text(), QStringLiteral("%1 van 50 stappen").arg(fit.StepCount));
-    const TDeviation d = Deviation(Current().LightPattern(), PlayedLevels(fit));
+    const TDeviation d = Deviation(Current().LightPattern(), fit);
+    ASSERT_GT(d.Max, 1.5) << "more than one point";
     EXPECT_EQ(U->lbPlayNotice->text(),
               QStringLiteral("Let op: de LX751 speelt dit schema anders dan getekend (tot "
                              "%1 punten verschil om %2, lamp %3).")
@@ -185,6 +188,45 @@ TEST_F(TPlayedTest, TheBudgetTurnsRedWhenTheStepsDoNotFit) {
     EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
     EXPECT_FALSE(BudgetRed());
 }
+
+// The notice names the cause first: a schema cut off after its 50th step says so before how far
+// it plays from the drawing, and light in a dark night is named too.
+struct TNoticeCase {
+    const char* Name;
+    std::function<void(Ui::TMainForm*)> Enter;
+    const char* Notice;
+};
+
+class TNoticeTest : public TPlayedTest, public ::testing::WithParamInterface<TNoticeCase> {};
+
+TEST_P(TNoticeTest, SaysWhyAndHowFar) {
+    GetParam().Enter(U);
+    U->actShowProgram->trigger();
+    LX751Dialogs::TakeMessages();
+    EXPECT_EQ(U->lbPlayNotice->text(), QString::fromUtf8(GetParam().Notice));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notices, TNoticeTest,
+    ::testing::Values(
+        TNoticeCase{
+            "TooComplexNamesItsLastStepAndOnePoint",
+            [](Ui::TMainForm* U) { U->teStartEvening->setTime(QTime(19, 4)); },
+            "Let op: dit schema is te complex; de LX751 stopt na stap 50 om 23:58 (tot 1 punt verschil "
+            "om 08:01, lamp 1)."},
+        TNoticeCase{"TooComplexLightsTheNight",
+                    [](Ui::TMainForm* U) {
+                        U->teStartEvening->setTime(QTime(19, 30));
+                        U->teStartNight->setTime(QTime(23, 0));
+                        const std::array<QSpinBox*, 5> e{U->nbEveningL1, U->nbEveningL2, U->nbEveningL3,
+                                                         U->nbeveningL4, U->nbEveningL5};
+                        const int evening[] = {60, 0, 0, 100, 0};
+                        for (size_t n = 0; n < 5; ++n)
+                            e[n]->setValue(evening[n]);
+                    },
+                    "Let op: dit schema is te complex; de LX751 stopt na stap 50 om 22:59 (tot 92 punten "
+                    "verschil om 23:04, lamp 4; licht in de nacht tot 92 % om 23:04, lamp 4)."}),
+    [](const ::testing::TestParamInfo<TNoticeCase>& Row) { return std::string(Row.param.Name); });
 
 class TLiveTest : public TPlayedTest {
   protected:

@@ -1,0 +1,347 @@
+// The calendar settings in the light program file. The member sits after "LightSchemas" and holds
+// no member of that name, so a reader that only knows the schemas passes over it.
+#include "Errors.h"
+#include "JsonText.h"
+
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace LightProgramText {
+
+namespace {
+
+// A number's text in micro-degrees: cut after the sixth decimal (Whole), and whether any non-zero
+// digit was cut (Rest) and the cut rounds away from zero (Up).
+struct TMicro {
+    int64_t Whole = 0;
+    bool Rest = false;
+    bool Up = false;
+    bool Negative = false;
+};
+
+// Exact, from the digits; nothing when it is far too large to be a place.
+std::optional<TMicro> ParseMicroDegrees(std::string_view s) {
+    size_t k = 0;
+    const bool negative = k < s.size() && s[k] == '-';
+    if (negative) ++k;
+    std::string digits;
+    int64_t scale = 6; // power of ten the digits are multiplied by
+    bool point = false;
+    for (; k < s.size() && s[k] != 'e' && s[k] != 'E'; ++k) {
+        if (s[k] == '.') {
+            point = true;
+        } else if (s[k] >= '0' && s[k] <= '9') {
+            if (!(digits.empty() && s[k] == '0')) digits += s[k];
+            if (point) --scale;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (k < s.size()) { // exponent
+        ++k;
+        const bool minus = k < s.size() && s[k] == '-';
+        if (k < s.size() && (s[k] == '-' || s[k] == '+')) ++k;
+        int64_t exponent = 0;
+        for (; k < s.size(); ++k) {
+            if (s[k] < '0' || s[k] > '9') return std::nullopt;
+            exponent = std::min<int64_t>(exponent * 10 + (s[k] - '0'), 100000);
+        }
+        scale += minus ? -exponent : exponent;
+    }
+    TMicro micro;
+    micro.Negative = negative;
+    if (digits.empty()) return micro;
+    const int64_t length = static_cast<int64_t>(digits.size());
+    if (length + scale > 15) return std::nullopt;
+    const int64_t whole = length + std::min<int64_t>(scale, 0); // digits before the cut
+    for (int64_t d = 0; d < whole; ++d)
+        micro.Whole = micro.Whole * 10 + (digits[static_cast<size_t>(d)] - '0');
+    for (int64_t z = 0; z < scale; ++z)
+        micro.Whole *= 10;
+    for (int64_t d = std::max<int64_t>(whole, 0); d < length && !micro.Rest; ++d)
+        micro.Rest = digits[static_cast<size_t>(d)] != '0';
+    micro.Up = whole < length && (whole < 0 ? false : digits[static_cast<size_t>(whole)] >= '5');
+    return micro;
+}
+
+std::string ValueText(const TToken& t) {
+    switch (t.Kind) {
+    case TTokenKind::Integer:
+        return t.UnsignedHuge ? t.Text : std::to_string(t.Integer);
+    case TTokenKind::Float:
+    case TTokenKind::Boolean:
+        return t.Text.substr(0, 40);
+    case TTokenKind::String: {
+        std::string text = "\"";
+        text.append(t.Text, 0, 40);
+        if (t.Text.size() > 40) text += "...";
+        text += '"';
+        return text;
+    }
+    case TTokenKind::Null:
+        return "null";
+    case TTokenKind::ObjectStart:
+        return "an object";
+    case TTokenKind::ArrayStart:
+        return "an array";
+    default:
+        return "no value";
+    }
+}
+
+// Walks the captured tokens of "Nature" with the member path of each value at hand.
+class TNatureReader {
+  public:
+    TNatureReader(const std::vector<TToken>& tokens, std::string_view text) : fTokens(tokens), fText(text) {}
+
+    TSlotNature Read() {
+        TSlotNature nature;
+        std::array<bool, SCHEMACOUNT> seen{};
+        Object(NatureKey, [&](const std::string& key, const std::string& path) {
+            int32_t slot = -1;
+            if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') slot = key[0] - '0';
+            if (slot < 0) Fail(fTokens[fAt - 1], path + " is not a slot: a slot index 0..9 is expected");
+            if (seen[static_cast<size_t>(slot)]) Fail(fTokens[fAt - 1], path + " appears twice");
+            seen[static_cast<size_t>(slot)] = true;
+            nature[static_cast<size_t>(slot)] = Slot(path);
+        });
+        return nature;
+    }
+
+  private:
+    const TToken& Next() {
+        // The captured value is complete, so its tokens never run out inside it.
+        return fTokens[fAt++];
+    }
+
+    [[noreturn]] void Fail(const TToken& t, const std::string& what) const {
+        throw EJSONError("Invalid value at " + Place(fText, t.Offset) + ": " + what);
+    }
+
+    // An object at `path`; `member` reads each member's value (the key's token just taken).
+    template <typename F> void Object(const std::string& path, F&& member) {
+        const TToken& start = Next();
+        if (start.Kind != TTokenKind::ObjectStart)
+            Fail(start, path + " must be an object, not " + ValueText(start));
+        std::vector<std::string> keys;
+        for (;;) {
+            const TToken& t = Next();
+            if (t.Kind == TTokenKind::ObjectEnd) return;
+            for (const auto& k : keys)
+                if (k == t.Text) Fail(t, path + "." + t.Text + " appears twice");
+            keys.push_back(t.Text);
+            member(t.Text, path + "." + t.Text);
+        }
+    }
+
+    TNatureSettings Slot(const std::string& path) {
+        TNatureSettings s;
+        Object(path, [&](const std::string& key, const std::string& member) {
+            if (key == "Sun")
+                s.Sun = Sun(member);
+            else if (key == "Moon")
+                s.Moon = Moon(member);
+            else if (key == "Acclimation")
+                s.Acclimation = Acclimation(member);
+            else
+                Fail(fTokens[fAt - 1], member + " is not a setting: Sun, Moon or Acclimation is expected");
+        });
+        return s;
+    }
+
+    // Reads the members of a setting: each known key once, every one required unless optional.
+    struct TField {
+        const char* Key;
+        bool Optional;
+        std::function<void(const TToken&, const std::string&)> Read;
+    };
+    void Fields(const std::string& path, std::initializer_list<TField> fields) {
+        std::vector<bool> found(fields.size(), false);
+        const TToken* start = &fTokens[fAt];
+        Object(path, [&](const std::string& key, const std::string& member) {
+            size_t f = 0;
+            for (const auto& field : fields) {
+                if (key == field.Key) break;
+                ++f;
+            }
+            if (f == fields.size()) {
+                std::string expected;
+                for (const auto& field : fields)
+                    expected += (expected.empty() ? "" : ", ") + std::string(field.Key);
+                Fail(fTokens[fAt - 1], member + " is unknown: expected " + expected);
+            }
+            found[f] = true;
+            const TToken& value = Next();
+            // Each reader refuses an object or an array, so the value is this one token.
+            fields.begin()[f].Read(value, member);
+        });
+        size_t f = 0;
+        for (const auto& field : fields) {
+            if (!found[f] && !field.Optional) Fail(*start, path + "." + field.Key + " is missing");
+            ++f;
+        }
+    }
+
+    int32_t Integer(const TToken& t, const std::string& path, int64_t low, int64_t high) {
+        if (t.Kind != TTokenKind::Integer) Fail(t, path + " must be an integer, not " + ValueText(t));
+        if (t.UnsignedHuge || t.Integer < low || t.Integer > high)
+            Fail(t, path + " is " + ValueText(t) +
+                        (high == std::numeric_limits<int32_t>::max()
+                             ? ", below " + std::to_string(low)
+                             : ", outside " + std::to_string(low) + ".." + std::to_string(high)));
+        return static_cast<int32_t>(t.Integer);
+    }
+
+    int32_t Degrees(const TToken& t, const std::string& path, int32_t limit) {
+        if (t.Kind != TTokenKind::Integer && t.Kind != TTokenKind::Float)
+            Fail(t, path + " must be a number of degrees, not " + ValueText(t));
+        const auto micro = ParseDegrees(t.Kind == TTokenKind::Integer ? ValueText(t) : t.Text, limit);
+        if (!micro)
+            Fail(t, path + " is " + ValueText(t) + ", outside " + std::to_string(-limit) + ".." +
+                        std::to_string(limit));
+        return *micro;
+    }
+
+    TSunSetting Sun(const std::string& path) {
+        TSunSetting sun;
+        Fields(path, {{"Latitude", false,
+                       [&](const TToken& t, const std::string& p) { sun.Latitude = Degrees(t, p, 90); }},
+                      {"Longitude", false,
+                       [&](const TToken& t, const std::string& p) { sun.Longitude = Degrees(t, p, 180); }},
+                      {"Shift", true, [&](const TToken& t, const std::string& p) {
+                           sun.Shift = Integer(t, p, -(MINUTESPERDAY - 1), MINUTESPERDAY - 1);
+                       }}});
+        return sun;
+    }
+
+    TMoonSetting Moon(const std::string& path) {
+        TMoonSetting moon;
+        Fields(path, {{"Lamp", false,
+                       [&](const TToken& t, const std::string& p) { moon.Lamp = Integer(t, p, 1, 5); }},
+                      {"Maximum", false, [&](const TToken& t, const std::string& p) {
+                           moon.Maximum = Integer(t, p, 0, 100);
+                       }}});
+        return moon;
+    }
+
+    TAcclimationSetting Acclimation(const std::string& path) {
+        TAcclimationSetting a;
+        Fields(path, {{"Start", false,
+                       [&](const TToken& t, const std::string& p) {
+                           const auto date = t.Kind == TTokenKind::String ? ParseDate(t.Text) : std::nullopt;
+                           if (!date) Fail(t, p + " is " + ValueText(t) + ", not a date YYYY-MM-DD");
+                           a.Start = *date;
+                       }},
+                      {"Days", false,
+                       [&](const TToken& t, const std::string& p) {
+                           a.Days = Integer(t, p, 1, std::numeric_limits<int32_t>::max());
+                       }},
+                      {"Percent", false,
+                       [&](const TToken& t, const std::string& p) { a.Percent = Integer(t, p, 0, 100); }}});
+        return a;
+    }
+
+    const std::vector<TToken>& fTokens;
+    std::string_view fText;
+    size_t fAt = 0;
+};
+
+} // namespace
+
+} // namespace LightProgramText
+
+std::string DegreesText(int32_t micro) {
+    const int64_t magnitude = micro < 0 ? -static_cast<int64_t>(micro) : micro;
+    std::string text;
+    if (micro < 0) text += '-';
+    text += std::to_string(magnitude / MicroDegrees);
+    std::string fraction = std::to_string(magnitude % MicroDegrees + MicroDegrees).substr(1);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    if (!fraction.empty()) text += "." + fraction;
+    return text;
+}
+
+std::optional<int32_t> ParseDegrees(std::string_view text, int32_t limit) {
+    // The JSON number form only: digits, one point with digits after it, an exponent.
+    size_t k = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    const size_t first = k;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9')
+        ++k;
+    if (k == first) return std::nullopt;
+    if (k < text.size() && text[k] == '.') {
+        const size_t point = ++k;
+        while (k < text.size() && text[k] >= '0' && text[k] <= '9')
+            ++k;
+        if (k == point) return std::nullopt;
+    }
+    if (k < text.size() && (text[k] == 'e' || text[k] == 'E')) {
+        ++k;
+        if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+        const size_t digits = k;
+        while (k < text.size() && text[k] >= '0' && text[k] <= '9')
+            ++k;
+        if (k == digits) return std::nullopt;
+    }
+    if (k != text.size()) return std::nullopt;
+    const auto micro = LightProgramText::ParseMicroDegrees(text);
+    // Outside is outside by any amount: 90.0000001 is refused though it rounds to 90.
+    const int64_t bound = static_cast<int64_t>(limit) * MicroDegrees;
+    if (!micro || micro->Whole > bound || (micro->Whole == bound && micro->Rest)) return std::nullopt;
+    const int64_t rounded = micro->Whole + (micro->Up ? 1 : 0);
+    return static_cast<int32_t>(micro->Negative ? -rounded : rounded);
+}
+
+namespace LightProgramText {
+
+void WriteNature(TJsonWriter& w, const TSlotNature& nature) {
+    bool any = false;
+    for (const auto& n : nature)
+        any = any || !n.Empty();
+    if (!any) return;
+    w.Key(NatureKey);
+    w.Open('{');
+    for (size_t slot = 0; slot < nature.size(); ++slot) {
+        const TNatureSettings& n = nature[slot];
+        if (n.Empty()) continue;
+        w.Key(std::to_string(slot));
+        w.Open('{');
+        if (n.Sun) {
+            w.Key("Sun");
+            w.Open('{');
+            w.MemberText("Latitude", ::DegreesText(n.Sun->Latitude));
+            w.MemberText("Longitude", ::DegreesText(n.Sun->Longitude));
+            w.Member("Shift", n.Sun->Shift);
+            w.Close('}');
+        }
+        if (n.Moon) {
+            w.Key("Moon");
+            w.Open('{');
+            w.Member("Lamp", n.Moon->Lamp);
+            w.Member("Maximum", n.Moon->Maximum);
+            w.Close('}');
+        }
+        if (n.Acclimation) {
+            w.Key("Acclimation");
+            w.Open('{');
+            w.Member("Start", std::string_view(DateText(n.Acclimation->Start)));
+            w.Member("Days", n.Acclimation->Days);
+            w.Member("Percent", n.Acclimation->Percent);
+            w.Close('}');
+        }
+        w.Close('}');
+    }
+    w.Close('}');
+}
+
+TSlotNature ReadNature(const std::vector<TToken>& tokens, std::string_view text) {
+    return TNatureReader(tokens, text).Read();
+}
+
+} // namespace LightProgramText
