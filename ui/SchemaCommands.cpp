@@ -3,9 +3,12 @@
 #include "ProgramDocument.h"
 
 #include <cstddef>
+#include <tuple>
 #include <utility>
 
 TSchemaState TSchemaState::Capture(const TLightSchemasClass& Schemas, int32_t Edited) {
+    // A slot holds every parameter of the table, so a new row is captured too.
+    static_assert(std::tuple_size_v<decltype(TSlot::Values)> == SCHEMAFIELDCOUNT);
     TSchemaState s;
     s.Edited = Edited;
     for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
