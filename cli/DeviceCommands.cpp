@@ -28,6 +28,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -504,6 +505,23 @@ const std::vector<TCliCommand>& DeviceCommands() {
         {"sync-clock", "set the dimmer's clock to now (or --at a given time)", RunSyncClock},
         {"manual", "drive the five lamps at fixed levels for a while", RunManual},
         {"play", "play a slot's day on the dimmer in a few minutes", RunPlay},
+        {"nightly", "set the clock and send the program FILE as it plays today", RunNightly},
     };
     return commands;
+}
+
+TDeviceOptions ParseDeviceOptions(const std::vector<std::string>& Args, std::vector<std::string>& Positional,
+                                  bool& Help) {
+    TDeviceArgs parsed = ParseDeviceArgs(Args, {});
+    Positional = std::move(parsed.Positional);
+    Help = parsed.Help;
+    return parsed.Options;
+}
+
+std::string DeviceOptionsHelp() {
+    return std::string(CommonOptionsHelp) + "\n" + ExitHelp;
+}
+
+std::optional<QDateTime> ParseAtTime(const std::string& Text) {
+    return ParseClockTime(Text);
 }

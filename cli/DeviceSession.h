@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 // The options every device command takes.
 struct TDeviceOptions {
@@ -66,3 +68,12 @@ class TDeviceSession {
     std::FILE* fTranscript = nullptr;
     std::string fTranscriptError; // why the transcript stopped; empty while it is complete
 };
+
+// For device commands kept in files of their own (defined with the others in DeviceCommands.cpp):
+// the options above parsed out of Args (--help sets Help, what is no option goes to Positional,
+// an unknown option is a usage error), their help text with the exit statuses, and --at's local
+// time "YYYY-MM-DDTHH:MM:SS" (nothing when it is not one).
+TDeviceOptions ParseDeviceOptions(const std::vector<std::string>& Args, std::vector<std::string>& Positional,
+                                  bool& Help);
+std::string DeviceOptionsHelp();
+std::optional<QDateTime> ParseAtTime(const std::string& Text);

@@ -208,12 +208,13 @@ QString TMainForm::NightlyProgramPath() {
 void TMainForm::actNatureExecute() {
     if (fEditedSchema < 0) return;
     Commit();
-    TNatureDialog dialog(fLightSchemas.LightSchema(fEditedSchema)->Nature(), fNow().date(), this);
-    dialog.setWindowTitle(QStringLiteral("Natuur: %1")
-                              .arg(QString::fromStdString(fLightSchemas.LightSchema(fEditedSchema)->Name())));
+    TNatureDialog dialog(fDocument->Schemas().LightSchema(fEditedSchema)->Nature(), fNow().date(), this);
+    dialog.setWindowTitle(
+        QStringLiteral("Natuur: %1")
+            .arg(QString::fromStdString(fDocument->Schemas().LightSchema(fEditedSchema)->Name())));
     if (dialog.exec() != QDialog::Accepted) return;
     const TSchemaState before = State();
-    fLightSchemas.LightSchema(fEditedSchema)->SetNature(dialog.Settings());
+    fDocument->Schemas().LightSchema(fEditedSchema)->SetNature(dialog.Settings());
     Record(before, QStringLiteral("Natuur"));
     RefreshSchemaListbox(fEditedSchema);
     UpdateUndoActions();
@@ -231,7 +232,7 @@ TLightSettingsClass& TMainForm::ShownSchema(int32_t Schema, TLightSettingsClass&
     }
     // The whole program goes in, the version to show in its slot: the day of one slot depends
     // only on its own settings, but SchemasForDate is the one place that knows the rules.
-    TLightSchemasClass program = fLightSchemas;
+    TLightSchemasClass program = fDocument->Schemas();
     *program.LightSchema(Schema) = Version;
     TDaySchemas day = SchemasForDate(program, ToDate(fNature->Day->date()));
     fNature->Shown = *day.Schemas.LightSchema(Schema);
@@ -244,11 +245,11 @@ TLightSchemasClass& TMainForm::ProgramToSend(TLightSchemasClass& Scratch) {
     fNature->SentDay = QDate();
     bool living = false;
     for (int32_t i = 0; i < SCHEMACOUNT; ++i)
-        living = living || !fLightSchemas.LightSchema(i)->Nature().Empty();
-    if (!living) return fLightSchemas;
+        living = living || !fDocument->Schemas().LightSchema(i)->Nature().Empty();
+    if (!living) return fDocument->Schemas();
     // The dimmer plays one program every day: today's.
     fNature->SentDay = fNow().date();
-    Scratch = SchemasForDate(fLightSchemas, ToDate(fNature->SentDay)).Schemas;
+    Scratch = SchemasForDate(fDocument->Schemas(), ToDate(fNature->SentDay)).Schemas;
     return Scratch;
 }
 
@@ -259,11 +260,11 @@ QDate TMainForm::SentDay() const {
 void TMainForm::MarkNatureSchemas() {
     bool any = false;
     for (int32_t i = 0; i < SCHEMACOUNT; ++i)
-        any = any || !fLightSchemas.LightSchema(i)->Nature().Empty();
+        any = any || !fDocument->Schemas().LightSchema(i)->Nature().Empty();
     static const QIcon sun = SunIcon();
     static const QIcon blank = BlankIcon();
     for (int row = 0; row < ui->lbSchemas->count(); ++row) {
-        const TNatureSettings& n = fLightSchemas.LightSchema(row)->Nature();
+        const TNatureSettings& n = fDocument->Schemas().LightSchema(row)->Nature();
         QListWidgetItem* item = ui->lbSchemas->item(row);
         // Every row gets an icon once one has it, so the names stay in line.
         item->setIcon(any ? (n.Empty() ? blank : sun) : QIcon());
@@ -308,7 +309,7 @@ void TMainForm::SaveNightlyCopy() {
     const QString path = NightlyProgramPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     try {
-        SaveLightProgramFile(fLightSchemas, path.toStdString());
+        SaveLightProgramFile(fDocument->Schemas(), path.toStdString());
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("Het programma voor elke nacht kan niet worden opgeslagen:\n") +
                                  e.what());

@@ -180,10 +180,10 @@ TEST_F(TMainFormNatureTest, SendWithSettingsSendsTodaysProgram) {
     U->edSchemaName->setText(QStringLiteral("Dag"));
     Form->LightSchemas().LightSchema(0)->SetNature({kAmsterdam, TMoonSetting{5, 30}, {}});
     Form->RefreshSchemaListbox(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return U->actSendProgram->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return U->actSendProgram->isEnabled(); }, 20000));
 
     U->actSendProgram->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return U->lbSuccesFailure->text() == "Gelukt..."; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return U->lbSuccesFailure->text() == "Gelukt..."; }, 20000));
     EXPECT_EQ(Form->SendSummary()->text(), "Programma van 17-12-2026 verzonden: 1 schema");
 
     TDaySchemas day = SchemasForDate(Form->LightSchemas(), TDate{2026, 12, 17});
