@@ -30,7 +30,7 @@ struct TOptionRow {
     const char* Help;     // lines after the first are indented under it
 };
 
-constexpr const char* DeviceCommandNames = "list upload sync-clock manual play";
+constexpr const char* DeviceCommandNames = "list upload sync-clock manual play nightly";
 
 // In the order --help shows them.
 const TOptionRow OptionRows[] = {
@@ -40,11 +40,13 @@ const TOptionRow OptionRows[] = {
     {"--slot", "N", TValue::Required, "calendar", "the slot (0..9) to show or change"},
     {"--csv", nullptr, TValue::None, "steps pattern check day", "print comma-separated values"},
     {"--played", nullptr, TValue::None, "pattern", "print what the dimmer plays from the steps"},
-    {"--fit", nullptr, TValue::None, "steps pattern check upload play",
+    {"--fit", nullptr, TValue::None, "steps pattern check upload play nightly",
      "the best-fit steps for a slot whose standard steps do not play as drawn"},
     {"--date", "YYYY-MM-DD", TValue::Required, "steps pattern check upload play",
      "the date the calendar settings are applied for (default: today)"},
     {"--date", "YYYY-MM-DD", TValue::Required, "day", "the date (default: today)"},
+    {"--date", "YYYY-MM-DD", TValue::Required, "nightly",
+     "the day whose program is sent (default: the date of --at, else today)"},
     {"--sun", "LAT,LON", TValue::Required, "calendar",
      "the day follows the sun at that place (degrees, north and east positive):\n"
      "day start := sunrise + shift, evening start := sunset + shift, the night\n"
@@ -60,7 +62,8 @@ const TOptionRow OptionRows[] = {
     {"--no-moon", nullptr, TValue::None, "calendar", "remove the moon setting"},
     {"--no-acclimate", nullptr, TValue::None, "calendar", "remove the acclimation setting"},
     {"--all", nullptr, TValue::None, "list", "list every HID device"},
-    {"--at", "YYYY-MM-DDTHH:MM:SS", TValue::Required, "sync-clock", "the local time to set (default: now)"},
+    {"--at", "YYYY-MM-DDTHH:MM:SS", TValue::Required, "sync-clock nightly",
+     "the local time to set (default: now)"},
     {"--hold", "SECONDS", TValue::Required, "manual", "how long to keep the levels (default 0)"},
     {"--minutes", "M", TValue::Required, "play", "minutes of wall time for the day (default 2)"},
     {"--from", "HH:MM", TValue::Required, "play", "the time of day to start at (default 00:00)"},
@@ -88,9 +91,10 @@ struct TExitRow {
 
 const TExitRow ExitRows[] = {
     {exDone, "*", "done"},
-    {exFailed, "upload sync-clock manual play", "the dimmer refused a request or did not answer in time"},
-    {exBadInput, "rewrite steps pattern check calendar day upload play", "the file cannot be read"},
-    {exBadInput, "steps pattern check upload play", "a slot cannot be built"},
+    {exFailed, "upload sync-clock manual play nightly",
+     "the dimmer refused a request or did not answer in time"},
+    {exBadInput, "rewrite steps pattern check calendar day upload play nightly", "the file cannot be read"},
+    {exBadInput, "steps pattern check upload play nightly", "a slot cannot be built"},
     {exBadInput, "steps pattern play", "the slot asked for is free"},
     {exBadInput, "new", "the file exists (without --force)"},
     {exBadInput, "upload", "slot 0 is empty"},
@@ -98,9 +102,9 @@ const TExitRow ExitRows[] = {
     {exTooComplex, "steps pattern", "a printed slot is too complex for the dimmer"},
     {exTooComplex, "check", "a named slot does not play as drawn"},
     {exNoDimmer, DeviceCommandNames, "no dimmer found"},
-    {exInUse, "upload sync-clock manual play", "another program is using the dimmer (after --wait)"},
+    {exInUse, "upload sync-clock manual play nightly", "another program is using the dimmer (after --wait)"},
     {exUsage, "*", "wrong usage"},
-    {exInterrupted, "upload sync-clock manual play", "stopped by SIGINT or SIGTERM"},
+    {exInterrupted, "upload sync-clock manual play nightly", "stopped by SIGINT or SIGTERM"},
     {exOutputClosed, "*", "the reader of the output went away early"},
 };
 

@@ -29,6 +29,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -42,6 +43,8 @@ int32_t ParseInt(const std::string& Text, int32_t Low, int32_t High, const std::
                      ", not '" + Text + "'"};
     return static_cast<int32_t>(std::stol(Text));
 }
+
+} // namespace
 
 // The options every device command takes.
 TDeviceOptions DeviceOptions(const TCommandArgs& Args) {
@@ -66,6 +69,8 @@ TDeviceOptions DeviceOptions(const TCommandArgs& Args) {
     }
     return options;
 }
+
+namespace {
 
 // --- list -------------------------------------------------------------------------------------
 
@@ -183,6 +188,8 @@ int RunUpload(const TCommandArgs& args) {
 
 // "YYYY-MM-DDTHH:MM:SS": a date that exists and a time to the second, or nothing. The fields are
 // sent as they are written (the dimmer knows no time zone), so no zone may shift them.
+} // namespace
+
 std::optional<QDateTime> ParseClockTime(const std::string& Text) {
     static constexpr char shape[] = "0000-00-00T00:00:00";
     if (Text.size() != sizeof shape - 1) return std::nullopt;
@@ -198,6 +205,8 @@ std::optional<QDateTime> ParseClockTime(const std::string& Text) {
     if (!date.isValid() || !time.isValid()) return std::nullopt;
     return QDateTime(date, time, Qt::UTC);
 }
+
+namespace {
 
 int RunSyncClock(const TCommandArgs& args) {
     const TDeviceOptions options = DeviceOptions(args);
@@ -420,6 +429,16 @@ const std::vector<TCliCommand>& DeviceCommands() {
              "On a terminal a progress line on stderr shows the time played. Ctrl-C (SIGINT) or\n"
              "SIGTERM stops playing: the dialogue with the dimmer ends cleanly first (within\n"
              "--timeout-ms), then the exit status is 130.\n"},
+        {.Name = "nightly",
+         .Summary = "set the clock and send the program FILE as it plays today",
+         .RunParsed = RunNightly,
+         .Synopsis = "[FILE]",
+         .Description =
+             "The nightly job: claims the dimmer (waiting as --wait says), sets its clock (to --at or\n"
+             "now) and, when FILE exists, sends that program as it plays on the day (--date, else\n"
+             "the date of --at, else today; see 'lx751ctl day'). Without FILE, or when it does not\n"
+             "exist, only the clock is set. A file that cannot be read or built is said, the clock\n"
+             "is set all the same, and the exit status is 2.\n"},
     };
     return commands;
 }

@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 // The options every device command takes.
 struct TDeviceOptions {
@@ -66,3 +68,10 @@ class TDeviceSession {
     std::FILE* fTranscript = nullptr;
     std::string fTranscriptError; // why the transcript stopped; empty while it is complete
 };
+
+class TCommandArgs;
+// For device commands kept in files of their own (defined with the others in DeviceCommands.cpp):
+// the options every device command takes, and --at's local time "YYYY-MM-DDTHH:MM:SS" (nothing
+// when it is not one).
+TDeviceOptions DeviceOptions(const TCommandArgs& Args);
+std::optional<QDateTime> ParseClockTime(const std::string& Text);

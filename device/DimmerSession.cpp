@@ -165,6 +165,11 @@ bool TDimmerSession::TryClaim() {
     return true;
 }
 
+void TDimmerSession::SetHoldClaim(bool Hold) {
+    fHoldClaim = Hold;
+    if (!Hold && !fActive) fClaim.Release();
+}
+
 void TDimmerSession::SetInUse(bool InUse, std::optional<TClaimHolder> Holder) {
     fOtherHolder = std::move(Holder);
     if (InUse == fInUseElsewhere) return;
@@ -212,7 +217,7 @@ void TDimmerSession::Finish(TDialogueOutcome Outcome) {
     if (!fActive) return;
     fActive = false;
     fOutcome = Outcome;
-    fClaim.Release();
+    if (!fHoldClaim) fClaim.Release();
     if (Outcome.Ok())
         qCInfo(lcDevice, "%s done after %d request(s)", DialogueName(fKind), fModule->DialogueRequests());
     else
@@ -294,7 +299,7 @@ void TDimmerSession::Play(const TModeInfo& Mode, int32_t FromMinute, int32_t ToM
     } catch (...) {
         // Nothing was sent: the dialogue never ran.
         fActive = false;
-        fClaim.Release();
+        if (!fHoldClaim) fClaim.Release();
         emit busyChanged(false);
         throw;
     }

@@ -78,6 +78,10 @@ class TDimmerSession : public QObject {
     // Takes the claim now, before a dialogue (lx751ctl's --wait); false when another holds it.
     bool TryClaim();
     const TDimmerClaim& Claim() const { return fClaim; }
+    // While set, a dialogue's end keeps the claim, so that the next dialogue follows without
+    // another program coming between (lx751ctl nightly: the clock, then the day's program).
+    // Setting it back gives the claim up unless a dialogue runs.
+    void SetHoldClaim(bool Hold);
 
     // The dialogues. Each returns at once; dialogueFinished follows exactly once (InUse at once
     // when another program holds the dimmer). Must not be called while Busy().
@@ -127,6 +131,7 @@ class TDimmerSession : public QObject {
     TDimmerClaim fClaim;
     QTimer fClaimWatch;
     bool fInUseElsewhere = false;
+    bool fHoldClaim = false;
     std::optional<TClaimHolder> fOtherHolder;
 
     bool fActive = false;

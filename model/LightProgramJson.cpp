@@ -222,19 +222,11 @@ std::string TTokenWalker::TextValue(const TToken& token, const std::string& key)
     }
 }
 
-// The index of an integer key in SchemaIntegerFields(), or -1.
-int FindField(const std::string& key) {
-    const auto& fields = SchemaIntegerFields();
-    for (size_t f = 0; f < fields.size(); ++f)
-        if (key == fields[f].Key) return static_cast<int>(f);
-    return -1;
-}
-
 // What the file holds of one slot: the reader fills these and the collection takes them over
 // only when the whole text was read.
 struct TStagedSchema {
     std::string Name;
-    std::array<int32_t, 26> Values{};
+    std::array<int32_t, SCHEMAFIELDCOUNT> Values{};
 };
 using TStagedSchemas = std::array<TStagedSchema, SCHEMACOUNT>;
 
@@ -283,7 +275,7 @@ class TCollectionReader : public TTokenWalker {
             fArrayFinished = true;
             break;
         case TTokenKind::Key:
-            fPending = t.Text == "Name" ? NameKey : FindField(t.Text);
+            fPending = t.Text == "Name" ? NameKey : SchemaFieldIndex(t.Text.c_str());
             break;
         default:
             break;
@@ -375,7 +367,7 @@ class TSchemaReader : public TTokenWalker {
             else if (!fInPattern && t.Text == "LightPattern")
                 fInPattern = true;
             else if (!fInPattern)
-                fPending = FindField(t.Text);
+                fPending = SchemaFieldIndex(t.Text.c_str());
         } else if (t.Kind == TTokenKind::ArrayEnd && fInPattern) {
             fInPattern = false;
             fPassOne = true;

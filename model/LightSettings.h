@@ -5,11 +5,15 @@
 #include "NatureSettings.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
 
 struct TSchemaField;
+
+// The number of integer parameters of a schema (the rows of SchemaIntegerFields()).
+inline constexpr size_t SCHEMAFIELDCOUNT = 26;
 
 // Lamp-major: LightPattern[lamp][minute].
 using TLightPattern = std::array<std::array<int32_t, MINUTESPERDAY>, LAMPCOUNT>;
@@ -80,7 +84,7 @@ class TLightSettingsClass {
     void FromJSON(const std::string& S);
 
   private:
-    friend const std::array<TSchemaField, 26>& SchemaIntegerFields();
+    friend const std::array<TSchemaField, SCHEMAFIELDCOUNT>& SchemaIntegerFields();
 
     std::string fName;
     int32_t fDayStart = 0;
@@ -101,14 +105,5 @@ class TLightSettingsClass {
 
 #undef LX751_INT_PROPERTY
 
-// The 26 integer parameters in file order, with their file keys: the one table that the
-// file reader and writer, the command-line tool and the tests walk.
-struct TSchemaField {
-    const char* Key;
-    int32_t TLightSettingsClass::*Field;
-
-    int32_t Get(const TLightSettingsClass& s) const { return s.*Field; }
-    void Set(TLightSettingsClass& s, int32_t v) const { s.*Field = v; }
-};
-
-const std::array<TSchemaField, 26>& SchemaIntegerFields();
+// Every user of the record can walk its parameters.
+#include "SchemaFields.h"

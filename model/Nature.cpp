@@ -92,19 +92,17 @@ void ApplySun(TLightSettingsClass& s, const TSunSetting& sun, const TSunTimes& t
 
 void ApplyMoon(TLightSettingsClass& s, const TMoonSetting& moon, double fraction) {
     const auto level = static_cast<int32_t>(std::lround(moon.Maximum * fraction));
-    // NightL1..NightL5 are fields 20..24 of the file's order.
-    SchemaIntegerFields()[static_cast<size_t>(19 + moon.Lamp)].Set(s, level);
+    static const int nightL1 = SchemaFieldIndex("NightL1");
+    SchemaIntegerFields()[static_cast<size_t>(nightL1 + moon.Lamp - 1)].Set(s, level);
 }
 
 void ApplyAcclimation(TLightSettingsClass& s, const TAcclimationSetting& a, int64_t day) {
-    // DayIntervalL1..L5, DayPeakL1..L5 (fields 3..12) and EveningL1..L5 (fields 14..18).
+    // The day's and the evening's levels: every level before the night's start.
+    static const auto nightStart = static_cast<size_t>(SchemaFieldIndex("NightStart"));
     const auto& fields = SchemaIntegerFields();
-    for (size_t f = 0; f < fields.size(); ++f) {
-        const bool dayLevel = f >= 3 && f <= 12;
-        const bool eveningLevel = f >= 14 && f <= 18;
-        if (dayLevel || eveningLevel)
+    for (size_t f = 0; f < nightStart; ++f)
+        if (fields[f].Unit == TSchemaFieldUnit::Percent)
             fields[f].Set(s, AcclimatedLevel(fields[f].Get(s), a.Percent, day, a.Days));
-    }
 }
 
 } // namespace

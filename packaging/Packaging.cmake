@@ -10,7 +10,13 @@ set(LX751_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 install(FILES ${LX751_PACKAGING_DIR}/70-lx751.rules DESTINATION lib/udev/rules.d)
 install(FILES ${LX751_PACKAGING_DIR}/systemd/lx751-sync-clock.service
               ${LX751_PACKAGING_DIR}/systemd/lx751-sync-clock.timer
+              ${LX751_PACKAGING_DIR}/systemd/lx751-nightly.service
+              ${LX751_PACKAGING_DIR}/systemd/lx751-nightly.timer
         DESTINATION lib/systemd/system)
+# The same nightly job for one user and the program file of their own (systemctl --user).
+install(FILES ${LX751_PACKAGING_DIR}/systemd/user/lx751-nightly.service
+              ${LX751_PACKAGING_DIR}/systemd/user/lx751-nightly.timer
+        DESTINATION lib/systemd/user)
 
 # The .lx751 file type; shared-mime-info's dpkg trigger rebuilds its cache on install.
 install(FILES ${LX751_PACKAGING_DIR}/lx751-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
@@ -53,7 +59,8 @@ the lamps by hand. lx751ctl does the same from a shell.
 
 A udev rule gives the dimmer to the user at the seat. The timer
 lx751-sync-clock.timer, not enabled by default, sets the dimmer's clock
-every night.]])
+every night; lx751-nightly.timer (for the system or, with systemctl
+--user, for one user) also sends the program as it plays that day.]])
 # Everything goes under /usr; the udev rule and the units land in /usr/lib/... with it.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -194,7 +194,8 @@ void TMainForm::actSendProgramExecute() {
     Commit();
     // All ten slots are built before anything goes out: a build error ends the send here, and
     // every slot whose steps do not fit warns once, before the upload starts.
-    const TUploadPlan plan = PrepareUpload(fLightSchemas, StepsBestFit());
+    TLightSchemasClass day;
+    const TUploadPlan plan = PrepareUpload(ProgramToSend(day), StepsBestFit());
     for (size_t i = 0; i < plan.TooComplex.size(); ++i)
         LX751Dialogs::Warning(this, QString::fromUtf8(TOOCOMPLEXTEXT));
     fSentCount = plan.SentCount;
@@ -208,8 +209,11 @@ void TMainForm::ShowSendSummary() {
         fSendSummary->setText(QStringLiteral("Geen schema verzonden: het eerste schema heeft geen naam"));
         return;
     }
-    QString text = fSentCount == 1 ? QStringLiteral("1 schema verzonden")
-                                   : QStringLiteral("%1 schema's verzonden").arg(fSentCount);
+    const QString count =
+        fSentCount == 1 ? QStringLiteral("1 schema") : QStringLiteral("%1 schema's").arg(fSentCount);
+    QString text = SentDay().isValid() ? QStringLiteral("Programma van %1 verzonden: %2")
+                                             .arg(SentDay().toString(QStringLiteral("dd-MM-yyyy")), count)
+                                       : count + QStringLiteral(" verzonden");
     if (fDeviatingCount == 1)
         text += QStringLiteral(", 1 speelt anders dan getekend");
     else if (fDeviatingCount > 1)

@@ -4,14 +4,12 @@
 
 #include "Dialogs.h"
 #include "ErrorReport.h"
-#include "ProgramFile.h"
 #include "ui_frmLX751Main.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QStatusBar>
-#include <QUndoStack>
 
 #include <exception>
 #include <stdexcept>
@@ -41,24 +39,24 @@ void TMainForm::OpenFileAtStart(const QString& FileName) {
 }
 
 void TMainForm::actFileSaveExecute() {
-    if (fFileName.isEmpty())
+    if (fDocument->FileName().isEmpty())
         actFileSaveAsExecute();
     else
-        actFileSaveAsAccept(fFileName);
+        actFileSaveAsAccept(fDocument->FileName());
 }
 
 void TMainForm::actFileSaveAsExecute() {
-    const QString start = fFileName.isEmpty() ? DialogFolder() : fFileName;
+    const QString start = fDocument->FileName().isEmpty() ? DialogFolder() : fDocument->FileName();
     const QString name = LX751Dialogs::SaveProgramFileName(this, start);
     if (!name.isEmpty()) actFileSaveAsAccept(name);
 }
 
 void TMainForm::actFileOpenAccept(const QString& FileName) {
-    // The loader changes nothing on an error, so a bad file leaves collection, list and editor as
-    // they were. Gaps between named slots are closed as lx751ctl closes them.
+    // The document changes nothing on an error, so a bad file leaves program, list and editor as
+    // they were; opened, it has the list and the editor show its first schema.
     TClosedGaps gaps;
     try {
-        gaps = OpenLightProgramFile(fLightSchemas, FileName.toStdString());
+        gaps = fDocument->Open(FileName);
     } catch (const std::exception& e) {
         Rethrow("Het bestand kan niet worden gelezen:", e);
     }
@@ -67,23 +65,19 @@ void TMainForm::actFileOpenAccept(const QString& FileName) {
                                                 "de schema's erna zijn opgeschoven"));
     else
         statusBar()->clearMessage();
-    fEditedSchema = fLightSchemas.LightSchema(0)->IsValid() ? 0 : -1;
-    RefreshSchemaListbox(fEditedSchema);
-    // A program just read is the start of its own history.
-    fUndoStack->clear();
-    SetFileName(FileName);
+    RememberFile();
 }
 
 void TMainForm::actFileSaveAsAccept(const QString& FileName) {
     // The file holds what the user sees, so the editor goes into the current schema first.
     Commit();
     try {
-        SaveLightProgramFile(fLightSchemas, FileName.toStdString());
+        fDocument->SaveAs(FileName);
     } catch (const std::exception& e) {
         Rethrow("Het bestand kan niet worden opgeslagen:", e);
     }
-    fUndoStack->setClean();
-    SetFileName(FileName);
+    RememberFile();
+    RefreshNightlyCopy();
 }
 
 void TMainForm::OpenRecentFile(const QString& FileName) {
@@ -115,26 +109,26 @@ void TMainForm::FillRecentFilesMenu() {
     fRecentMenu->setEnabled(!files.isEmpty());
 }
 
-void TMainForm::SetFileName(const QString& FileName) {
-    fFileName = QFileInfo(FileName).absoluteFilePath();
-    fSettings.SetLastFolder(QFileInfo(fFileName).absolutePath());
-    fSettings.AddRecentFile(fFileName);
+void TMainForm::RememberFile() {
+    const QString file = fDocument->FileName();
+    fSettings.SetLastFolder(QFileInfo(file).absolutePath());
+    fSettings.AddRecentFile(file);
     FillRecentFilesMenu();
-    UpdateCaption();
 }
 
 void TMainForm::UpdateCaption() {
     const QString caption = QString::fromUtf8(kLX751Caption);
-    setWindowFilePath(fFileName);
-    if (fFileName.isEmpty()) {
+    const QString file = fDocument->FileName();
+    setWindowFilePath(file);
+    if (file.isEmpty()) {
         setWindowTitle(caption + QStringLiteral("[*]"));
     } else {
         // "[*]" is Qt's place for the modified marker; a file name holding it literally is escaped.
-        QString name = QFileInfo(fFileName).fileName();
+        QString name = QFileInfo(file).fileName();
         name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
         setWindowTitle(name + QStringLiteral("[*] \u2014 ") + caption);
     }
-    setWindowModified(!fUndoStack->isClean());
+    setWindowModified(fDocument->IsModified());
 }
 
 QString TMainForm::DialogFolder() const {

@@ -7,6 +7,7 @@
 #include "DimmerIdentity.h"
 #include "ErrorReport.h"
 #include "PlayedProgram.h"
+#include "StepTableModel.h"
 #include "ui_frmLX751Main.h"
 
 #include <QBoxLayout>
@@ -15,7 +16,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
@@ -44,32 +45,35 @@ QString PlayNotice(const TSlotPlay& Play) {
                               .arg(Points(points), TimeOfDay(d.Minute))
                               .arg(d.Lamp + 1);
     const bool tooComplex = ModeTooComplex(Play.Mode);
-    QString opening = QStringLiteral("Let op: de LX751 ");
-    QStringList clauses;
+    const QString light = QStringLiteral("tot %1 % om %2, lamp %3")
+                              .arg(std::lround(night.Max))
+                              .arg(TimeOfDay(night.Minute))
+                              .arg(night.Lamp + 1);
+    const bool lightsNight = night.Max > NIGHTLIGHTLIMIT;
     if (tooComplex) {
+        // The cause first; the details in brackets, short enough for a laptop's width.
         const TModeStep& last = Play.Mode.Steps[STEPSPERMODE - 1];
-        opening = QStringLiteral("Let op: dit schema is te complex; de LX751 ");
-        clauses << QStringLiteral("stopt na stap %1 om %2")
-                       .arg(STEPSPERMODE)
-                       .arg(TimeOfDay(last.Hour * 60 + last.Minute));
-        if (points > 0) clauses << QStringLiteral("speelt het anders dan getekend ") + where;
-    } else if (d.Max > PLAYSASDRAWNLIMIT) {
-        clauses << QStringLiteral("speelt dit schema anders dan getekend ") + where;
+        QStringList details;
+        if (points > 0)
+            details << QStringLiteral("tot %1 verschil om %2, lamp %3")
+                           .arg(Points(points), TimeOfDay(d.Minute))
+                           .arg(d.Lamp + 1);
+        if (lightsNight) details << QStringLiteral("licht in de nacht ") + light;
+        QString text = QStringLiteral("Let op: dit schema is te complex; de LX751 stopt na stap %1 om %2")
+                           .arg(STEPSPERMODE)
+                           .arg(TimeOfDay(last.Hour * 60 + last.Minute));
+        if (!details.isEmpty())
+            text += QStringLiteral(" (") + details.join(QStringLiteral("; ")) + QLatin1Char(')');
+        return text + QLatin1Char('.');
     }
-    if (night.Max > NIGHTLIGHTLIMIT) {
-        const QString light = QStringLiteral("(tot %1 % om %2, lamp %3)")
-                                  .arg(std::lround(night.Max))
-                                  .arg(TimeOfDay(night.Minute))
-                                  .arg(night.Lamp + 1);
+    QString text = QStringLiteral("Let op: de LX751 ");
+    if (d.Max > PLAYSASDRAWNLIMIT) {
+        text += QStringLiteral("speelt dit schema anders dan getekend ") + where;
+        if (lightsNight) text += QStringLiteral(" en geeft licht in de nacht (") + light + QLatin1Char(')');
+    } else if (lightsNight) {
         // Alone it needs to say that the drawing is dark there.
-        clauses << (clauses.isEmpty() ? QStringLiteral("geeft licht in de nacht, waar dit schema donker is ")
-                                      : QStringLiteral("geeft licht in de nacht ")) +
-                       light;
-    }
-    QString text = opening;
-    for (qsizetype k = 0; k < clauses.size(); ++k) {
-        if (k > 0) text += k + 1 == clauses.size() ? QStringLiteral(" en ") : QStringLiteral(", ");
-        text += clauses[k];
+        text +=
+            QStringLiteral("geeft licht in de nacht, waar dit schema donker is (") + light + QLatin1Char(')');
     }
     return text + QLatin1Char('.');
 }
@@ -103,11 +107,11 @@ void TMainForm::SetupChart() {
     UpdateNowLine();
 }
 
-QTableWidget* TMainForm::ModeTable() {
+QTableView* TMainForm::ModeTable() {
     if (fModeTable != nullptr) return fModeTable;
     // Made on first use: many sessions never open the table, and making a table view is a good
     // part of what the window does before its first paint.
-    auto* t = new QTableWidget(ui->tcModeChart->parentWidget());
+    auto* t = new QTableView(ui->tcModeChart->parentWidget());
     t->setObjectName(QStringLiteral("sgModeTable"));
     t->setVisible(false);
     QSizePolicy grow(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -123,16 +127,13 @@ QTableWidget* TMainForm::ModeTable() {
     return t;
 }
 
-void TMainForm::SetupTable(QTableWidget* Table) {
+void TMainForm::SetupTable(QTableView* Table) {
     // A header not hidden itself sizes its sections from their texts in its bold font at once: it
     // waits until the table is shown.
     Table->horizontalHeader()->hide();
-    Table->setColumnCount(8);
     // The header row is the grid's fixed row, so the data rows are the steps alone.
-    Table->setHorizontalHeaderLabels({QStringLiteral("Stap"), QStringLiteral("Uur"), QStringLiteral("Minuut"),
-                                      QStringLiteral("Lamp 1"), QStringLiteral("Lamp 2"),
-                                      QStringLiteral("Lamp 3"), QStringLiteral("Lamp 4"),
-                                      QStringLiteral("Lamp 5")});
+    fStepModel = new TStepTableModel(Table);
+    Table->setModel(fStepModel);
     Table->verticalHeader()->setVisible(false);
     Table->horizontalHeader()->setDefaultSectionSize(64);
     Table->verticalHeader()->setDefaultSectionSize(24);
@@ -144,7 +145,8 @@ void TMainForm::SetupTable(QTableWidget* Table) {
 void TMainForm::RecalcPattern(int32_t Schema) {
     // Builds the schema's pattern and standard steps, and with "best passend" the fit where those
     // do not play as drawn.
-    const TSlotPlay play = AnalyseSlot(*fLightSchemas.LightSchema(Schema), StepsBestFit());
+    const TSlotPlay play =
+        AnalyseSlot(ShownSchema(Schema, *fDocument->Schemas().LightSchema(Schema)), StepsBestFit());
     if (Schema == fEditedSchema) {
         // The views now show the stored schema: a live redraw still due would only repeat it.
         fLiveTimer->stop();
@@ -157,7 +159,7 @@ void TMainForm::RecalcPattern(int32_t Schema) {
 }
 
 void TMainForm::RedrawChart(int32_t Schema) {
-    DrawChart(fLightSchemas.LightSchema(Schema)->LightPattern());
+    DrawChart(ShownSchema(Schema, *fDocument->Schemas().LightSchema(Schema)).LightPattern());
 }
 
 void TMainForm::DrawChart(const TLightPattern& Pattern) {
@@ -183,33 +185,7 @@ void TMainForm::RedrawTable(int32_t) {
 }
 
 void TMainForm::DrawTable(const TModeInfo& Mode) {
-    QTableWidget* t = fModeTable;
-    t->setUpdatesEnabled(false);
-    t->setRowCount(Mode.StepCount);
-    auto cell = [t](int row, int col, int value) {
-        const QString text = QString::number(value);
-        QTableWidgetItem* item = t->item(row, col);
-        if (item == nullptr) {
-            // Filled before it goes in, so the table hears of it once.
-            item = new QTableWidgetItem(text);
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            t->setItem(row, col, item);
-        } else if (item->text() != text) {
-            item->setText(text);
-        }
-    };
-    for (int32_t k = 0; k < Mode.StepCount; ++k) {
-        const TModeStep& s = Mode.Steps.at(static_cast<size_t>(k));
-        cell(k, 0, k + 1);
-        cell(k, 1, s.Hour);
-        cell(k, 2, s.Minute);
-        cell(k, 3, s.L1);
-        cell(k, 4, s.L2);
-        cell(k, 5, s.L3);
-        cell(k, 6, s.L4);
-        cell(k, 7, s.L5);
-    }
-    t->setUpdatesEnabled(true);
+    fStepModel->SetMode(Mode);
 }
 
 void TMainForm::ShowPlayState() {
@@ -242,11 +218,12 @@ void TMainForm::LiveRedraw() {
     fSinceLive.start();
     // A scratch copy takes the editor's values as a commit would; the schema itself, the undo
     // history and the modified marker stay as they are, and no warning box interrupts the typing.
-    TLightSettingsClass scratch = *fLightSchemas.LightSchema(fEditedSchema);
+    TLightSettingsClass scratch = *fDocument->Schemas().LightSchema(fEditedSchema);
     GetLightParametersFromUI(scratch);
-    fShown = AnalyseSlot(scratch, StepsBestFit());
+    TLightSettingsClass& shown = ShownSchema(fEditedSchema, scratch);
+    fShown = AnalyseSlot(shown, StepsBestFit());
     ShowPlayState();
-    if (ui->tcModeChart->isVisibleTo(this)) DrawChart(scratch.LightPattern());
+    if (ui->tcModeChart->isVisibleTo(this)) DrawChart(shown.LightPattern());
     if (fModeTable != nullptr && fModeTable->isVisibleTo(this)) DrawTable(fShown.Mode);
 }
 

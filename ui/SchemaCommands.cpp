@@ -1,9 +1,14 @@
 #include "SchemaCommands.h"
 
+#include "ProgramDocument.h"
+
 #include <cstddef>
+#include <tuple>
 #include <utility>
 
 TSchemaState TSchemaState::Capture(const TLightSchemasClass& Schemas, int32_t Edited) {
+    // A slot holds every parameter of the table, so a new row is captured too.
+    static_assert(std::tuple_size_v<decltype(TSlot::Values)> == SCHEMAFIELDCOUNT);
     TSchemaState s;
     s.Edited = Edited;
     for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
@@ -12,6 +17,7 @@ TSchemaState TSchemaState::Capture(const TLightSchemasClass& Schemas, int32_t Ed
         slot.Name = l.Name();
         for (size_t f = 0; f < slot.Values.size(); ++f)
             slot.Values[f] = SchemaIntegerFields()[f].Get(l);
+        slot.Nature = l.Nature();
     }
     return s;
 }
@@ -23,15 +29,16 @@ void TSchemaState::ApplyTo(TLightSchemasClass& Schemas) const {
         l.SetName(slot.Name);
         for (size_t f = 0; f < slot.Values.size(); ++f)
             SchemaIntegerFields()[f].Set(l, slot.Values[f]);
+        l.SetNature(slot.Nature);
     }
 }
 
-TSchemaEditCommand::TSchemaEditCommand(TSchemaStateHost& Host, const QString& Text, TSchemaState Before,
+TSchemaEditCommand::TSchemaEditCommand(TProgramDocument& Document, const QString& Text, TSchemaState Before,
                                        TSchemaState After)
-    : QUndoCommand(Text), fHost(Host), fBefore(std::move(Before)), fAfter(std::move(After)) {}
+    : QUndoCommand(Text), fDocument(Document), fBefore(std::move(Before)), fAfter(std::move(After)) {}
 
 void TSchemaEditCommand::undo() {
-    fHost.RestoreSchemaState(fBefore);
+    fDocument.Restore(fBefore);
 }
 
 void TSchemaEditCommand::redo() {
@@ -39,12 +46,12 @@ void TSchemaEditCommand::redo() {
         fJustRecorded = false;
         return;
     }
-    fHost.RestoreSchemaState(fAfter);
+    fDocument.Restore(fAfter);
 }
 
-TRenameSchemaCommand::TRenameSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After,
-                                           int Run)
-    : TSchemaEditCommand(Host, QStringLiteral("Naam wijzigen"), std::move(Before), std::move(After)),
+TRenameSchemaCommand::TRenameSchemaCommand(TProgramDocument& Document, TSchemaState Before,
+                                           TSchemaState After, int Run)
+    : TSchemaEditCommand(Document, QStringLiteral("Naam wijzigen"), std::move(Before), std::move(After)),
       fRun(Run) {}
 
 bool TRenameSchemaCommand::mergeWith(const QUndoCommand* Other) {

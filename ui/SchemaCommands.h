@@ -1,7 +1,7 @@
-// The undoable edits of the schema list: one command named after its kind, and the rename that
-// merges keystrokes. Each is recorded after the window
-// made the edit: it holds the stored values of all ten slots and the current slot before and after,
-// so undo and redo put back a state that the collection really had (named schemas always lead).
+// The undoable edits of the program's schemas: one command named after its kind, and the rename
+// that merges keystrokes. Each is recorded after the window made the edit: it holds the stored values of all
+// ten slots and the current slot before and after, so undo and redo put back a state that the collection
+// really had (named schemas always lead).
 #pragma once
 
 #include "LightSchemas.h"
@@ -12,44 +12,40 @@
 #include <cstdint>
 #include <string>
 
-// What an edit can change: every slot's name and parameters, and the slot in the editor.
+class TProgramDocument;
+
+// What an edit can change: every slot's name, parameters and calendar settings, and the slot in
+// the editor.
 struct TSchemaState {
     struct TSlot {
         std::string Name;
         std::array<int32_t, 26> Values{};
+        TNatureSettings Nature;
         bool operator==(const TSlot&) const = default;
     };
     std::array<TSlot, SCHEMACOUNT> Slots;
     int32_t Edited = -1;
 
     static TSchemaState Capture(const TLightSchemasClass& Schemas, int32_t Edited);
-    // Writes the slots back into the collection; the derived pattern and steps are rebuilt by the
-    // window where it shows them.
+    // Writes the slots back into the collection; the derived pattern and steps are rebuilt where
+    // they are shown.
     void ApplyTo(TLightSchemasClass& Schemas) const;
     bool SameSlots(const TSchemaState& Other) const { return Slots == Other.Slots; }
     bool operator==(const TSchemaState&) const = default;
 };
 
-// The window side of the commands: shows a state again (list, editor and views).
-class TSchemaStateHost {
-  public:
-    virtual void RestoreSchemaState(const TSchemaState& State) = 0;
-
-  protected:
-    ~TSchemaStateHost() = default;
-};
-
 // Add, delete, move, reset, and the editor's values going into the schema at a commit point.
 class TSchemaEditCommand : public QUndoCommand {
   public:
-    TSchemaEditCommand(TSchemaStateHost& Host, const QString& Text, TSchemaState Before, TSchemaState After);
+    TSchemaEditCommand(TProgramDocument& Document, const QString& Text, TSchemaState Before,
+                       TSchemaState After);
     void undo() override;
     void redo() override;
     const TSchemaState& Before() const { return fBefore; }
     const TSchemaState& After() const { return fAfter; }
 
   protected:
-    TSchemaStateHost& fHost;
+    TProgramDocument& fDocument;
     TSchemaState fBefore;
     TSchemaState fAfter;
 
@@ -60,7 +56,7 @@ class TSchemaEditCommand : public QUndoCommand {
 // The name as it is typed: the keystrokes of one typing run on one slot merge into one step.
 class TRenameSchemaCommand : public TSchemaEditCommand {
   public:
-    TRenameSchemaCommand(TSchemaStateHost& Host, TSchemaState Before, TSchemaState After, int Run);
+    TRenameSchemaCommand(TProgramDocument& Document, TSchemaState Before, TSchemaState After, int Run);
     int id() const override { return 1; }
     bool mergeWith(const QUndoCommand* Other) override;
 

@@ -18,7 +18,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -29,7 +29,8 @@
 TMainForm* MainForm = nullptr;
 
 TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
-    : QMainWindow(Parent), ui(std::make_unique<Ui::TMainForm>()), fPendingHidCtl(std::move(HidCtl)) {
+    : QMainWindow(Parent), ui(std::make_unique<Ui::TMainForm>()), fDocument(new TProgramDocument(this)),
+      fPendingHidCtl(std::move(HidCtl)) {
     InitLX751Resources();
     ui->setupUi(this);
     setWindowIcon(LX751Icon());
@@ -89,10 +90,8 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     OnTriggered(ui->actManual, &TMainForm::actManualExecute);
     OnTriggered(ui->actAbout, &TMainForm::actAboutExecute);
 
-    fUndoStack = new QUndoStack(this);
-    fUndoStack->setUndoLimit(200);
-    connect(fUndoStack, &QUndoStack::canUndoChanged, this, &TMainForm::UpdateUndoActions);
-    connect(fUndoStack, &QUndoStack::canRedoChanged, this, &TMainForm::UpdateUndoActions);
+    connect(fDocument->UndoStack(), &QUndoStack::canUndoChanged, this, &TMainForm::UpdateUndoActions);
+    connect(fDocument->UndoStack(), &QUndoStack::canRedoChanged, this, &TMainForm::UpdateUndoActions);
     // Edits in the editor that are not committed yet can be undone too.
     // The chart and table follow the editor live, without committing.
     for (QSpinBox* box : ui->pnlSchema->findChildren<QSpinBox*>()) {
@@ -103,7 +102,9 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
         connect(edit, &QTimeEdit::timeChanged, this, &TMainForm::EditorTouched);
         connect(edit, &QTimeEdit::timeChanged, this, &TMainForm::ScheduleLiveRedraw);
     }
-    connect(fUndoStack, &QUndoStack::cleanChanged, this, [this](bool Clean) { setWindowModified(!Clean); });
+    connect(fDocument, &TProgramDocument::modifiedChanged, this, &QWidget::setWindowModified);
+    connect(fDocument, &TProgramDocument::fileNameChanged, this, &TMainForm::UpdateCaption);
+    connect(fDocument, &TProgramDocument::changed, this, &TMainForm::DocumentChanged);
     // The editor's boxes would take Ctrl+Z for their own text; the program's undo goes first.
     for (QAbstractSpinBox* box : ui->pnlSchema->findChildren<QAbstractSpinBox*>())
         box->installEventFilter(this);
@@ -130,6 +131,7 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     SetupChart();
     SetupOptions();
     SetupPlayDay();
+    SetupNature();
     FormCreate();
 }
 
@@ -149,16 +151,12 @@ template <typename M> void TMainForm::OnTriggered(QAction* Action, M Handler) {
 }
 
 void TMainForm::Record(const TSchemaState& Before, const QString& What) {
-    TSchemaState after = State();
-    if (after.SameSlots(Before)) return;
-    ++fNameRun; // typing a name after this edit is a new undo step
-    fUndoStack->push(new TSchemaEditCommand(*this, What, Before, std::move(after)));
+    // Typing a name after this edit is a new undo step.
+    if (fDocument->Record(Before, fEditedSchema, What)) ++fNameRun;
 }
 
 void TMainForm::RecordRename(const TSchemaState& Before) {
-    TSchemaState after = State();
-    if (after.SameSlots(Before)) return;
-    fUndoStack->push(new TRenameSchemaCommand(*this, Before, std::move(after), fNameRun));
+    fDocument->RecordRename(Before, fEditedSchema, fNameRun);
 }
 
 void TMainForm::BindButton(QAbstractButton* Button, QAction* Action) {
@@ -247,9 +245,8 @@ void TMainForm::FormCreate() {
     // The list and the editor start empty; the schema added below fills and enables them. (Emptying
     // them first would disable the whole editor only to enable it again.)
     CreateSession();
-    actAddModeExecute();
-    // The start-up schema is the new program itself, not an edit to undo.
-    fUndoStack->clear();
+    // The new program's one schema.
+    RefreshSchemaListbox(0);
 
     // A dimmer that is present but may not be opened raises no event: look for one now and then.
     fAccessCheck = new QTimer(this);
@@ -275,7 +272,7 @@ bool TMainForm::FormCloseQuery() {
 }
 
 bool TMainForm::HasUnsavedChanges() const {
-    return fEditorTouched || !fUndoStack->isClean();
+    return fEditorTouched || fDocument->IsModified();
 }
 
 bool TMainForm::MayLeaveProgram(const QString& Question) {
@@ -373,14 +370,15 @@ void TMainForm::RefreshSchemaListbox(int32_t NewIndex) {
     }
     const int rowHeight = std::max(21, ui->lbSchemas->fontMetrics().height() + 4);
     for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
-        const std::string& name = fLightSchemas.LightSchema(i)->Name();
+        const std::string& name = fDocument->Schemas().LightSchema(i)->Name();
         if (name.empty()) continue;
         auto* item = new QListWidgetItem(QString::fromStdString(name), ui->lbSchemas);
         item->setSizeHint(QSize(0, rowHeight));
     }
+    MarkNatureSchemas();
     // Selected by the program: the editor, which still shows the previous schema, is not committed.
     ui->lbSchemas->setCurrentRow(fEditedSchema);
-    SetLightParametersOnUI(*fLightSchemas.LightSchema(fEditedSchema));
+    SetLightParametersOnUI(*fDocument->Schemas().LightSchema(fEditedSchema));
     RecalcPattern(fEditedSchema);
     RedrawChart(fEditedSchema);
     RedrawTable(fEditedSchema);
@@ -388,10 +386,10 @@ void TMainForm::RefreshSchemaListbox(int32_t NewIndex) {
 
 void TMainForm::lbSchemasClick() {
     const int32_t row = ui->lbSchemas->currentRow();
-    if (row < 0 || fLightSchemas.LightSchema(row) == nullptr) return;
+    if (row < 0 || fDocument->Schemas().LightSchema(row) == nullptr) return;
     Commit();
     fEditedSchema = row;
-    SetLightParametersOnUI(*fLightSchemas.LightSchema(fEditedSchema));
+    SetLightParametersOnUI(*fDocument->Schemas().LightSchema(fEditedSchema));
     RecalcPattern(fEditedSchema);
     RedrawChart(fEditedSchema);
     RedrawTable(fEditedSchema);
@@ -403,7 +401,7 @@ void TMainForm::edSchemaNameChange() {
     const QString name = LeftCodePoints(ui->edSchemaName->text(), kNameLength);
     if (name.isEmpty()) return;
     const TSchemaState before = State();
-    fLightSchemas.LightSchema(fEditedSchema)->SetName(name.toStdString());
+    fDocument->Schemas().LightSchema(fEditedSchema)->SetName(name.toStdString());
     if (QListWidgetItem* item = ui->lbSchemas->item(fEditedSchema)) item->setText(name);
     // Filled in by the program (a schema shown, an edit undone) it is no edit of its own.
     if (!fSettingEditor) RecordRename(before);
@@ -412,16 +410,15 @@ void TMainForm::edSchemaNameChange() {
 void TMainForm::Commit() {
     if (fEditedSchema < 0) return;
     const TSchemaState before = State();
-    GetLightParametersFromUI(*fLightSchemas.LightSchema(fEditedSchema));
+    GetLightParametersFromUI(*fDocument->Schemas().LightSchema(fEditedSchema));
     fEditorTouched = false;
     Record(before, QStringLiteral("Schema wijzigen"));
     UpdateUndoActions();
 }
 
-void TMainForm::RestoreSchemaState(const TSchemaState& State) {
-    State.ApplyTo(fLightSchemas);
+void TMainForm::DocumentChanged(int32_t Show) {
     ++fNameRun;
-    RefreshSchemaListbox(State.Edited);
+    RefreshSchemaListbox(Show);
 }
 
 void TMainForm::EditorTouched() {
@@ -431,54 +428,54 @@ void TMainForm::EditorTouched() {
 }
 
 void TMainForm::UpdateUndoActions() {
-    ui->actUndo->setEnabled(fUndoStack->canUndo() || fEditorTouched);
-    ui->actRedo->setEnabled(fUndoStack->canRedo());
+    ui->actUndo->setEnabled(fDocument->UndoStack()->canUndo() || fEditorTouched);
+    ui->actRedo->setEnabled(fDocument->UndoStack()->canRedo());
 }
 
 void TMainForm::actUndoExecute() {
     // Edits not yet committed become a step of their own first, so undo takes them back and
     // redo brings them again.
     Commit();
-    fUndoStack->undo();
+    fDocument->UndoStack()->undo();
 }
 
 void TMainForm::actRedoExecute() {
     Commit(); // new edits in the editor end what there was to redo, as any other edit does
-    fUndoStack->redo();
+    fDocument->UndoStack()->redo();
 }
 
 void TMainForm::actAddModeExecute() {
     Commit();
     const TSchemaState before = State();
-    RefreshSchemaListbox(fLightSchemas.AddNewSchema());
+    RefreshSchemaListbox(fDocument->Schemas().AddNewSchema());
     Record(before, QStringLiteral("Schema toevoegen"));
 }
 
 void TMainForm::actMoveModeUpExecute() {
     Commit();
     const TSchemaState before = State();
-    RefreshSchemaListbox(fLightSchemas.MoveSchemaUp(fEditedSchema));
+    RefreshSchemaListbox(fDocument->Schemas().MoveSchemaUp(fEditedSchema));
     Record(before, QStringLiteral("Schema verplaatsen"));
 }
 
 void TMainForm::actMoveModeDownExecute() {
     Commit();
     const TSchemaState before = State();
-    RefreshSchemaListbox(fLightSchemas.MoveSchemaDown(fEditedSchema));
+    RefreshSchemaListbox(fDocument->Schemas().MoveSchemaDown(fEditedSchema));
     Record(before, QStringLiteral("Schema verplaatsen"));
 }
 
 void TMainForm::actDeleteModeExecute() {
     const TSchemaState before = State();
-    RefreshSchemaListbox(fLightSchemas.DeleteSchema(fEditedSchema));
+    RefreshSchemaListbox(fDocument->Schemas().DeleteSchema(fEditedSchema));
     Record(before, QStringLiteral("Schema verwijderen"));
 }
 
 void TMainForm::actResetModeExecute() {
     if (fEditedSchema < 0) return;
     const TSchemaState before = State();
-    fLightSchemas.ResetSchema(fEditedSchema);
-    SetLightParametersOnUI(*fLightSchemas.LightSchema(fEditedSchema));
+    fDocument->Schemas().ResetSchema(fEditedSchema);
+    SetLightParametersOnUI(*fDocument->Schemas().LightSchema(fEditedSchema));
     RecalcPattern(fEditedSchema);
     RedrawChart(fEditedSchema);
     RedrawTable(fEditedSchema);
@@ -501,7 +498,7 @@ void TMainForm::actShowTableExecute() {
     Commit();
     RecalcPattern(fEditedSchema);
     RedrawTable(fEditedSchema);
-    QTableWidget* table = ModeTable();
+    QTableView* table = ModeTable();
     table->horizontalHeader()->show();
     ui->tcModeChart->hide(); // first, as above
     table->show();

@@ -1,10 +1,11 @@
 // The main window: schema list, schema editor, chart / step table, device commands and status.
-// TMainForm is the coordinator; the editor binding (MainEditor.cpp), the views (MainViews.cpp),
-// the device side (MainDevice.cpp), the files and the window's caption (MainFile.cpp) live in
-// their own files, the undoable edits in SchemaCommands.*.
+// TMainForm binds the widgets to the open program (TProgramDocument: schemas, file, undo history,
+// modified state); the editor binding (MainEditor.cpp), the views (MainViews.cpp), the device side
+// (MainDevice.cpp), the files and the window's caption (MainFile.cpp) live in their own files.
 #pragma once
 
 #include "LightSchemas.h"
+#include "ProgramDocument.h"
 #include "SchemaCommands.h"
 #include "Settings.h"
 #include "UploadPlan.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <cstddef>
@@ -21,12 +23,13 @@
 #include <memory>
 
 class QAction;
+class QDateEdit;
 class QKeyEvent;
 class QAbstractButton;
 class QLabel;
 class QLineSeries;
 class QMenu;
-class QTableWidget;
+class QTableView;
 class QTimer;
 class QUndoStack;
 class TDayPlayer;
@@ -36,13 +39,14 @@ enum class TDialogueKind : uint8_t;
 class THidController;
 class TLightSettingsClass;
 class TManualForm;
+class TStepTableModel;
 class TAboutForm;
 
 namespace Ui {
 class TMainForm;
 }
 
-class TMainForm : public QMainWindow, private TSchemaStateHost {
+class TMainForm : public QMainWindow {
     Q_OBJECT
   public:
     // The window's client size at 96 dpi, as designed.
@@ -78,13 +82,14 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
 
     // Read-only views for tests and the benchmark.
     Ui::TMainForm& Form() { return *ui; }
-    TLightSchemasClass& LightSchemas() { return fLightSchemas; }
+    TProgramDocument& Document() { return *fDocument; }
+    TLightSchemasClass& LightSchemas() { return fDocument->Schemas(); }
     int32_t EditedSchema() const { return fEditedSchema; }
     QMenu* MainPopupMenu() const { return fMainPopupMenu; }
     QMenu* RecentFilesMenu() const { return fRecentMenu; }
-    QUndoStack* UndoStack() const { return fUndoStack; }
+    QUndoStack* UndoStack() const { return fDocument->UndoStack(); }
     // The open program file; empty when the program has not been opened or saved yet.
-    QString FileName() const { return fFileName; }
+    QString FileName() const { return fDocument->FileName(); }
     // Edits since the program was opened, saved or started, committed or still in the editor.
     bool HasUnsavedChanges() const;
     QLineSeries* Series(int32_t Lamp) const { return fSeries[static_cast<size_t>(Lamp)]; }
@@ -115,8 +120,19 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     TDimmerSession& Session() { return *fSession; }
     QMenu* PlayDayMenu() const { return fPlayMenu; }
     // The step table `sgModeTable`, below the chart and hidden until "Tabel verversen". It is made
-    // on first use, filled with the shown schema's steps.
-    QTableWidget* ModeTable();
+    // on first use, a view of the shown schema's steps.
+    QTableView* ModeTable();
+
+    // A living program (MainNature.cpp): "Natuur...", the shown day, the nightly send.
+    // Runs a command (systemctl) and says why it failed; tests give their own.
+    using TCommandRunner =
+        std::function<bool(const QString& Program, const QStringList& Arguments, QString& Error)>;
+    void SetCommandRunner(TCommandRunner Runner);
+    QDateEdit* DayEdit() const; // the day the chart, the table and the notice show
+    QAction* NatureAction() const;
+    QAction* NightlyAction() const;
+    // The copy of the program the nightly job sends (~/.local/share/lx751/program.lx751).
+    static QString NightlyProgramPath();
 
   protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -155,12 +171,13 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     void ConnectSchemaList();
 
     // Undo (frmLX751Main.cpp)
-    TSchemaState State() const { return TSchemaState::Capture(fLightSchemas, fEditedSchema); }
-    // Push the edit just made, named `What`, when the slots differ from `Before`; a rename
+    TSchemaState State() const { return fDocument->State(fEditedSchema); }
+    // Records the edit just made, named `What`, when the slots differ from `Before`; a rename
     // merges with the keystrokes before it.
     void Record(const TSchemaState& Before, const QString& What);
     void RecordRename(const TSchemaState& Before);
-    void RestoreSchemaState(const TSchemaState& State) override;
+    // The document's schemas changed under the window (open, undo, redo): show them.
+    void DocumentChanged(int32_t Show);
 
     // Files and caption (MainFile.cpp)
     void actFileOpenExecute();
@@ -170,13 +187,14 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     void actFileSaveAsAccept(const QString& FileName);
     void OpenRecentFile(const QString& FileName);
     void FillRecentFilesMenu();
-    void SetFileName(const QString& FileName);
+    // The open file goes first in the recent files, and its folder is where the dialogs start.
+    void RememberFile();
     void UpdateCaption();
     QString DialogFolder() const;
 
     // Views (MainViews.cpp)
     void SetupChart();
-    void SetupTable(QTableWidget* Table);
+    void SetupTable(QTableView* Table);
     void RecalcPattern(int32_t Schema);
     void RedrawChart(int32_t Schema);
     void RedrawTable(int32_t Schema);
@@ -221,25 +239,41 @@ class TMainForm : public QMainWindow, private TSchemaStateHost {
     void KeepFocusOffDeviceButtons();
     void TrackFocus(QWidget* Now);
 
+    // A living program (MainNature.cpp)
+    void SetupNature();
+    void actNatureExecute();
+    void DayChanged();
+    // `Version` (the stored schema or the editor's) as it plays on the shown day: itself when it
+    // has no calendar settings.
+    TLightSettingsClass& ShownSchema(int32_t Schema, TLightSettingsClass& Version);
+    // The program to send: the stored one, or today's when any slot has settings (in `Scratch`).
+    TLightSchemasClass& ProgramToSend(TLightSchemasClass& Scratch);
+    QDate SentDay() const; // the day of the program last sent; invalid: the stored program
+    void MarkNatureSchemas();
+    void NightlyTriggered(bool On);
+    void RefreshNightlyCopy();
+    void SaveNightlyCopy();
+    struct TNatureView;
+    TNatureView* fNature = nullptr; // a child of the window
+
     void BindButton(QAbstractButton* Button, QAction* Action);
     template <typename M> void OnTriggered(QAction* Action, M Handler);
 
     std::unique_ptr<Ui::TMainForm> ui;
-    TLightSchemasClass fLightSchemas;
+    TProgramDocument* fDocument;
     int32_t fEditedSchema = -1;
     std::unique_ptr<THidController> fPendingHidCtl;
     TLX751Settings fSettings;
     QMenu* fMainPopupMenu = nullptr;
     QMenu* fRecentMenu = nullptr;
     std::array<QAction*, 6> fSectionEnds{}; // the separator after each popup section
-    QUndoStack* fUndoStack = nullptr;
-    QString fFileName;
     std::array<QLineSeries*, 5> fSeries{};
     std::array<QLineSeries*, 5> fPlayedSeries{};
-    QTableWidget* fModeTable = nullptr; // see ModeTable()
-    TSlotPlay fShown;                   // the shown schema's steps and how they play
-    QTimer* fLiveTimer = nullptr;       // the next live redraw
-    QElapsedTimer fSinceLive;           // since the last live redraw
+    QTableView* fModeTable = nullptr;      // see ModeTable()
+    TStepTableModel* fStepModel = nullptr; // its steps
+    TSlotPlay fShown;                      // the shown schema's steps and how they play
+    QTimer* fLiveTimer = nullptr;          // the next live redraw
+    QElapsedTimer fSinceLive;              // since the last live redraw
     int fLiveIntervalMs = 100;
     TClock fNow;
     QTimer* fNowTimer = nullptr;

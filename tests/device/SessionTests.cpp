@@ -187,4 +187,31 @@ TEST(Session, ADimmerHeldElsewhereIsNotTouched) {
     EXPECT_TRUE(rig.Ends[0].second.Ok());
 }
 
+// Held across dialogues, the claim stays ours between the clock and the upload that follows it
+// (another program's attempt in between fails), and is given up when the hold ends; without the
+// hold it goes with each dialogue's end.
+TEST(Session, AHeldClaimOutlastsTheDialogue) {
+    TSessionRig rig;
+    TDimmerClaim other;
+    rig.Session.SetHoldClaim(true);
+    ASSERT_TRUE(rig.Session.TryClaim());
+    rig.Session.SyncClock(QDateTime(QDate(2026, 6, 21), QTime(3, 30)));
+    ASSERT_TRUE(rig.WaitEnd());
+    ASSERT_TRUE(rig.Ends[0].second.Ok());
+    EXPECT_FALSE(other.Take(TSimulatedController::DIMMERPATH));
+    rig.Ends.clear();
+    rig.Session.Upload(TwoModes());
+    ASSERT_TRUE(rig.WaitEnd());
+    ASSERT_TRUE(rig.Ends[0].second.Ok());
+    EXPECT_FALSE(other.Take(TSimulatedController::DIMMERPATH));
+    rig.Session.SetHoldClaim(false);
+    EXPECT_TRUE(other.Take(TSimulatedController::DIMMERPATH));
+    other.Release();
+
+    rig.Ends.clear();
+    rig.Session.SyncClock(QDateTime(QDate(2026, 6, 21), QTime(3, 31)));
+    ASSERT_TRUE(rig.WaitEnd());
+    EXPECT_TRUE(other.Take(TSimulatedController::DIMMERPATH));
+}
+
 } // namespace

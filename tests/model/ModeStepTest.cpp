@@ -99,8 +99,7 @@ TEST(ModeSteps, DocumentedStepLists) {
         {"constant day",
          [](auto& s) {
              for (const auto& f : SchemaIntegerFields()) {
-                 const std::string key = f.Key;
-                 if (key[key.size() - 2] == 'L') f.Set(s, 9); // every lamp level
+                 if (f.Unit == TSchemaFieldUnit::Percent) f.Set(s, 9); // every lamp level
              }
          },
          2,

@@ -71,8 +71,7 @@ TEST(Properties, AnyValuesEndAndFailOnlyWithRangeOrOverflow) {
         // Half the runs keep the levels within a byte, so that many builds get through.
         const bool byteLevels = run % 2 == 0;
         for (const auto& f : SchemaIntegerFields()) {
-            const std::string key = f.Key;
-            const bool level = key[key.size() - 2] == 'L';
+            const bool level = f.Unit == TSchemaFieldUnit::Percent;
             f.Set(s, byteLevels && level ? static_cast<int32_t>(rng() % 256) : AnyValue(rng));
         }
         try {

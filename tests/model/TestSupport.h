@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -38,21 +39,10 @@ inline std::vector<std::string> StepsText(const TModeInfo& m) {
     return out;
 }
 
-// Values the editor can produce: times 0..1439, interval 1..180, peak 0..30, levels and rate 0..100.
+// Values the editor can produce: each field within its range.
 inline void EditorValues(TLightSettingsClass& s, std::mt19937& rng) {
-    for (const auto& f : SchemaIntegerFields()) {
-        const std::string key = f.Key;
-        int32_t v;
-        if (key.find("Start") != std::string::npos)
-            v = static_cast<int32_t>(rng() % 1440);
-        else if (key == "DayIntervalDuration")
-            v = 1 + static_cast<int32_t>(rng() % 180);
-        else if (key == "DayPeakDuration")
-            v = static_cast<int32_t>(rng() % 31);
-        else
-            v = static_cast<int32_t>(rng() % 101);
-        f.Set(s, v);
-    }
+    for (const auto& f : SchemaIntegerFields())
+        f.Set(s, f.Min + static_cast<int32_t>(rng() % static_cast<uint32_t>(f.Max - f.Min + 1)));
 }
 
 // The schema of the report that the chart showed wrongly: interval levels 30, 0, 40, 0, 0, peak

@@ -33,8 +33,12 @@ done
 # Every file with its mode; directories are left out.
 check "contents" "-rwxr-xr-x ./usr/bin/lx751
 -rwxr-xr-x ./usr/bin/lx751ctl
+-rw-r--r-- ./usr/lib/systemd/system/lx751-nightly.service
+-rw-r--r-- ./usr/lib/systemd/system/lx751-nightly.timer
 -rw-r--r-- ./usr/lib/systemd/system/lx751-sync-clock.service
 -rw-r--r-- ./usr/lib/systemd/system/lx751-sync-clock.timer
+-rw-r--r-- ./usr/lib/systemd/user/lx751-nightly.service
+-rw-r--r-- ./usr/lib/systemd/user/lx751-nightly.timer
 -rw-r--r-- ./usr/lib/udev/rules.d/70-lx751.rules
 -rw-r--r-- ./usr/share/applications/lx751.desktop
 -rw-r--r-- ./usr/share/doc/lx751/README.md
@@ -63,6 +67,9 @@ check "desktop entry opens .lx751 files" "Exec=lx751 %f MimeType=application/x-l
     "$(grep -e '^Exec=' -e '^MimeType=' "$scratch/root/usr/share/applications/lx751.desktop" | tr '\n' ' ' | sed 's/ $//')"
 out=$("$scratch/root/usr/bin/lx751ctl" sync-clock --simulate 2>&1)
 check "lx751ctl sync-clock, as the timer runs it" "0 1" "$? $(echo "$out" | grep -c '^clock set to ')"
+out=$("$scratch/root/usr/bin/lx751ctl" nightly "$scratch/root/etc/lx751/program.lx751" --simulate 2>&1)
+check "lx751ctl nightly without a program, as the timer runs it" "0 1 1" \
+    "$? $(echo "$out" | grep -c '^clock set to ') $(echo "$out" | grep -c ': setting the clock only$')"
 
 if command -v systemd-analyze >/dev/null; then
     check "units verify where the package puts them" "" "$(verify_units "$scratch/root")"

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -86,6 +87,12 @@ class TMainFormTest : public ::testing::Test {
         ASSERT_NE(item, nullptr);
         QTest::mouseClick(U->lbSchemas->viewport(), Qt::LeftButton, {},
                           U->lbSchemas->visualItemRect(item).center());
+    }
+
+    // The step table as it shows: its rows and a cell's text.
+    int TableRows() const { return Form->ModeTable()->model()->rowCount(); }
+    QString TableText(int Row, int Column) const {
+        return Form->ModeTable()->model()->index(Row, Column).data().toString();
     }
 
     QStringList ListItems() const {

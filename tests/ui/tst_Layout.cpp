@@ -15,7 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <algorithm>
 #include <cstdlib>
@@ -127,10 +127,10 @@ TEST_F(TMainFormTest, ControlsOfLaterFeaturesFitWhenShown) {
     U->btnPlayDay->show();
     U->lbStepBudget->setText(QStringLiteral("50 van 50 stappen"));
     U->lbStepBudget->show();
-    U->lbPlayNotice->setText(QStringLiteral("Let op: dit schema is te complex; de LX751 stopt na stap 50 om "
-                                            "22:59, speelt het anders dan getekend (tot 100 punten verschil "
-                                            "om 23:04, lamp 4) en geeft licht in de nacht (tot 100 % om "
-                                            "23:04, lamp 4)."));
+    // The longest one-clause notice; one with every clause is longer than a laptop is wide and
+    // elides, with the whole text as its tool tip.
+    U->lbPlayNotice->setText(QStringLiteral("Let op: de LX751 speelt dit schema anders dan getekend "
+                                            "(tot 100 punten verschil om 23:59, lamp 5)."));
     U->lbPlayNotice->show();
     U->pbUpload->show();
     // The longest texts of the status display.

@@ -7,7 +7,7 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QMenu>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QValueAxis>
 
@@ -71,11 +71,11 @@ TEST_F(TMainFormTest, StartsWithOneDefaultSchemaShownCalculatedAndDrawn) {
             EXPECT_EQ(pts[i].y(), pattern[static_cast<size_t>(lamp)][static_cast<size_t>(i)]);
     }
     const TModeInfo& info = Form->LightSchemas().LightSchema(0)->ModeInfo();
-    ASSERT_EQ(Form->ModeTable()->rowCount(), info.StepCount);
-    EXPECT_EQ(Form->ModeTable()->item(0, 0)->text(), "1");
-    EXPECT_EQ(Form->ModeTable()->item(info.StepCount - 1, 0)->text(), QString::number(info.StepCount));
-    EXPECT_EQ(Form->ModeTable()->item(0, 1)->text(), QString::number(info.Steps[0].Hour));
-    EXPECT_EQ(Form->ModeTable()->item(0, 7)->text(), QString::number(info.Steps[0].L5));
+    ASSERT_EQ(TableRows(), info.StepCount);
+    EXPECT_EQ(TableText(0, 0), "1");
+    EXPECT_EQ(TableText(info.StepCount - 1, 0), QString::number(info.StepCount));
+    EXPECT_EQ(TableText(0, 1), QString::number(info.Steps[0].Hour));
+    EXPECT_EQ(TableText(0, 7), QString::number(info.Steps[0].L5));
 
     // No dimmer: the status shows the start texts and the device commands stay off.
     EXPECT_EQ(U->lbLX751Connect->text(), "LX751 niet aangesloten");
@@ -136,16 +136,32 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
     QStringList top;
     for (QAction* a : Form->MainPopupMenu()->actions())
         top << (a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(top,
-              (QStringList{"Bestand &openen...", "&Recente bestanden", "O&pslaan", "&Bestand opslaan...", "-",
-                           "Ongedaan &maken", "Opn&ieuw", "-", "&Schema", "-", "Tijd s&ynchroniseren",
-                           "Verzenden naar LX&751", "Dag afspelen", "-", "St&appen",
-                           "Klok gelijkzetten bij aansluiten", "-", "Over...", "&Afsluiten"}));
+    EXPECT_EQ(top, (QStringList{"Bestand &openen...",
+                                "&Recente bestanden",
+                                "O&pslaan",
+                                "&Bestand opslaan...",
+                                "-",
+                                "Ongedaan &maken",
+                                "Opn&ieuw",
+                                "-",
+                                "&Schema",
+                                "&Natuur...",
+                                "-",
+                                "Tijd s&ynchroniseren",
+                                "Verzenden naar LX&751",
+                                "Dag afspelen",
+                                "-",
+                                "St&appen",
+                                "Klok gelijkzetten bij aansluiten",
+                                "Elke nacht het programma van de dag verzenden",
+                                "-",
+                                "Over...",
+                                "&Afsluiten"}));
     EXPECT_TRUE(Form->MainPopupMenu()->separatorsCollapsible());
     // A later entry goes into its section with one call.
     QAction later(QStringLiteral("Klok gelijkzetten bij aansluiten"));
     Form->AddToPopupMenu(TMainForm::TPopupSection::Options, &later);
-    EXPECT_EQ(Form->MainPopupMenu()->actions().indexOf(&later), 16);
+    EXPECT_EQ(Form->MainPopupMenu()->actions().indexOf(&later), 18);
     EXPECT_TRUE(Form->actions().contains(&later));
     auto submenu = [&](int Index) {
         QStringList sub;
@@ -157,8 +173,8 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
               (QStringList{"&Schema toevoegen", "&Naar boven", "Naar b&eneden", "Standaard &waarden",
                            "Schema &verwijderen", "-", "&Grafiek verversen", "&Tabel verversen"}));
     // The two step options exclude each other; the clock option is a check mark of its own.
-    EXPECT_EQ(submenu(12), (QStringList{"1 minuut", "2 minuten", "5 minuten", "10 minuten"}));
-    EXPECT_EQ(submenu(14), (QStringList{"zoals ontworpen", "best passend"}));
+    EXPECT_EQ(submenu(13), (QStringList{"1 minuut", "2 minuten", "5 minuten", "10 minuten"}));
+    EXPECT_EQ(submenu(15), (QStringList{"zoals ontworpen", "best passend"}));
     EXPECT_TRUE(U->actStepsAsDesigned->isChecked());
     U->actStepsBestFit->trigger();
     EXPECT_FALSE(U->actStepsAsDesigned->isChecked());
@@ -304,7 +320,7 @@ TEST_F(TMainFormTest, EditorIsCommittedOnSwitchAndRefreshOnly) {
     EXPECT_FALSE(U->tcModeChart->isVisible());
     const TModeInfo& info = Form->LightSchemas().LightSchema(1)->ModeInfo();
     EXPECT_EQ(Form->LightSchemas().LightSchema(1)->DayIntervalL1(), 3);
-    EXPECT_EQ(Form->ModeTable()->rowCount(), info.StepCount);
+    EXPECT_EQ(TableRows(), info.StepCount);
     U->actShowProgram->trigger();
     EXPECT_TRUE(U->tcModeChart->isVisible());
     EXPECT_FALSE(Form->ModeTable()->isVisible());
@@ -318,21 +334,21 @@ TEST_F(TMainFormTest, TooComplexWarningOncePerRecalculationAndTableShows50Steps)
     U->actShowTable->trigger();
     const QString warning = "Dit schema is te complex en past niet in de LX751.";
     EXPECT_EQ(LX751Dialogs::TakeMessages(), QStringList{warning});
-    EXPECT_EQ(Form->ModeTable()->rowCount(), 50);
+    EXPECT_EQ(TableRows(), 50);
     U->actShowProgram->trigger();
     EXPECT_EQ(LX751Dialogs::TakeMessages(), QStringList{warning});
 
     // Back to a simple schema: the table shrinks to the new steps only.
     U->actResetMode->trigger();
     EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
-    EXPECT_EQ(Form->ModeTable()->rowCount(), Form->LightSchemas().LightSchema(0)->ModeInfo().StepCount);
-    EXPECT_LT(Form->ModeTable()->rowCount(), 50);
+    EXPECT_EQ(TableRows(), Form->LightSchemas().LightSchema(0)->ModeInfo().StepCount);
+    EXPECT_LT(TableRows(), 50);
 }
 
 TEST_F(TMainFormTest, TableHeaderAndChartLook) {
     QStringList header;
-    for (int c = 0; c < Form->ModeTable()->columnCount(); ++c)
-        header << Form->ModeTable()->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < Form->ModeTable()->model()->columnCount(); ++c)
+        header << Form->ModeTable()->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(header,
               (QStringList{"Stap", "Uur", "Minuut", "Lamp 1", "Lamp 2", "Lamp 3", "Lamp 4", "Lamp 5"}));
     EXPECT_EQ(Form->ModeTable()->editTriggers(), QAbstractItemView::NoEditTriggers);

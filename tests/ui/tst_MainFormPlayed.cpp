@@ -8,7 +8,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QTableWidget>
+#include <QTableView>
 #include <QUndoStack>
 
 #include <cmath>
@@ -68,10 +68,8 @@ class TPlayedTest : public TMainFormTest {
 
     std::vector<TModeStep> TableSteps() const {
         std::vector<TModeStep> out;
-        for (int r = 0; r < Form->ModeTable()->rowCount(); ++r) {
-            auto v = [&](int c) {
-                return static_cast<uint8_t>(Form->ModeTable()->item(r, c)->text().toInt());
-            };
+        for (int r = 0; r < TableRows(); ++r) {
+            auto v = [&](int c) { return static_cast<uint8_t>(TableText(r, c).toInt()); };
             out.push_back({v(1), v(2), v(3), v(4), v(5), v(6), v(7), 0});
         }
         return out;
@@ -214,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
         TNoticeCase{
             "TooComplexNamesItsLastStepAndOnePoint",
             [](Ui::TMainForm* U) { U->teStartEvening->setTime(QTime(19, 4)); },
-            "Let op: dit schema is te complex; de LX751 stopt na stap 50 om 23:58 en speelt het anders "
-            "dan getekend (tot 1 punt verschil om 08:01, lamp 1)."},
+            "Let op: dit schema is te complex; de LX751 stopt na stap 50 om 23:58 (tot 1 punt verschil "
+            "om 08:01, lamp 1)."},
         TNoticeCase{"TooComplexLightsTheNight",
                     [](Ui::TMainForm* U) {
                         U->teStartEvening->setTime(QTime(19, 30));
@@ -226,9 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
                         for (size_t n = 0; n < 5; ++n)
                             e[n]->setValue(evening[n]);
                     },
-                    "Let op: dit schema is te complex; de LX751 stopt na stap 50 om 22:59, speelt het anders "
-                    "dan getekend (tot 92 punten verschil om 23:04, lamp 4) en geeft licht in de nacht (tot "
-                    "92 % om 23:04, lamp 4)."}),
+                    "Let op: dit schema is te complex; de LX751 stopt na stap 50 om 22:59 (tot 92 punten "
+                    "verschil om 23:04, lamp 4; licht in de nacht tot 92 % om 23:04, lamp 4)."}),
     [](const ::testing::TestParamInfo<TNoticeCase>& Row) { return std::string(Row.param.Name); });
 
 class TLiveTest : public TPlayedTest {
@@ -273,9 +270,9 @@ TEST_F(TLiveTest, TheChartFollowsTheEditorWithoutCommitting) {
     U->actShowTable->trigger(); // a commit point: the box, and the record takes the values
     EXPECT_EQ(LX751Dialogs::TakeMessages().size(), 1);
     EXPECT_EQ(Current().DayPeakL1(), 10);
-    EXPECT_EQ(Form->ModeTable()->rowCount(), 50);
+    EXPECT_EQ(TableRows(), 50);
     U->teStartEvening->setTime(QTime(18, 0));
-    ASSERT_TRUE(WaitFor([&] { return Form->ModeTable()->rowCount() < 50; }));
+    ASSERT_TRUE(WaitFor([&] { return TableRows() < 50; }));
     EXPECT_EQ(Current().EveningStart(), 19 * 60 + 4);
     EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
 }

@@ -1,0 +1,253 @@
+// A living program in the main window: "Natuur..." and its undo, the shown day, the send of
+// today's program and the nightly option (with a runner of the test's own instead of systemctl).
+#include "UiTestSupport.h"
+
+#include "Nature.h"
+#include "NatureDialog.h"
+#include "ProgramFile.h"
+#include "ui_NatureDialog.h"
+
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QUndoStack>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const TSunSetting kAmsterdam{52373100, 4891300, 0};
+
+// The minute lamp 1 first lights up in the chart's pattern.
+int FirstLitMinute(const QLineSeries* Series) {
+    const QList<QPointF> points = Series->points();
+    for (qsizetype i = 0; i < points.size(); ++i)
+        if (points[i].y() > 0) return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+class TMainFormNatureTest : public TMainFormTest {
+  protected:
+    // Opens "Natuur..." with the button beside the editor, lets `Fill` set the boxes and ends the
+    // dialogue with OK or Annuleren, clicked.
+    void EditNature(const std::function<void(Ui::TNatureDialog&)>& Fill, bool Ok) {
+        auto* button = Form->findChild<QPushButton*>(QStringLiteral("btnNature"));
+        ASSERT_NE(button, nullptr);
+        WithModal([&] { QTest::mouseClick(button, Qt::LeftButton); },
+                  [&](QWidget* Modal) {
+                      auto* dialog = qobject_cast<TNatureDialog*>(Modal);
+                      ASSERT_NE(dialog, nullptr);
+                      Fill(dialog->Form());
+                      QDialogButtonBox* buttons = dialog->Form().bbButtons;
+                      QTest::mouseClick(buttons->button(Ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                                        Qt::LeftButton);
+                  });
+    }
+    const TNatureSettings& Nature(int Slot) { return Form->LightSchemas().LightSchema(Slot)->Nature(); }
+};
+
+// Each group of the dialogue gives its setting; OK is one undo step "Natuur" that undo and redo
+// take back and bring again (with the list's mark); Annuleren changes nothing.
+TEST_F(TMainFormNatureTest, TheDialogueSetsAndClearsSettingsThroughUndo) {
+    struct TCase {
+        const char* Name;
+        TNatureSettings Before;
+        std::function<void(Ui::TNatureDialog&)> Fill;
+        bool Ok;
+        TNatureSettings After;
+    };
+    const TAcclimationSetting acclimation{TDate{2026, 12, 1}, 14, 40};
+    const std::vector<TCase> cases = {
+        {"SunOfAListedPlaceWithAShift",
+         {},
+         [](Ui::TNatureDialog& d) {
+             d.gbSun->setChecked(true);
+             d.cbPlace->setCurrentText(QStringLiteral("Groningen"));
+             d.nbShift->setValue(30);
+         },
+         true,
+         {TSunSetting{53219400, 6566500, 30}, {}, {}}},
+        {"OwnCoordinatesAndTheMoon",
+         {},
+         [](Ui::TNatureDialog& d) {
+             d.gbSun->setChecked(true);
+             d.cbPlace->setCurrentText(QStringLiteral("Eigen coördinaten"));
+             d.dsLatitude->setValue(60.5);
+             d.dsLongitude->setValue(-10.25);
+             d.gbMoon->setChecked(true);
+             d.nbMoonLamp->setValue(3);
+             d.nbMoonMaximum->setValue(20);
+         },
+         true,
+         {TSunSetting{60500000, -10250000, 0}, TMoonSetting{3, 20}, {}}},
+        {"AnAcclimation",
+         {},
+         [](Ui::TNatureDialog& d) {
+             d.gbAcclimation->setChecked(true);
+             d.deAcclimationStart->setDate(QDate(2026, 12, 1));
+             d.nbAcclimationDays->setValue(14);
+             d.nbAcclimationPercent->setValue(40);
+         },
+         true,
+         {{}, {}, acclimation}},
+        {"SwitchingAllOffClears",
+         {kAmsterdam, TMoonSetting{5, 10}, acclimation},
+         [](Ui::TNatureDialog& d) {
+             d.gbSun->setChecked(false);
+             d.gbMoon->setChecked(false);
+             d.gbAcclimation->setChecked(false);
+         },
+         true,
+         {}},
+        {"AnnulerenChangesNothing",
+         {kAmsterdam, {}, {}},
+         [](Ui::TNatureDialog& d) {
+             d.nbShift->setValue(-45);
+             d.gbMoon->setChecked(true);
+         },
+         false,
+         {kAmsterdam, {}, {}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Form.reset();
+        Create(false);
+        U->edSchemaName->setText(QStringLiteral("Dag"));
+        Form->LightSchemas().LightSchema(0)->SetNature(c.Before);
+        Form->RefreshSchemaListbox(0);
+        Form->UndoStack()->clear();
+
+        EditNature(c.Fill, c.Ok);
+        EXPECT_EQ(Nature(0), c.After);
+        // The mark is drawn beside the name; the name stays the name.
+        EXPECT_EQ(ListItems(), QStringList{"Dag"});
+        EXPECT_EQ(U->lbSchemas->item(0)->icon().isNull(), c.After.Empty());
+        if (!c.Ok) {
+            EXPECT_EQ(Form->UndoStack()->count(), 0);
+            continue;
+        }
+        ASSERT_EQ(Form->UndoStack()->count(), 1);
+        EXPECT_EQ(Form->UndoStack()->undoText(), "Natuur");
+        U->actUndo->trigger();
+        EXPECT_EQ(Nature(0), c.Before);
+        EXPECT_EQ(U->lbSchemas->item(0)->icon().isNull(), c.Before.Empty());
+        U->actRedo->trigger();
+        EXPECT_EQ(Nature(0), c.After);
+    }
+}
+
+// The chart shows the chosen day: a schema that follows the sun lights up later in winter than
+// in summer, while the editor keeps the stored start; a schema without settings is the same on
+// every day.
+TEST_F(TMainFormNatureTest, TheDayChangesTheChartOnlyOfASchemaWithSettings) {
+    for (const bool withSun : {true, false}) {
+        SCOPED_TRACE(withSun ? "sun" : "no settings");
+        Form.reset();
+        Create(false);
+        if (withSun) Form->LightSchemas().LightSchema(0)->SetNature({kAmsterdam, {}, {}});
+        Form->RefreshSchemaListbox(0);
+        const QTime stored = U->teStartDay->time();
+
+        Form->DayEdit()->setDate(QDate(2026, 12, 21));
+        const int winter = FirstLitMinute(Form->Series(0));
+        const TModeInfo winterSteps = Form->ShownPlay().Mode;
+        Form->DayEdit()->setDate(QDate(2026, 6, 21));
+        const int summer = FirstLitMinute(Form->Series(0));
+        if (withSun) {
+            EXPECT_GT(winter, summer + 180); // Amsterdam: about 08:48 against 05:18
+            EXPECT_NE(Form->ShownPlay().Mode.Steps, winterSteps.Steps);
+        } else {
+            EXPECT_EQ(winter, summer);
+            EXPECT_EQ(Form->ShownPlay().Mode.Steps, winterSteps.Steps);
+        }
+        EXPECT_EQ(U->teStartDay->time(), stored);
+        EXPECT_FALSE(Form->HasUnsavedChanges());
+    }
+}
+
+// With settings the dimmer gets the program of the clock's day, and the status line says which.
+TEST_F(TMainFormNatureTest, SendWithSettingsSendsTodaysProgram) {
+    Form.reset();
+    Create(true);
+    Form->SetClock([] { return QDateTime(QDate(2026, 12, 17), QTime(12, 0)); });
+    U->edSchemaName->setText(QStringLiteral("Dag"));
+    Form->LightSchemas().LightSchema(0)->SetNature({kAmsterdam, TMoonSetting{5, 30}, {}});
+    Form->RefreshSchemaListbox(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return U->actSendProgram->isEnabled(); }, 20000));
+
+    U->actSendProgram->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return U->lbSuccesFailure->text() == "Gelukt..."; }, 20000));
+    EXPECT_EQ(Form->SendSummary()->text(), "Programma van 17-12-2026 verzonden: 1 schema");
+
+    TDaySchemas day = SchemasForDate(Form->LightSchemas(), TDate{2026, 12, 17});
+    TLightSettingsClass& expected = *day.Schemas.LightSchema(0);
+    expected.BuildModeInfo();
+    const auto& sent = Sim->Dimmer().Modes()[0];
+    ASSERT_EQ(static_cast<int32_t>(sent.Steps.size()), expected.ModeInfo().StepCount);
+    for (int32_t k = 0; k < expected.ModeInfo().StepCount; ++k)
+        EXPECT_EQ(sent.Steps[static_cast<size_t>(k)], expected.ModeInfo().Steps[static_cast<size_t>(k)]) << k;
+    // Not the stored schema: the sun moved the day's start.
+    EXPECT_NE(expected.DayStart(), Form->LightSchemas().LightSchema(0)->DayStart());
+}
+
+// The nightly option writes the copy the user service reads, starts and stops the timer through
+// the runner, refreshes the copy on every save, and stays off with a clear message on failure.
+TEST_F(TMainFormNatureTest, TheNightlyOptionKeepsTheCopyAndDrivesTheTimer) {
+    std::vector<QStringList> calls;
+    bool fail = false;
+    Form->SetCommandRunner([&](const QString& Program, const QStringList& Arguments, QString& Error) {
+        calls.push_back(QStringList{Program} + Arguments);
+        Error = QStringLiteral("Failed to connect to bus");
+        return !fail;
+    });
+    const QString copy = TMainForm::NightlyProgramPath();
+    EXPECT_EQ(copy,
+              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/lx751/program.lx751");
+    QFile::remove(copy);
+    U->edSchemaName->setText(QStringLiteral("Dag"));
+    Form->LightSchemas().LightSchema(0)->SetNature({kAmsterdam, {}, {}});
+
+    Form->NightlyAction()->trigger();
+    EXPECT_TRUE(Form->NightlyAction()->isChecked());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (QStringList{"systemctl", "--user", "enable", "--now", "lx751-nightly.timer"}));
+    TLightSchemasClass read;
+    OpenLightProgramFile(read, copy.toStdString());
+    EXPECT_EQ(read.LightSchema(0)->Name(), "Dag");
+    EXPECT_EQ(read.LightSchema(0)->Nature().Sun, kAmsterdam);
+    EXPECT_TRUE(Form->Settings().Option("Options/NightlyProgram", false));
+
+    // A save of the program refreshes the copy.
+    U->edSchemaName->setText(QStringLiteral("Avond"));
+    const QString saved = QDir::temp().filePath(QStringLiteral("lx751-nightly-test.lx751"));
+    LX751Dialogs::SetNextFileName(saved);
+    U->actFileSaveAs->trigger();
+    OpenLightProgramFile(read, copy.toStdString());
+    EXPECT_EQ(read.LightSchema(0)->Name(), "Avond");
+
+    Form->NightlyAction()->trigger();
+    EXPECT_FALSE(Form->NightlyAction()->isChecked());
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1], (QStringList{"systemctl", "--user", "disable", "--now", "lx751-nightly.timer"}));
+    EXPECT_FALSE(Form->Settings().Option("Options/NightlyProgram", true));
+
+    // systemctl refuses: the option stays off and the user reads why.
+    LX751Dialogs::TakeMessages();
+    fail = true;
+    Form->NightlyAction()->trigger();
+    EXPECT_FALSE(Form->NightlyAction()->isChecked());
+    EXPECT_FALSE(Form->Settings().Option("Options/NightlyProgram", true));
+    const QStringList messages = LX751Dialogs::TakeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Het verzenden van elke nacht kan niet worden aangezet:"));
+    EXPECT_TRUE(messages[0].contains("Failed to connect to bus"));
+    QFile::remove(copy);
+    QFile::remove(saved);
+}
