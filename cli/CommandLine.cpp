@@ -226,7 +226,13 @@ std::string CommandHelp(const TCliCommand& Command) {
         if (row.Value == TValue::Optional) left += std::string("[=") + row.ValueName + "]";
         if (!Mentions(synopsis, row.Name)) usage.push_back("[" + left + "]");
         std::string line = "  " + left;
-        line += line.size() < 24 ? std::string(24 - line.size(), ' ') : "\n" + std::string(24, ' ');
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "literal" + temporary.
+        if (line.size() < 24) {
+            line.append(24 - line.size(), ' ');
+        } else {
+            line += '\n';
+            line.append(24, ' ');
+        }
         for (const char c : std::string_view(row.Help)) {
             line += c;
             if (c == '\n') line += std::string(24, ' ');
@@ -236,7 +242,10 @@ std::string CommandHelp(const TCliCommand& Command) {
     options += "  -h, --help            show this help\n";
 
     std::string text = Wrap(usage, 100, "        ");
-    if (Command.Description && *Command.Description) text += "\n" + Expand(Command.Description);
+    if (Command.Description && *Command.Description) {
+        text += '\n';
+        text += Expand(Command.Description);
+    }
     text += "\nOptions:\n" + options;
 
     // "Exit status: 0 done; 2 the file cannot be read or a write failed; 64 wrong usage."
@@ -254,7 +263,8 @@ std::string CommandHelp(const TCliCommand& Command) {
             causes += (k == 0 ? "" : k + 1 == texts.size() ? " or " : ", ") + texts[k];
         causes += s + 1 == statuses.size() ? "." : "; ";
     }
-    text += "\n" + Wrap(Words("Exit status: " + causes), 96, "");
+    text += '\n';
+    text += Wrap(Words("Exit status: " + causes), 96, "");
     return text;
 }
 

@@ -136,7 +136,8 @@ void TMainForm::SetupNature() {
     fNature->Nature = new QAction(QStringLiteral("&Natuur..."), this);
     fNature->Nature->setObjectName(QStringLiteral("actNature"));
     fNature->Nature->setToolTip(QStringLiteral("Het schema de zon, de maan of een gewenning laten volgen"));
-    OnTriggered(fNature->Nature, &TMainForm::actNatureExecute);
+    connect(fNature->Nature, &QAction::triggered, this,
+            [this] { Guarded(this, [this] { actNatureExecute(); }); });
     AddToPopupMenu(TPopupSection::Schema, fNature->Nature);
     // Beside the rate of change: a setting of the schema like the editor's.
     fNature->NatureButton = new QPushButton(ui->pnlEditor);
