@@ -60,11 +60,13 @@ class TMainFormTest : public ::testing::Test {
     // Plugs the dimmer in and waits until the window shows it.
     void Plug() {
         Sim->SetDimmerPlugged(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return U->actSendProgram->isEnabled(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return U->actSendProgram->isEnabled(); }, 30000));
     }
 
-    // Waits for the device dialogue to end (the commands come back or stay off for good).
-    bool WaitFor(const std::function<bool()>& Done) { return QTest::qWaitFor(Done, 5000); }
+    // Waits for the device dialogue to end (the commands come back or stay off for good). Generous:
+    // it returns as soon as the dialogue ends, and an upload under the sanitizers on a loaded
+    // machine can take seconds.
+    bool WaitFor(const std::function<bool()>& Done) { return QTest::qWaitFor(Done, 30000); }
 
     // Runs `WhileOpen` on the modal window that `Open` brings up, then lets `Open` return.
     static void WithModal(const std::function<void()>& Open, const std::function<void(QWidget*)>& WhileOpen) {

@@ -41,7 +41,10 @@ class TMainFormDeviceTest : public TMainFormTest {
         return send;
     }
     bool Outcome(const char* Text) {
-        return WaitFor([&] { return U->lbSuccesFailure->text() == Text; });
+        if (WaitFor([&] { return U->lbSuccesFailure->text() == Text; })) return true;
+        ADD_FAILURE() << "outcome \"" << U->lbSuccesFailure->text().toStdString() << "\", connection \""
+                      << U->lbLX751Connect->text().toStdString() << "\"";
+        return false;
     }
 };
 
@@ -120,7 +123,8 @@ TEST_F(TMainFormDeviceTest, FailuresShowRedAndGiveTheCommandsBack) {
         SCOPED_TRACE(row.Faults);
         Form.reset();
         Create(true, ParseDimmerFaults(row.Faults));
-        LX751Module->SetResponseTimeoutMs(50);
+        // Short only where no answer comes; elsewhere a loaded machine could outrun it.
+        LX751Module->SetResponseTimeoutMs(std::string(row.Faults).rfind("drop", 0) == 0 ? 50 : 2000);
         ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
         U->actSendProgram->trigger();
         ASSERT_TRUE(Outcome("Fout opgetreden !"));
