@@ -6,6 +6,7 @@
 #include "Controls.h"
 #include "Dialogs.h"
 #include "ErrorReport.h"
+#include "ModeTypes.h"
 #include "Nature.h"
 #include "NatureDialog.h"
 #include "ProgramFile.h"
@@ -37,9 +38,7 @@ TDate ToDate(const QDate& d) {
 }
 
 QString TimeOfDay(int32_t Minute) {
-    return QStringLiteral("%1:%2")
-        .arg(Minute / 60, 2, 10, QLatin1Char('0'))
-        .arg(Minute % 60, 2, 10, QLatin1Char('0'));
+    return QString::fromStdString(MinuteText(Minute));
 }
 
 // What the settings made of the day, in a few words beside the date.
