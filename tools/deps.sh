@@ -7,9 +7,11 @@ LX751_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl-dev
     qt6-translations-l10n
     libhidapi-dev libudev-dev nlohmann-json3-dev libnova-dev
+    scdoc # the manual pages (docs/man)
 )
-# tzdata: the calendar tests set TZ to zone names.
-LX751_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth tzdata)
+# tzdata: the calendar tests set TZ to zone names. man-db and groff-base: the manual pages' test
+# renders them as lintian does.
+LX751_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth tzdata man-db groff-base)
 # packaging/build-deb: dpkg-shlibdeps (dpkg-dev) reads the package's Depends off the binaries.
 LX751_DEB_PACKAGES=(dpkg-dev)
 # Checks the package (packaging/build-deb --lintian and the package test).
