@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Usage: deb_test.sh SOURCE_DIR
-# Builds the package with packaging/build-deb --lintian (fails on lintian errors and new
+# Builds the package with packaging/build-deb --lintian (fails on lintian errors and
 # warnings), then checks its name, fields, contents and maintainer scripts, and runs the programs
 # unpacked from it.
 set -u
@@ -47,6 +47,8 @@ check "contents" "-rwxr-xr-x ./usr/bin/lx751
 -rw-r--r-- ./usr/share/icons/hicolor/128x128/apps/lx751.png
 -rw-r--r-- ./usr/share/icons/hicolor/256x256/apps/lx751.png
 -rw-r--r-- ./usr/share/icons/hicolor/48x48/apps/lx751.png
+-rw-r--r-- ./usr/share/man/man1/lx751.1.gz
+-rw-r--r-- ./usr/share/man/man1/lx751ctl.1.gz
 -rw-r--r-- ./usr/share/mime/packages/lx751.xml" \
     "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $1, $6}' | sort -k2)"
 check "changelog names this version" "lx751 ($version)" "$(dpkg-deb --fsys-tarfile "$deb" |
