@@ -21,8 +21,9 @@ void PrintOverview(TOutput& out) {
             out.Printf("  %-12s %s\n", c.Name, c.Summary);
     out.Write("\nRun 'lx751ctl COMMAND --help' for the options of a command.\n"
               "Exit status: 0 done, 1 the dimmer failed, 2 bad file, build error or failed write,\n"
-              "3 a slot is too complex (check: does not play as drawn), 4 no dimmer found, 64 wrong usage,\n"
-              "130 play stopped by a signal, 141 the output was closed early.\n");
+              "3 a slot is too complex (check: does not play as drawn), 4 no dimmer found, 5 the dimmer is\n"
+              "in use by another program, 64 wrong usage, 130 stopped by a signal, 141 the output was\n"
+              "closed early.\n");
 }
 
 int WriteFailed(const EWriteError& e, const std::string& who) {
@@ -59,6 +60,8 @@ int RunLx751ctl(const std::vector<std::string>& Args) {
         PrintOverview(Err());
         return exUsage;
     }
+    // "help COMMAND" is "COMMAND --help".
+    if (Args.size() == 2 && Args[0] == "help") return RunLx751ctl({Args[1], "--help"});
     const std::string& name = Args[0];
     if (name == "--help" || name == "-h" || name == "help") {
         PrintOverview(Out());

@@ -196,6 +196,9 @@ done
 for command in new rewrite steps pattern; do
     run "$command" --help
     check "$command --help" "0 1" "$rc $(echo "$out" | grep -c "^Usage: lx751ctl $command")"
+    # "help COMMAND" gives the command's own help, not the overview.
+    run help "$command"
+    check "help $command" "0 1" "$rc $(echo "$out" | grep -c "^Usage: lx751ctl $command")"
 done
 
 finish
