@@ -1,10 +1,9 @@
 // Logging categories of the dimmer link, so a user can send a log of a failing night:
-// lx751.device (connection, claim, dialogues; every report at debug level), lx751.file,
+// lx751.device (connection, claim, dialogues; every report at debug level) and
 // lx751.play. Info and above are on by default; each front end sets its own rules.
 #pragma once
 
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDevice)
-Q_DECLARE_LOGGING_CATEGORY(lcFile)
 Q_DECLARE_LOGGING_CATEGORY(lcPlay)
