@@ -126,7 +126,15 @@ void TMainForm::DialogueFinished(TDialogueKind Kind, const TDialogueOutcome& Out
     fDialogue = TDialogue::None;
     if (Kind == TDialogueKind::Play) ShowPlayAction(false);
     if (Outcome.Kind == TDialogueOutcome::InUse) {
+        // Another program took the dimmer after the watch last looked, so the command was still
+        // offered: nothing was sent, and the status line says so as of any command that failed.
         ShowInUse(true);
+        LX751Failed(fSession.get());
+        if (Kind == TDialogueKind::Upload)
+            fSendSummary->setText(
+                QStringLiteral("Niet verzonden: de LX751 is in gebruik door een ander programma."));
+        // The clock due on connecting is set once the dimmer is free again.
+        if (dialogue == TDialogue::ClockOnConnect) fSyncWhenIdle = true;
         return;
     }
     // A play stopped by the user has ended as it should.

@@ -1,10 +1,13 @@
 // One application object for all GUI tests, on the offscreen platform unless told otherwise, set
 // up as the program sets itself up. The settings go to a folder of this run only: the user's
-// settings are never read or written, and tests running side by side do not share theirs.
+// settings are never read or written, and tests running side by side do not share theirs. So does
+// the simulated dimmer's claim: a lock shared with another test process (or a user's
+// `lx751 --simulate`) would find the dimmer in use now and then, and a command would not start.
 #include "Dialogs.h"
 #include "ErrorReport.h"
 #include "LX751.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,6 +23,9 @@ int main(int argc, char** argv) {
     QTemporaryDir settings;
     if (!settings.isValid()) return 1;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    // Here, not in the test's environment: ctest cuts a list of variables given to a discovered
+    // test at its ';', and a binary started by hand has none.
+    qputenv("LX751_SIM_LOCK", QFile::encodeName(settings.filePath(QStringLiteral("sim-dimmer.lock"))));
     TLX751Application app(argc, argv);
     InitLX751Application();
     LX751Dialogs::SetTestMode(true);

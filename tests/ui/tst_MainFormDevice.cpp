@@ -157,6 +157,88 @@ TEST_F(TMainFormDeviceTest, ADimmerInUseByAnotherProgramWaitsAndComesBack) {
     EXPECT_TRUE(Outcome("Gelukt..."));
 }
 
+// Another program takes the dimmer after the window last looked, so a command is still offered
+// and clicked: it fails in the status line (and in the manual window) with nothing sent, and
+// runs once the dimmer is free again.
+TEST_F(TMainFormDeviceTest, ACommandThatMeetsTheDimmerInUseFailsVisibly) {
+    const struct {
+        const char* Name;
+        const char* Summary; // the send summary after it; nullptr: untouched
+    } rows[] = {{"send", "Niet verzonden: de LX751 is in gebruik door een ander programma."},
+                {"clock", nullptr},
+                {"manual", nullptr}};
+    Form->Session().SetClaimWatchMs(10);
+    Plug();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const std::string name = row.Name;
+        ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+        Form->SendSummary()->setText("-");
+        Sim->Dimmer().ClearRequests();
+        TDimmerClaim other;
+        // Taken and clicked with no event in between: the watch cannot have seen it.
+        ASSERT_TRUE(other.Take(TSimulatedController::DIMMERPATH));
+        bool manualFailed = false;
+        if (name == "send") U->actSendProgram->trigger();
+        if (name == "clock") U->actSyncDateTime->trigger();
+        if (name == "manual")
+            WithModal([&] { U->actManual->trigger(); },
+                      [&](QWidget* w) {
+                          auto* manual = qobject_cast<TManualForm*>(w);
+                          ASSERT_NE(manual, nullptr);
+                          manualFailed = manual->Failed();
+                          QTest::mouseClick(manual->Form().btnStop, Qt::LeftButton);
+                      });
+        EXPECT_EQ(U->lbSuccesFailure->text(), "Fout opgetreden !");
+        EXPECT_EQ(U->shpLX751Indicator->BrushColor(), kRed);
+        EXPECT_EQ(U->lbLX751Connect->text(), "LX751: in gebruik door een ander programma");
+        EXPECT_EQ(Form->SendSummary()->text(), row.Summary != nullptr ? row.Summary : "-");
+        EXPECT_EQ(manualFailed, name == "manual");
+        EXPECT_FALSE(CommandsEnabled());
+        EXPECT_TRUE(Sim->Dimmer().Requests().empty());
+
+        other.Release();
+        ASSERT_TRUE(WaitFor([&] { return U->lbLX751Connect->text() == "LX751: Aangesloten"; }));
+        ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+        U->actSyncDateTime->trigger();
+        EXPECT_TRUE(Outcome("Gelukt..."));
+    }
+}
+
+// The clock due on connecting that meets the dimmer taken by another program is set once it is
+// free, not dropped.
+TEST_F(TMainFormDeviceTest, AClockOnConnectThatMeetsTheDimmerInUseFollowsWhenItIsFree) {
+    Form.reset();
+    QSettings().setValue("Options/SyncClockOnConnect", true);
+    Create(false);
+    Form->Session().SetClaimWatchMs(10);
+    Form->SetClock([] { return QDateTime(QDate(2026, 12, 16), QTime(21, 4, 7)); });
+    TDimmerClaim other;
+    // Right after the session has looked at the claim on connecting, before the clock is started.
+    QObject::connect(&Form->Session().Module(), &TLX751Module::LX751Connect, Form.get(),
+                     [&] { ASSERT_TRUE(other.Take(TSimulatedController::DIMMERPATH)); });
+    Sim->SetDimmerPlugged(true);
+    ASSERT_TRUE(Outcome("Fout opgetreden !"));
+    EXPECT_FALSE(Sim->Dimmer().ClockSet());
+
+    other.Release();
+    ASSERT_TRUE(Outcome("Klok gelijkgezet om 21:04"));
+    EXPECT_EQ(Sim->Dimmer().Clock().toString("yyyy-MM-dd HH:mm"), "2026-12-16 21:04");
+    EXPECT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+}
+
+// Each test process has a simulated dimmer lock of its own: one shared with another test process
+// (or a user's `lx751 --simulate`) finds the dimmer in use now and then, and a command does not
+// start.
+TEST(TUiTestIsolation, TheSimulatedDimmersLockIsThisProcesssOwn) {
+    const std::string own = ClaimLockPath(TSimulatedController::DIMMERPATH);
+    const QByteArray set = qgetenv("LX751_SIM_LOCK");
+    qunsetenv("LX751_SIM_LOCK");
+    const std::string shared = ClaimLockPath(TSimulatedController::DIMMERPATH);
+    if (!set.isNull()) qputenv("LX751_SIM_LOCK", set);
+    EXPECT_NE(own, shared);
+}
+
 TEST_F(TMainFormDeviceTest, RemovalDuringAnUploadLeavesTheCommandsOff) {
     Form.reset();
     Create(true, ParseDimmerFaults("unplug@3"));
