@@ -184,6 +184,17 @@ TEST_F(TGuideTest, PicturesFitTheWindowWidth) {
         EXPECT_FALSE(image.hasProperty(QTextFormat::ImageWidth));
 }
 
+TEST_F(TGuideTest, EscapeClosesAndTheNextOneOpensAsLeft) {
+    TGuideForm* guide = TGuideForm::ShowGuide(Form.get());
+    guide->resize(640, 500);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(guide));
+    QTest::keyClick(guide->Browser(), Qt::Key_Escape);
+    EXPECT_FALSE(guide->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TGuideForm::OpenGuide(), nullptr);
+    EXPECT_EQ(TGuideForm::ShowGuide(Form.get())->size(), QSize(640, 500));
+}
+
 TEST(TGuideAlone, HeadingTargetsAreNamedAsTheLinksNameThem) {
     const struct {
         const char* Heading;
