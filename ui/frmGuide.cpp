@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
-#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -50,9 +49,6 @@ QString TGuideBrowser::AnchorName(const QString& Heading) {
 }
 
 void TGuideBrowser::Prepare() {
-    // Quietly: the browser loads a document it has seen change again at the next link, which
-    // would undo these changes and lose the link's target.
-    const QSignalBlocker quiet(document());
     // Markdown headings carry no target of their own: each gets the name the links use.
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         if (block.blockFormat().headingLevel() == 0 || block.length() <= 1) continue;
@@ -82,7 +78,6 @@ void TGuideBrowser::FitImages() {
             if (f.charFormat().isImageFormat())
                 images.push_back({f.position(), f.length(), f.charFormat().toImageFormat()});
         }
-    const QSignalBlocker quiet(document()); // see Prepare
     for (TImage& image : images) {
         const QImage picture =
             document()->resource(QTextDocument::ImageResource, QUrl(image.Format.name())).value<QImage>();
@@ -104,6 +99,9 @@ void TGuideBrowser::FitImages() {
 }
 
 void TGuideBrowser::doSetSource(const QUrl& Name, QTextDocument::ResourceType Type) {
+    // A document changed after loading (as Prepare changes it) is loaded again at the next link,
+    // even one into the same document: prepared again each time, before the view goes to the
+    // link's target.
     QTextBrowser::doSetSource(Name, Type);
     Prepare();
     if (!Name.fragment().isEmpty()) scrollToAnchor(Name.fragment());
