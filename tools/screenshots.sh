@@ -3,8 +3,8 @@
 #   tools/screenshots.sh [OUTDIR]
 # Builds the Release program, then shoots the whole screen at 1366x768 (the window as it opens, at
 # its minimum size, with the manual window open, with the step table shown and with the guide
-# open), at 1920x1080, and at 1920x1080 with a scale factor of 150 %. Beside each picture, NAME.titles lists the windows'
-# titles as X shows them.
+# open), at 1920x1080, and at 1920x1080 with a scale factor of 150 %. Beside each picture,
+# NAME.titles lists the windows' titles as X shows them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
