@@ -2,9 +2,9 @@
 # Screenshots of the main window under Xvfb, for looking at the layout and for the README:
 #   tools/screenshots.sh [OUTDIR]
 # Builds the Release program, then shoots the whole screen at 1366x768 (the window as it opens, at
-# its minimum size, with the manual window open and with the step table shown), at 1920x1080, and
-# at 1920x1080 with a scale factor of 150 %. Beside each picture, NAME.titles lists the windows'
-# titles as X shows them.
+# its minimum size, with the manual window open, with the step table shown and with the guide
+# open), at 1920x1080, and at 1920x1080 with a scale factor of 150 %. Beside each picture,
+# NAME.titles lists the windows' titles as X shows them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
@@ -57,5 +57,6 @@ shoot main-1366x768 1366x768
 shoot main-1366x768-minimum 1366x768 -- -qwindowgeometry 400x300+0+0
 shoot manual-1366x768 1366x768 KEYS=alt+h
 shoot table-1366x768 1366x768 KEYS=alt+t
+shoot guide-1366x768 1366x768 KEYS=F1
 shoot main-1920x1080 1920x1080
 shoot main-1920x1080-150 1920x1080 QT_SCALE_FACTOR=1.5

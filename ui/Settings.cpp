@@ -4,6 +4,7 @@
 
 namespace {
 const QString kGeometry = QStringLiteral("MainWindow/Geometry");
+const QString kGuideGeometry = QStringLiteral("GuideWindow/Geometry");
 const QString kLastFolder = QStringLiteral("Files/LastFolder");
 const QString kRecent = QStringLiteral("Files/Recent");
 } // namespace
@@ -14,6 +15,14 @@ QByteArray TLX751Settings::WindowGeometry() const {
 
 void TLX751Settings::SetWindowGeometry(const QByteArray& Geometry) {
     fStore.setValue(kGeometry, Geometry);
+}
+
+QByteArray TLX751Settings::GuideGeometry() const {
+    return fStore.value(kGuideGeometry).toByteArray();
+}
+
+void TLX751Settings::SetGuideGeometry(const QByteArray& Geometry) {
+    fStore.setValue(kGuideGeometry, Geometry);
 }
 
 QString TLX751Settings::LastFolder() const {

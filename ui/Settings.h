@@ -18,6 +18,9 @@ class TLX751Settings {
 
     QByteArray WindowGeometry() const;
     void SetWindowGeometry(const QByteArray& Geometry);
+    // The guide window's place and size.
+    QByteArray GuideGeometry() const;
+    void SetGuideGeometry(const QByteArray& Geometry);
 
     // The folder of the last opened or saved program; empty when none yet.
     QString LastFolder() const;

@@ -8,6 +8,7 @@
 #include "HidController.h"
 #include "dmLX751.h"
 #include "frmAbout.h"
+#include "frmGuide.h"
 #include "ui_frmLX751Main.h"
 
 #include <QCloseEvent>
@@ -197,6 +198,7 @@ void TMainForm::BuildPopupMenu() {
     fMainPopupMenu->addAction(ui->actSendProgram);
     endSection(TPopupSection::Device);
     endSection(TPopupSection::Options);
+    fMainPopupMenu->addAction(TGuideForm::CreateAction(this));
     fMainPopupMenu->addAction(ui->actAbout);
     fMainPopupMenu->addAction(ui->actFileExit);
     fSectionEnds[static_cast<size_t>(TPopupSection::Program)] = nullptr; // the end of the menu
