@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "ErrorReport.h"
 #include "LX751.h"
+#include "Language.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     TLX751Application app(argc, argv);
     InitLX751Application();
+    // Dutch whatever the system's language: the tests that want English switch to it.
+    ApplyLanguage(TLanguage::Dutch);
     LX751Dialogs::SetTestMode(true);
     return RUN_ALL_TESTS();
 }
