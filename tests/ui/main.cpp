@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 int main(int argc, char** argv) {
     if (const char* p = std::getenv("QT_QPA_PLATFORM"); p == nullptr || *p == '\0')
@@ -23,8 +24,11 @@ int main(int argc, char** argv) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     TLX751Application app(argc, argv);
     InitLX751Application();
-    // Dutch whatever the system's language: the tests that want English switch to it.
-    ApplyLanguage(TLanguage::Dutch);
+    // Dutch whatever the system's language: the tests that want English switch to it, and the
+    // layout tests run once more in English (LX751_TEST_LANGUAGE=en), whose texts are longer.
+    const char* language = std::getenv("LX751_TEST_LANGUAGE");
+    ApplyLanguage(language != nullptr && std::string(language) == "en" ? TLanguage::English
+                                                                       : TLanguage::Dutch);
     LX751Dialogs::SetTestMode(true);
     return RUN_ALL_TESTS();
 }
