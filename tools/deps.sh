@@ -6,6 +6,7 @@ LX751_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl-dev
     qt6-translations-l10n
+    qt6-l10n-tools qt6-tools-dev
     libhidapi-dev libudev-dev nlohmann-json3-dev libnova-dev
     scdoc # the manual pages (docs/man)
 )

@@ -106,8 +106,7 @@ TElideLabel::TElideLabel(QWidget* Parent) : QLabel(Parent) {
 QSize TElideLabel::minimumSizeHint() const {
     // Room for a few characters; the rest elides.
     const QSize full = QLabel::minimumSizeHint();
-    return {std::min(full.width(), fontMetrics().horizontalAdvance(QStringLiteral("Let op: …"))),
-            full.height()};
+    return {std::min(full.width(), fontMetrics().horizontalAdvance(tr("Let op: …"))), full.height()};
 }
 
 bool TElideLabel::IsElided() const {

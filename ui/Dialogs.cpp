@@ -4,6 +4,10 @@
 #include <QFileDialog>
 #include <QQueue>
 
+QString LX751Caption() {
+    return QCoreApplication::translate("TMainForm", kLX751Caption);
+}
+
 namespace LX751Dialogs {
 namespace {
 
@@ -26,11 +30,16 @@ void ShowBox(QWidget* Parent, QMessageBox::Icon Icon, const QString& Text) {
         Test().Messages << Text;
         return;
     }
-    QMessageBox box(Icon, QString::fromUtf8(kLX751Caption), Text, QMessageBox::Ok, Parent);
+    QMessageBox box(Icon, LX751Caption(), Text, QMessageBox::Ok, Parent);
     box.exec();
 }
 
-const char* const kFilter = "lx751 bestanden (*.lx751);;alle bestanden (*)";
+const char* const kFilter =
+    QT_TRANSLATE_NOOP("LX751Dialogs", "lx751 bestanden (*.lx751);;alle bestanden (*)");
+
+QString Tr(const char* Text) {
+    return QCoreApplication::translate("LX751Dialogs", Text);
+}
 
 QString RunFileDialog(QWidget* Parent, const QString& Title, QFileDialog::AcceptMode Mode,
                       const QString& Folder) {
@@ -42,7 +51,7 @@ QString RunFileDialog(QWidget* Parent, const QString& Title, QFileDialog::Accept
     dlg.setAcceptMode(Mode);
     dlg.setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dlg.setNameFilter(QString());
-    dlg.setNameFilters(QString::fromLatin1(kFilter).split(QStringLiteral(";;")));
+    dlg.setNameFilters(Tr(kFilter).split(QStringLiteral(";;")));
     dlg.setDefaultSuffix(QStringLiteral("lx751"));
     // The save dialog asks before it overwrites: QFileDialog does so unless told otherwise.
     dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
@@ -57,8 +66,7 @@ bool Question(QWidget* Parent, const QString& Text) {
         Test().Messages << Text;
         return !Test().Answers.isEmpty() && Test().Answers.dequeue();
     }
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kLX751Caption), Text,
-                    QMessageBox::Yes | QMessageBox::No, Parent);
+    QMessageBox box(QMessageBox::Question, LX751Caption(), Text, QMessageBox::Yes | QMessageBox::No, Parent);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -67,12 +75,12 @@ TSaveAnswer AskToSave(QWidget* Parent, const QString& Text) {
         Test().Messages << Text;
         return Test().SaveAnswers.isEmpty() ? TSaveAnswer::Cancel : Test().SaveAnswers.dequeue();
     }
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kLX751Caption), Text,
+    QMessageBox box(QMessageBox::Question, LX751Caption(), Text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, Parent);
     // The words of the question itself, whatever the toolkit's translation calls these buttons.
-    box.button(QMessageBox::Save)->setText(QStringLiteral("Opslaan"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("Niet opslaan"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annuleren"));
+    box.button(QMessageBox::Save)->setText(QCoreApplication::translate("LX751Dialogs", "Opslaan"));
+    box.button(QMessageBox::Discard)->setText(QCoreApplication::translate("LX751Dialogs", "Niet opslaan"));
+    box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("LX751Dialogs", "Annuleren"));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
@@ -85,6 +93,10 @@ TSaveAnswer AskToSave(QWidget* Parent, const QString& Text) {
     }
 }
 
+void Information(QWidget* Parent, const QString& Text) {
+    ShowBox(Parent, QMessageBox::Information, Text);
+}
+
 void Warning(QWidget* Parent, const QString& Text) {
     ShowBox(Parent, QMessageBox::Warning, Text);
 }
@@ -94,12 +106,13 @@ void Error(QWidget* Parent, const QString& Text) {
 }
 
 QString OpenProgramFileName(QWidget* Parent, const QString& Folder) {
-    return RunFileDialog(Parent, QStringLiteral("Open een lichtprogramma"), QFileDialog::AcceptOpen, Folder);
+    return RunFileDialog(Parent, QCoreApplication::translate("LX751Dialogs", "Open een lichtprogramma"),
+                         QFileDialog::AcceptOpen, Folder);
 }
 
 QString SaveProgramFileName(QWidget* Parent, const QString& Folder) {
-    return RunFileDialog(Parent, QStringLiteral("Bewaar een lichtprogramma"), QFileDialog::AcceptSave,
-                         Folder);
+    return RunFileDialog(Parent, QCoreApplication::translate("LX751Dialogs", "Bewaar een lichtprogramma"),
+                         QFileDialog::AcceptSave, Folder);
 }
 
 void SetTestMode(bool On) {

@@ -2,6 +2,7 @@
 // tests queue the answers beforehand, so the real forms run without anybody at the screen.
 #pragma once
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,9 @@ class QWidget;
 
 // The program's caption: the main window's title and the title of every message box. The
 // application display name stays empty, so the window system shows captions exactly as set.
-inline constexpr char kLX751Caption[] = "LX751 Lichtprogramma generator";
+inline constexpr char kLX751Caption[] = QT_TRANSLATE_NOOP("TMainForm", "LX751 Lichtprogramma generator");
+// The caption in the window's language.
+QString LX751Caption();
 
 namespace LX751Dialogs {
 
@@ -19,6 +22,7 @@ bool Question(QWidget* Parent, const QString& Text);
 // The question before unsaved changes would be lost: Opslaan, Niet opslaan or Annuleren.
 enum class TSaveAnswer { Save, Discard, Cancel };
 TSaveAnswer AskToSave(QWidget* Parent, const QString& Text);
+void Information(QWidget* Parent, const QString& Text);
 void Warning(QWidget* Parent, const QString& Text);
 void Error(QWidget* Parent, const QString& Text);
 

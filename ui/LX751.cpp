@@ -2,17 +2,15 @@
 
 #include "ErrorReport.h"
 #include "HidController.h"
+#include "Language.h"
 #include "dmLX751.h"
 #include "frmAbout.h"
 #include "frmLX751Main.h"
 
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QLoggingCategory>
 #include <QStyleFactory>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -108,17 +106,9 @@ bool InitLX751Application(bool UserChoseStyle) {
     if (!UserChoseStyle)
         if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
 
-    // The user interface is Dutch, Qt's own buttons, dialogs and menus too.
-    const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
-    QLocale::setDefault(dutch);
-    auto* qtTexts = new QTranslator(qApp);
-    if (!qtTexts->load(dutch, QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete qtTexts;
-        return false;
-    }
-    QCoreApplication::installTranslator(qtTexts);
-    return true;
+    // The window speaks the remembered or the system's language, Qt's own buttons, dialogs and
+    // menus too.
+    return ApplyLanguage(StartLanguage());
 }
 
 int RunLX751(int argc, char** argv, const std::function<void(TMainForm&)>& OnMainFormCreated) {

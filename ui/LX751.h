@@ -23,9 +23,9 @@ TLX751Options ParseLX751Options(const std::vector<std::string>& Args);
 
 // The application's set-up after the application object exists, shared by the program and the
 // GUI tests: names for the settings, an empty display name (Qt would append it to every window
-// caption), Qt's own texts in Dutch, the Dutch locale and the program's style (unless the user
-// chose one with -style). Returns whether Qt's Dutch translation was found (without it Qt's texts
-// stay English; nothing else changes).
+// caption), the window's language (ApplyLanguage(StartLanguage())) and the program's style
+// (unless the user chose one with -style). Returns whether Qt's own catalogue for the language was
+// found (without it Qt's texts stay English; nothing else changes).
 bool InitLX751Application(bool UserChoseStyle = false);
 
 // Runs the program. `OnMainFormCreated`, when set, sees the main window before the event loop

@@ -27,11 +27,11 @@ namespace {
 const QColor kGray(128, 128, 128);
 const QColor kGreen(0, 128, 0);
 const QColor kRed(255, 0, 0);
-const char* const kNoAccessTip =
-    "De LX751 is aangesloten, maar dit account mag hem niet openen.\n"
-    "Installeer de udev-regel en sluit de LX751 opnieuw aan:\n"
-    "sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ && sudo udevadm control --reload && "
-    "sudo udevadm trigger";
+const char* const kNoAccessTip = QT_TRANSLATE_NOOP(
+    "TMainForm", "De LX751 is aangesloten, maar dit account mag hem niet openen.\n"
+                 "Installeer de udev-regel en sluit de LX751 opnieuw aan:\n"
+                 "sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ && sudo udevadm control --reload && "
+                 "sudo udevadm trigger");
 } // namespace
 
 void TMainForm::CreateSession() {
@@ -75,7 +75,7 @@ void TMainForm::EnableDeviceCommands() {
 }
 
 void TMainForm::LX751Connect(QObject*) {
-    ui->lbLX751Connect->setText(QStringLiteral("LX751: Aangesloten"));
+    ui->lbLX751Connect->setText(tr("LX751: Aangesloten"));
     ui->lbLX751Connect->setToolTip(QString());
     ui->shpLX751Indicator->SetBrushColor(kGreen);
     if (fSession->InUseElsewhere()) ShowInUse(true);
@@ -87,7 +87,7 @@ void TMainForm::LX751Connect(QObject*) {
 }
 
 void TMainForm::LX751Disconnect(QObject*) {
-    ui->lbLX751Connect->setText(QStringLiteral("LX751: NIET aangesloten"));
+    ui->lbLX751Connect->setText(tr("LX751: NIET aangesloten"));
     ui->lbLX751Connect->setToolTip(QString());
     ui->shpLX751Indicator->SetBrushColor(kGray);
     fSyncWhenIdle = false;
@@ -97,13 +97,13 @@ void TMainForm::LX751Disconnect(QObject*) {
 void TMainForm::ShowInUse(bool InUse) {
     // Another program (lx751ctl, the nightly clock job) talks to the dimmer: the commands wait,
     // and the session looks again by itself until it is free.
-    const QString inUse = QStringLiteral("LX751: in gebruik door een ander programma");
+    const QString inUse = tr("LX751: in gebruik door een ander programma");
     if (InUse && fSession->Connected()) {
         ui->lbLX751Connect->setText(inUse);
         ui->lbLX751Connect->setToolTip(QString::fromStdString(ClaimHolderText(fSession->OtherHolder())));
     } else if (ui->lbLX751Connect->text() == inUse) {
-        ui->lbLX751Connect->setText(fSession->Connected() ? QStringLiteral("LX751: Aangesloten")
-                                                          : QStringLiteral("LX751: NIET aangesloten"));
+        ui->lbLX751Connect->setText(fSession->Connected() ? tr("LX751: Aangesloten")
+                                                          : tr("LX751: NIET aangesloten"));
         ui->lbLX751Connect->setToolTip(QString());
     }
     EnableDeviceCommands();
@@ -143,14 +143,13 @@ void TMainForm::DialogueFinished(TDialogueKind Kind, const TDialogueOutcome& Out
     } else if (Outcome.Ok() || (Kind == TDialogueKind::Play && Outcome.Kind == TDialogueOutcome::Stopped)) {
         LX751Succes(fSession.get());
         if (dialogue == TDialogue::ClockOnConnect)
-            ui->lbSuccesFailure->setText(QStringLiteral("Klok gelijkgezet om ") +
-                                         fClockSent.toString(QStringLiteral("HH:mm")));
+            ui->lbSuccesFailure->setText(
+                tr("Klok gelijkgezet om %1").arg(fClockSent.toString(QStringLiteral("HH:mm"))));
         if (Kind == TDialogueKind::Upload) ShowSendSummary();
     } else {
         LX751Failed(fSession.get());
         if (Outcome.Incomplete)
-            fSendSummary->setText(
-                QStringLiteral("De LX751 bevat nu een onvolledig programma: verzend opnieuw."));
+            fSendSummary->setText(tr("De LX751 bevat nu een onvolledig programma: verzend opnieuw."));
     }
     EnableDeviceCommands();
     // A dimmer that came while a dialogue ran gets its clock now. Started from the event loop,
@@ -161,12 +160,12 @@ void TMainForm::DialogueFinished(TDialogueKind Kind, const TDialogueOutcome& Out
 
 void TMainForm::LX751Succes(QObject*) {
     ui->shpLX751Indicator->SetBrushColor(kGreen);
-    ui->lbSuccesFailure->setText(QStringLiteral("Gelukt..."));
+    ui->lbSuccesFailure->setText(tr("Gelukt..."));
 }
 
 void TMainForm::LX751Failed(QObject*) {
     ui->shpLX751Indicator->SetBrushColor(kRed);
-    ui->lbSuccesFailure->setText(QStringLiteral("Fout opgetreden !"));
+    ui->lbSuccesFailure->setText(tr("Fout opgetreden !"));
     // Manual mode has ended: the open manual window says so and its sliders stop sending.
     if (ManualForm != nullptr) ManualForm->ShowFailure();
 }
@@ -181,15 +180,15 @@ void TMainForm::LX751Progress(QObject*, int32_t Done, int32_t Total) {
 void TMainForm::ShowAccessProblem() {
     // A dimmer that is present but cannot be opened raises no event of its own.
     const std::string problem = fSession->Module().AccessProblem();
-    const QString noAccess = QStringLiteral("LX751: geen toegang");
+    const QString noAccess = tr("LX751: geen toegang");
     if (!problem.empty()) {
         if (ui->lbLX751Connect->text() != noAccess) {
             ui->lbLX751Connect->setText(noAccess);
-            ui->lbLX751Connect->setToolTip(QString::fromUtf8(kNoAccessTip) + QStringLiteral("\n(") +
+            ui->lbLX751Connect->setToolTip(tr(kNoAccessTip) + QStringLiteral("\n(") +
                                            QString::fromStdString(problem) + QStringLiteral(")"));
         }
     } else if (ui->lbLX751Connect->text() == noAccess) {
-        ui->lbLX751Connect->setText(QStringLiteral("LX751: NIET aangesloten"));
+        ui->lbLX751Connect->setText(tr("LX751: NIET aangesloten"));
         ui->lbLX751Connect->setToolTip(QString());
     }
 }
@@ -205,7 +204,7 @@ void TMainForm::actSendProgramExecute() {
     TLightSchemasClass day;
     const TUploadPlan plan = PrepareUpload(ProgramToSend(day), StepsBestFit());
     for (size_t i = 0; i < plan.TooComplex.size(); ++i)
-        LX751Dialogs::Warning(this, QString::fromUtf8(TOOCOMPLEXTEXT));
+        LX751Dialogs::Warning(this, tr("Dit schema is te complex en past niet in de LX751."));
     fSentCount = plan.SentCount;
     fDeviatingCount = static_cast<int32_t>(plan.Deviating.size());
     StartDialogue(TDialogue::Send);
@@ -214,18 +213,17 @@ void TMainForm::actSendProgramExecute() {
 
 void TMainForm::ShowSendSummary() {
     if (fSentCount == 0) {
-        fSendSummary->setText(QStringLiteral("Geen schema verzonden: het eerste schema heeft geen naam"));
+        fSendSummary->setText(tr("Geen schema verzonden: het eerste schema heeft geen naam"));
         return;
     }
-    const QString count =
-        fSentCount == 1 ? QStringLiteral("1 schema") : QStringLiteral("%1 schema's").arg(fSentCount);
-    QString text = SentDay().isValid() ? QStringLiteral("Programma van %1 verzonden: %2")
+    const QString count = fSentCount == 1 ? tr("1 schema") : tr("%1 schema's").arg(fSentCount);
+    QString text = SentDay().isValid() ? tr("Programma van %1 verzonden: %2")
                                              .arg(SentDay().toString(QStringLiteral("dd-MM-yyyy")), count)
-                                       : count + QStringLiteral(" verzonden");
+                                       : tr("%1 verzonden").arg(count);
     if (fDeviatingCount == 1)
-        text += QStringLiteral(", 1 speelt anders dan getekend");
+        text += tr(", 1 speelt anders dan getekend");
     else if (fDeviatingCount > 1)
-        text += QStringLiteral(", %1 spelen anders dan getekend").arg(fDeviatingCount);
+        text += tr(", %1 spelen anders dan getekend").arg(fDeviatingCount);
     fSendSummary->setText(text);
 }
 

@@ -25,11 +25,12 @@ namespace {
 } // namespace
 
 namespace {
-const char* const kOpenQuestion = "Wijzigingen opslaan?\n(Niet opgeslagen wijzigingen gaan verloren)";
+const char* const kOpenQuestion =
+    QT_TRANSLATE_NOOP("TMainForm", "Wijzigingen opslaan?\n(Niet opgeslagen wijzigingen gaan verloren)");
 } // namespace
 
 void TMainForm::actFileOpenExecute() {
-    if (!MayLeaveProgram(QString::fromUtf8(kOpenQuestion))) return;
+    if (!MayLeaveProgram(tr(kOpenQuestion))) return;
     const QString name = LX751Dialogs::OpenProgramFileName(this, DialogFolder());
     if (!name.isEmpty()) actFileOpenAccept(name);
 }
@@ -61,8 +62,8 @@ void TMainForm::actFileOpenAccept(const QString& FileName) {
         Rethrow("Het bestand kan niet worden gelezen:", e);
     }
     if (gaps.Any())
-        statusBar()->showMessage(QStringLiteral("Lege plaatsen tussen de schema's zijn weggehaald; "
-                                                "de schema's erna zijn opgeschoven"));
+        statusBar()->showMessage(
+            tr("Lege plaatsen tussen de schema's zijn weggehaald; de schema's erna zijn opgeschoven"));
     else
         statusBar()->clearMessage();
     RememberFile();
@@ -84,12 +85,12 @@ void TMainForm::OpenRecentFile(const QString& FileName) {
     if (!QFileInfo(FileName).isFile()) {
         fSettings.RemoveRecentFile(FileName);
         FillRecentFilesMenu();
-        LX751Dialogs::Warning(this, QStringLiteral("Het bestand bestaat niet meer en is uit de lijst met "
-                                                   "recente bestanden gehaald:\n%1")
+        LX751Dialogs::Warning(this, tr("Het bestand bestaat niet meer en is uit de lijst met "
+                                       "recente bestanden gehaald:\n%1")
                                         .arg(QDir::toNativeSeparators(FileName)));
         return;
     }
-    if (!MayLeaveProgram(QString::fromUtf8(kOpenQuestion))) return;
+    if (!MayLeaveProgram(tr(kOpenQuestion))) return;
     actFileOpenAccept(FileName);
 }
 
@@ -117,7 +118,7 @@ void TMainForm::RememberFile() {
 }
 
 void TMainForm::UpdateCaption() {
-    const QString caption = QString::fromUtf8(kLX751Caption);
+    const QString caption = LX751Caption();
     const QString file = fDocument->FileName();
     setWindowFilePath(file);
     if (file.isEmpty()) {

@@ -47,25 +47,25 @@ QString FactsText(const TSlotDayFacts& f) {
     if (f.HasSun) {
         switch (f.SunDay) {
         case TSunDay::Normal:
-            parts << QStringLiteral("zon op %1, onder %2").arg(TimeOfDay(f.Sunrise), TimeOfDay(f.Sunset));
+            parts << TMainForm::tr("zon op %1, onder %2").arg(TimeOfDay(f.Sunrise), TimeOfDay(f.Sunset));
             break;
         case TSunDay::AlwaysUp:
-            parts << QStringLiteral("de zon gaat niet onder");
+            parts << TMainForm::tr("de zon gaat niet onder");
             break;
         case TSunDay::AlwaysDown:
-            parts << QStringLiteral("de zon komt niet op");
+            parts << TMainForm::tr("de zon komt niet op");
             break;
         case TSunDay::NoSunrise:
-            parts << QStringLiteral("geen zonsopkomst");
+            parts << TMainForm::tr("geen zonsopkomst");
             break;
         case TSunDay::NoSunset:
-            parts << QStringLiteral("geen zonsondergang");
+            parts << TMainForm::tr("geen zonsondergang");
             break;
         }
     }
-    if (f.HasMoon) parts << QStringLiteral("maan %1 % verlicht").arg(std::lround(f.MoonFraction * 100));
+    if (f.HasMoon) parts << TMainForm::tr("maan %1 % verlicht").arg(std::lround(f.MoonFraction * 100));
     if (f.HasAcclimation && f.AcclimationPercent < 100)
-        parts << QStringLiteral("gewenning %1 %").arg(std::lround(f.AcclimationPercent));
+        parts << TMainForm::tr("gewenning %1 %").arg(std::lround(f.AcclimationPercent));
     if (parts.isEmpty()) return {};
     QString text = parts.join(QStringLiteral("; "));
     text[0] = text[0].toUpper();
@@ -100,18 +100,18 @@ bool RunCommand(const QString& Program, const QStringList& Arguments, QString& E
     QProcess process;
     process.start(Program, Arguments);
     if (!process.waitForStarted(10000)) {
-        Error = QStringLiteral("%1 kan niet worden gestart (%2)").arg(Program, process.errorString());
+        Error = TMainForm::tr("%1 kan niet worden gestart (%2)").arg(Program, process.errorString());
         return false;
     }
     if (!process.waitForFinished(30000)) {
         process.kill();
-        Error = QStringLiteral("%1 antwoordt niet").arg(Program);
+        Error = TMainForm::tr("%1 antwoordt niet").arg(Program);
         return false;
     }
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) return true;
     const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
     Error =
-        said.isEmpty() ? QStringLiteral("%1 stopte met code %2").arg(Program).arg(process.exitCode()) : said;
+        said.isEmpty() ? TMainForm::tr("%1 stopte met code %2").arg(Program).arg(process.exitCode()) : said;
     return false;
 }
 
@@ -132,9 +132,9 @@ struct TMainForm::TNatureView : QObject {
 
 void TMainForm::SetupNature() {
     fNature = new TNatureView(this);
-    fNature->Nature = new QAction(QStringLiteral("&Natuur..."), this);
+    fNature->Nature = new QAction(tr("&Natuur..."), this);
     fNature->Nature->setObjectName(QStringLiteral("actNature"));
-    fNature->Nature->setToolTip(QStringLiteral("Het schema de zon, de maan of een gewenning laten volgen"));
+    fNature->Nature->setToolTip(tr("Het schema de zon, de maan of een gewenning laten volgen"));
     connect(fNature->Nature, &QAction::triggered, this,
             [this] { Guarded(this, [this] { actNatureExecute(); }); });
     AddToPopupMenu(TPopupSection::Schema, fNature->Nature);
@@ -149,14 +149,14 @@ void TMainForm::SetupNature() {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     row->setContentsMargins(17, 0, 9, 0);
-    auto* label = new QLabel(QStringLiteral("&Dag:"), ui->pnlSchema);
+    auto* label = new QLabel(tr("&Dag:"), ui->pnlSchema);
     fNature->Day = new QDateEdit(fNow().date(), ui->pnlSchema);
     fNature->Day->setObjectName(QStringLiteral("deDay"));
     fNature->Day->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     fNature->Day->setCalendarPopup(true);
     fNature->Day->setDateRange(QDate(1000, 1, 1), QDate(9999, 12, 31));
     label->setBuddy(fNature->Day);
-    auto* today = new QPushButton(QStringLiteral("&Vandaag"), ui->pnlSchema);
+    auto* today = new QPushButton(tr("&Vandaag"), ui->pnlSchema);
     today->setObjectName(QStringLiteral("btnToday"));
     // Beside it, what the settings make of the day (the sunrise and sunset the chart shows).
     fNature->Facts = new TElideLabel(ui->pnlSchema);
@@ -170,7 +170,7 @@ void TMainForm::SetupNature() {
     connect(fNature->Day, &QDateEdit::dateChanged, this, [this] { Guarded(this, [this] { DayChanged(); }); });
     connect(today, &QPushButton::clicked, this, [this] { fNature->Day->setDate(fNow().date()); });
 
-    fNature->Nightly = new QAction(QStringLiteral("Elke nacht het programma van de dag verzenden"), this);
+    fNature->Nightly = new QAction(tr("Elke nacht het programma van de dag verzenden"), this);
     fNature->Nightly->setObjectName(QStringLiteral("actNightlyProgram"));
     fNature->Nightly->setCheckable(true);
     fNature->Nightly->setChecked(fSettings.Option(kNightly, false));
@@ -210,12 +210,12 @@ void TMainForm::actNatureExecute() {
     Commit();
     TNatureDialog dialog(fDocument->Schemas().LightSchema(fEditedSchema)->Nature(), fNow().date(), this);
     dialog.setWindowTitle(
-        QStringLiteral("Natuur: %1")
+        tr("Natuur: %1")
             .arg(QString::fromStdString(fDocument->Schemas().LightSchema(fEditedSchema)->Name())));
     if (dialog.exec() != QDialog::Accepted) return;
     const TSchemaState before = State();
     fDocument->Schemas().LightSchema(fEditedSchema)->SetNature(dialog.Settings());
-    Record(before, QStringLiteral("Natuur"));
+    Record(before, tr("Natuur"));
     RefreshSchemaListbox(fEditedSchema);
     UpdateUndoActions();
 }
@@ -269,9 +269,9 @@ void TMainForm::MarkNatureSchemas() {
         // Every row gets an icon once one has it, so the names stay in line.
         item->setIcon(any ? (n.Empty() ? blank : sun) : QIcon());
         QStringList what;
-        if (n.Sun) what << QStringLiteral("volgt de zon");
-        if (n.Moon) what << QStringLiteral("maanlicht");
-        if (n.Acclimation) what << QStringLiteral("gewenning");
+        if (n.Sun) what << tr("volgt de zon");
+        if (n.Moon) what << tr("maanlicht");
+        if (n.Acclimation) what << tr("gewenning");
         item->setToolTip(what.join(QStringLiteral(", ")));
     }
 }
@@ -291,10 +291,9 @@ void TMainForm::NightlyTriggered(bool On) {
                          {QStringLiteral("--user"), verb, QStringLiteral("--now"), kNightlyTimer}, error)) {
         // The check mark says what the timer does.
         fNature->Nightly->setChecked(!On);
-        LX751Dialogs::Error(
-            this, (On ? QStringLiteral("Het verzenden van elke nacht kan niet worden aangezet:\n%1")
-                      : QStringLiteral("Het verzenden van elke nacht kan niet worden uitgezet:\n%1"))
-                      .arg(error));
+        LX751Dialogs::Error(this, (On ? tr("Het verzenden van elke nacht kan niet worden aangezet:\n%1")
+                                      : tr("Het verzenden van elke nacht kan niet worden uitgezet:\n%1"))
+                                      .arg(error));
         return;
     }
     fSettings.SetOption(kNightly, On);
@@ -311,7 +310,8 @@ void TMainForm::SaveNightlyCopy() {
     try {
         SaveLightProgramFile(fDocument->Schemas(), path.toStdString());
     } catch (const std::exception& e) {
-        throw std::runtime_error(std::string("Het programma voor elke nacht kan niet worden opgeslagen:\n") +
-                                 e.what());
+        throw std::runtime_error(tr("Het programma voor elke nacht kan niet worden opgeslagen:\n%1")
+                                     .arg(QString::fromUtf8(e.what()))
+                                     .toStdString());
     }
 }

@@ -44,7 +44,7 @@ void TMainForm::SetupOptions() {
     (fSettings.Option(kStepsBestFit, false) ? ui->actStepsBestFit : ui->actStepsAsDesigned)->setChecked(true);
     connect(steps, &QActionGroup::triggered, this,
             [this] { Guarded(this, [this] { StepsOptionChanged(); }); });
-    QMenu* stepsMenu = new QMenu(QStringLiteral("St&appen"), this);
+    QMenu* stepsMenu = new QMenu(tr("St&appen"), this);
     stepsMenu->setObjectName(QStringLiteral("StepsMenu"));
     stepsMenu->addActions({ui->actStepsAsDesigned, ui->actStepsBestFit});
     AddToPopupMenu(TPopupSection::Options, stepsMenu->menuAction());

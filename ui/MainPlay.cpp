@@ -13,16 +13,15 @@
 #include <QTimer>
 
 namespace {
-const QString kPlayDay = QStringLiteral("Dag afspelen");
-const QString kStopPlay = QStringLiteral("Stop afspelen");
+const char* const kPlayDay = QT_TRANSLATE_NOOP("TMainForm", "Dag afspelen");
+const char* const kStopPlay = QT_TRANSLATE_NOOP("TMainForm", "Stop afspelen");
 } // namespace
 
 void TMainForm::SetupPlayDay() {
-    fPlayMenu = new QMenu(kPlayDay, this);
+    fPlayMenu = new QMenu(tr(kPlayDay), this);
     fPlayMenu->setObjectName(QStringLiteral("PlayDayMenu"));
     for (int minutes : {1, 2, 5, 10}) {
-        QAction* a = fPlayMenu->addAction(minutes == 1 ? QStringLiteral("1 minuut")
-                                                       : QStringLiteral("%1 minuten").arg(minutes));
+        QAction* a = fPlayMenu->addAction(minutes == 1 ? tr("1 minuut") : tr("%1 minuten").arg(minutes));
         connect(a, &QAction::triggered, this, [this, minutes] { Guarded(this, [&] { PlayDay(minutes); }); });
     }
     ui->actPlayDay->setMenu(fPlayMenu);
@@ -57,6 +56,6 @@ void TMainForm::actPlayDayExecute() {
 
 void TMainForm::ShowPlayAction(bool Playing) {
     ui->actPlayDay->setMenu(Playing ? nullptr : fPlayMenu);
-    ui->actPlayDay->setText(Playing ? kStopPlay : kPlayDay);
+    ui->actPlayDay->setText(tr(Playing ? kStopPlay : kPlayDay));
     if (!Playing) ui->tcModeChart->SetPlayCursor(-1.0);
 }

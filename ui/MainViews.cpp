@@ -30,7 +30,7 @@ QString TimeOfDay(int32_t Minute) {
 
 // "1 punt", "2 punten".
 QString Points(long Count) {
-    return Count == 1 ? QStringLiteral("1 punt") : QStringLiteral("%1 punten").arg(Count);
+    return Count == 1 ? TMainForm::tr("1 punt") : TMainForm::tr("%1 punten").arg(Count);
 }
 
 // What the notice says when the dimmer would not play the schema as drawn: the cause first (cut
@@ -41,11 +41,11 @@ QString PlayNotice(const TSlotPlay& Play) {
     const TDeviation& d = Play.SentDeviation;
     const TDeviation& night = Play.SentNightLight;
     const long points = std::lround(d.Max);
-    const QString where = QStringLiteral("(tot %1 verschil om %2, lamp %3)")
+    const QString where = TMainForm::tr("(tot %1 verschil om %2, lamp %3)")
                               .arg(Points(points), TimeOfDay(d.Minute))
                               .arg(d.Lamp + 1);
     const bool tooComplex = ModeTooComplex(Play.Mode);
-    const QString light = QStringLiteral("tot %1 % om %2, lamp %3")
+    const QString light = TMainForm::tr("tot %1 % om %2, lamp %3")
                               .arg(std::lround(night.Max))
                               .arg(TimeOfDay(night.Minute))
                               .arg(night.Lamp + 1);
@@ -55,27 +55,31 @@ QString PlayNotice(const TSlotPlay& Play) {
         const TModeStep& last = Play.Mode.Steps[STEPSPERMODE - 1];
         QStringList details;
         if (points > 0)
-            details << QStringLiteral("tot %1 verschil om %2, lamp %3")
+            details << TMainForm::tr("tot %1 verschil om %2, lamp %3")
                            .arg(Points(points), TimeOfDay(d.Minute))
                            .arg(d.Lamp + 1);
-        if (lightsNight) details << QStringLiteral("licht in de nacht ") + light;
-        QString text = QStringLiteral("Let op: dit schema is te complex; de LX751 stopt na stap %1 om %2")
+        if (lightsNight) details << TMainForm::tr("licht in de nacht %1").arg(light);
+        QString text = TMainForm::tr("Let op: dit schema is te complex; de LX751 stopt na stap %1 om %2")
                            .arg(STEPSPERMODE)
                            .arg(TimeOfDay(last.Hour * 60 + last.Minute));
         if (!details.isEmpty())
             text += QStringLiteral(" (") + details.join(QStringLiteral("; ")) + QLatin1Char(')');
         return text + QLatin1Char('.');
     }
-    QString text = QStringLiteral("Let op: de LX751 ");
+    // Whole sentences, so a translation may order its words as its language wants.
     if (d.Max > PLAYSASDRAWNLIMIT) {
-        text += QStringLiteral("speelt dit schema anders dan getekend ") + where;
-        if (lightsNight) text += QStringLiteral(" en geeft licht in de nacht (") + light + QLatin1Char(')');
-    } else if (lightsNight) {
-        // Alone it needs to say that the drawing is dark there.
-        text +=
-            QStringLiteral("geeft licht in de nacht, waar dit schema donker is (") + light + QLatin1Char(')');
+        if (lightsNight)
+            return TMainForm::tr(
+                       "Let op: de LX751 speelt dit schema anders dan getekend %1 en geeft licht in de "
+                       "nacht (%2).")
+                .arg(where, light);
+        return TMainForm::tr("Let op: de LX751 speelt dit schema anders dan getekend %1.").arg(where);
     }
-    return text + QLatin1Char('.');
+    // Alone it needs to say that the drawing is dark there.
+    if (lightsNight)
+        return TMainForm::tr("Let op: de LX751 geeft licht in de nacht, waar dit schema donker is (%1).")
+            .arg(light);
+    return {}; // not reached: a schema that does not play as drawn has one of these causes
 }
 
 } // namespace
@@ -155,7 +159,8 @@ void TMainForm::RecalcPattern(int32_t Schema) {
     }
     // Warned about are the steps the dimmer would get: with "zoals ontworpen" exactly the
     // collection's too-complex slots; a best fit always fits.
-    if (ModeTooComplex(play.Mode)) LX751Dialogs::Warning(this, QString::fromUtf8(TOOCOMPLEXTEXT));
+    if (ModeTooComplex(play.Mode))
+        LX751Dialogs::Warning(this, tr("Dit schema is te complex en past niet in de LX751."));
 }
 
 void TMainForm::RedrawChart(int32_t Schema) {
@@ -194,8 +199,7 @@ void TMainForm::ShowPlayState() {
     auto setText = [](QLabel* Label, const QString& Text) {
         if (Label->text() != Text) Label->setText(Text);
     };
-    setText(ui->lbStepBudget,
-            QStringLiteral("%1 van %2 stappen").arg(fShown.Mode.StepCount).arg(STEPSPERMODE));
+    setText(ui->lbStepBudget, tr("%1 van %2 stappen").arg(fShown.Mode.StepCount).arg(STEPSPERMODE));
     const QColor budgetColour =
         ModeTooComplex(fShown.Mode) ? QColor(255, 0, 0) : palette().color(QPalette::WindowText);
     if (ui->lbStepBudget->palette().color(QPalette::WindowText) != budgetColour) {

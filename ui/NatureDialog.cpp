@@ -25,16 +25,16 @@ QDate ToQDate(const TDate& d) {
 const std::array<TNatureDialog::TPlace, 10>& TNatureDialog::Places() {
     // Town halls, to four decimals: closer than a minute of sunrise.
     static const std::array<TPlace, 10> places{{
-        {"Amsterdam", 52373100, 4891300},
-        {"Rotterdam", 51922500, 4479200},
-        {"Den Haag", 52078200, 4298100},
-        {"Utrecht", 52090700, 5121400},
-        {"Groningen", 53219400, 6566500},
-        {"Maastricht", 50851400, 5691000},
-        {"Brussel", 50846700, 4352500},
-        {"Antwerpen", 51219400, 4402500},
-        {"Gent", 51054300, 3717400},
-        {"Luik", 50632600, 5579700},
+        {QT_TR_NOOP("Amsterdam"), 52373100, 4891300},
+        {QT_TR_NOOP("Rotterdam"), 51922500, 4479200},
+        {QT_TR_NOOP("Den Haag"), 52078200, 4298100},
+        {QT_TR_NOOP("Utrecht"), 52090700, 5121400},
+        {QT_TR_NOOP("Groningen"), 53219400, 6566500},
+        {QT_TR_NOOP("Maastricht"), 50851400, 5691000},
+        {QT_TR_NOOP("Brussel"), 50846700, 4352500},
+        {QT_TR_NOOP("Antwerpen"), 51219400, 4402500},
+        {QT_TR_NOOP("Gent"), 51054300, 3717400},
+        {QT_TR_NOOP("Luik"), 50632600, 5579700},
     }};
     return places;
 }
@@ -42,14 +42,14 @@ const std::array<TNatureDialog::TPlace, 10>& TNatureDialog::Places() {
 TNatureDialog::TNatureDialog(const TNatureSettings& Settings, const QDate& Today, QWidget* Parent)
     : QDialog(Parent), ui(std::make_unique<Ui::TNatureDialog>()) {
     ui->setupUi(this);
-    ui->bbButtons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    ui->bbButtons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuleren"));
+    ui->bbButtons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+    ui->bbButtons->button(QDialogButtonBox::Cancel)->setText(tr("Annuleren"));
     connect(ui->bbButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->bbButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     for (const TPlace& p : Places())
-        ui->cbPlace->addItem(QString::fromUtf8(p.Name));
-    ui->cbPlace->addItem(QStringLiteral("Eigen coördinaten"));
+        ui->cbPlace->addItem(tr(p.Name));
+    ui->cbPlace->addItem(tr("Eigen coördinaten"));
 
     // A group that is off shows a sensible start for when it is switched on.
     const TSunSetting sun =

@@ -111,7 +111,7 @@ void TChartView::drawForeground(QPainter* Painter, const QRectF& Rect) {
         Painter->setPen(QPen(ink, 1, Qt::DotLine));
         Painter->drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
         Painter->setPen(ink);
-        label(x, QStringLiteral("nu"));
+        label(x, tr("nu"));
     }
     if (fPlayCursor >= 0) {
         const double x = MinuteToSceneX(fPlayCursor);
@@ -167,7 +167,7 @@ QChart* CreateProgramChart() {
     const std::array<QColor, 5>& colours = LampColors();
     for (size_t lamp = 0; lamp < colours.size(); ++lamp) {
         auto* s = new QLineSeries(chart);
-        s->setName(QStringLiteral("Lamp %1").arg(lamp + 1));
+        s->setName(TChartView::tr("Lamp %1").arg(lamp + 1));
         s->setObjectName(QStringLiteral("Series%1").arg(lamp + 1));
         QPen pen(colours[lamp]);
         pen.setWidth(2);

@@ -2,6 +2,8 @@
 
 #include "ProgramDocument.h"
 
+#include <QCoreApplication>
+
 #include <cstddef>
 #include <tuple>
 #include <utility>
@@ -51,7 +53,8 @@ void TSchemaEditCommand::redo() {
 
 TRenameSchemaCommand::TRenameSchemaCommand(TProgramDocument& Document, TSchemaState Before,
                                            TSchemaState After, int Run)
-    : TSchemaEditCommand(Document, QStringLiteral("Naam wijzigen"), std::move(Before), std::move(After)),
+    : TSchemaEditCommand(Document, QCoreApplication::translate("TMainForm", "Naam wijzigen"),
+                         std::move(Before), std::move(After)),
       fRun(Run) {}
 
 bool TRenameSchemaCommand::mergeWith(const QUndoCommand* Other) {

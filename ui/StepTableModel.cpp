@@ -75,11 +75,12 @@ QVariant TStepTableModel::data(const QModelIndex& Index, int Role) const {
 }
 
 QVariant TStepTableModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
-    static const std::array<const char*, kColumnCount> captions{"Stap",   "Uur",    "Minuut", "Lamp 1",
-                                                                "Lamp 2", "Lamp 3", "Lamp 4", "Lamp 5"};
+    static const std::array<const char*, kColumnCount> captions{
+        QT_TR_NOOP("Stap"),   QT_TR_NOOP("Uur"),    QT_TR_NOOP("Minuut"), QT_TR_NOOP("Lamp 1"),
+        QT_TR_NOOP("Lamp 2"), QT_TR_NOOP("Lamp 3"), QT_TR_NOOP("Lamp 4"), QT_TR_NOOP("Lamp 5")};
     if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole || Section < 0 || Section >= kColumnCount)
         return QAbstractTableModel::headerData(Section, Orientation, Role);
-    return QString::fromLatin1(captions[static_cast<size_t>(Section)]);
+    return tr(captions[static_cast<size_t>(Section)]);
 }
 
 Qt::ItemFlags TStepTableModel::flags(const QModelIndex& Index) const {

@@ -46,7 +46,7 @@ TAboutForm::TAboutForm(QWidget* Owner)
 TAboutForm::~TAboutForm() = default;
 
 void TAboutForm::FormCreate() {
-    setWindowTitle(windowTitle() + QStringLiteral(" - Versie: ") + GetBuildInfoAsString());
+    setWindowTitle(tr("%1 - Versie: %2").arg(windowTitle(), GetBuildInfoAsString()));
 }
 
 void TAboutForm::showEvent(QShowEvent* Event) {

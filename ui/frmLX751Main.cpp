@@ -6,6 +6,7 @@
 #include "DimmerSession.h"
 #include "ErrorReport.h"
 #include "HidController.h"
+#include "Language.h"
 #include "dmLX751.h"
 #include "frmAbout.h"
 #include "frmGuide.h"
@@ -43,7 +44,7 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     ui->pbUpload->setSizePolicy(keep);
     // The play button later switches to "Stop afspelen": room for the longer text from the start.
     const QString playText = ui->btnPlayDay->text();
-    ui->btnPlayDay->setText(QStringLiteral("Stop afspelen"));
+    ui->btnPlayDay->setText(tr("Stop afspelen"));
     ui->btnPlayDay->setMinimumWidth(ui->btnPlayDay->sizeHint().width());
     ui->btnPlayDay->setText(playText);
 
@@ -179,7 +180,7 @@ void TMainForm::BuildPopupMenu() {
         fSectionEnds[static_cast<size_t>(s)] = fMainPopupMenu->addSeparator();
     };
     fMainPopupMenu->addAction(ui->actFileOpen);
-    fRecentMenu = fMainPopupMenu->addMenu(QStringLiteral("&Recente bestanden"));
+    fRecentMenu = fMainPopupMenu->addMenu(tr("&Recente bestanden"));
     fRecentMenu->setObjectName(QStringLiteral("RecentFilesMenu"));
     connect(fRecentMenu, &QMenu::aboutToShow, this,
             [this] { Guarded(this, [this] { FillRecentFilesMenu(); }); });
@@ -188,7 +189,7 @@ void TMainForm::BuildPopupMenu() {
     endSection(TPopupSection::File);
     fMainPopupMenu->addActions({ui->actUndo, ui->actRedo});
     endSection(TPopupSection::Edit);
-    QMenu* schema = fMainPopupMenu->addMenu(QStringLiteral("&Schema"));
+    QMenu* schema = fMainPopupMenu->addMenu(tr("&Schema"));
     schema->addActions(
         {ui->actAddMode, ui->actMoveModeUp, ui->actMoveModeDown, ui->actResetMode, ui->actDeleteMode});
     schema->addSeparator();
@@ -198,6 +199,7 @@ void TMainForm::BuildPopupMenu() {
     fMainPopupMenu->addAction(ui->actSendProgram);
     endSection(TPopupSection::Device);
     endSection(TPopupSection::Options);
+    fMainPopupMenu->addMenu(CreateLanguageMenu(this));
     fMainPopupMenu->addAction(TGuideForm::CreateAction(this));
     fMainPopupMenu->addAction(ui->actAbout);
     fMainPopupMenu->addAction(ui->actFileExit);
@@ -270,7 +272,7 @@ void TMainForm::FormDestroy() {
 
 bool TMainForm::FormCloseQuery() {
     // Qt shows a carriage return as nothing; a line feed gives the intended second line.
-    return MayLeaveProgram(QStringLiteral("Afsluiten?\n(Niet opgeslagen wijzigingen gaan verloren)"));
+    return MayLeaveProgram(tr("Afsluiten?\n(Niet opgeslagen wijzigingen gaan verloren)"));
 }
 
 bool TMainForm::HasUnsavedChanges() const {
@@ -414,7 +416,7 @@ void TMainForm::Commit() {
     const TSchemaState before = State();
     GetLightParametersFromUI(*fDocument->Schemas().LightSchema(fEditedSchema));
     fEditorTouched = false;
-    Record(before, QStringLiteral("Schema wijzigen"));
+    Record(before, tr("Schema wijzigen"));
     UpdateUndoActions();
 }
 
@@ -450,27 +452,27 @@ void TMainForm::actAddModeExecute() {
     Commit();
     const TSchemaState before = State();
     RefreshSchemaListbox(fDocument->Schemas().AddNewSchema());
-    Record(before, QStringLiteral("Schema toevoegen"));
+    Record(before, tr("Schema toevoegen"));
 }
 
 void TMainForm::actMoveModeUpExecute() {
     Commit();
     const TSchemaState before = State();
     RefreshSchemaListbox(fDocument->Schemas().MoveSchemaUp(fEditedSchema));
-    Record(before, QStringLiteral("Schema verplaatsen"));
+    Record(before, tr("Schema verplaatsen"));
 }
 
 void TMainForm::actMoveModeDownExecute() {
     Commit();
     const TSchemaState before = State();
     RefreshSchemaListbox(fDocument->Schemas().MoveSchemaDown(fEditedSchema));
-    Record(before, QStringLiteral("Schema verplaatsen"));
+    Record(before, tr("Schema verplaatsen"));
 }
 
 void TMainForm::actDeleteModeExecute() {
     const TSchemaState before = State();
     RefreshSchemaListbox(fDocument->Schemas().DeleteSchema(fEditedSchema));
-    Record(before, QStringLiteral("Schema verwijderen"));
+    Record(before, tr("Schema verwijderen"));
 }
 
 void TMainForm::actResetModeExecute() {
@@ -481,7 +483,7 @@ void TMainForm::actResetModeExecute() {
     RecalcPattern(fEditedSchema);
     RedrawChart(fEditedSchema);
     RedrawTable(fEditedSchema);
-    Record(before, QStringLiteral("Standaard waarden"));
+    Record(before, tr("Standaard waarden"));
 }
 
 void TMainForm::actShowProgramExecute() {

@@ -14,6 +14,9 @@ check() { # check NAME EXPECTED ACTUAL
     fi
 }
 
+# The window's language follows the system's first language: Dutch here, whatever the machine's.
+export LANGUAGE=nl
+
 # A settings folder of its own: the user's settings stay untouched.
 XDG_CONFIG_HOME="$dir" QT_QPA_PLATFORM= DISPLAY= WAYLAND_DISPLAY= \
     "$probe" -platform offscreen -style Windows -reverse --bogus --simulate >"$dir/out" 2>"$dir/err"
@@ -36,6 +39,24 @@ check "version without a display" "0 1" "$? $(grep -c '^lx751 [0-9]*\.[0-9]*\.[0
 # A file named on the command line (as a file manager starts the program) is open at start.
 XDG_CONFIG_HOME="$dir" "$probe" -platform offscreen "$(dirname "$0")/../data/hand-edited.lx751" >"$dir/out" 2>"$dir/err"
 check "file opened at start" "0 title=hand-edited.lx751 — LX751 Lichtprogramma generator" "$? $(grep '^title=' "$dir/out")"
+
+# The language: English where the system's first language is English (LANGUAGE, else LC_ALL,
+# LC_MESSAGES, LANG), Dutch for every other language, and a choice remembered in the settings wins.
+mkdir -p "$dir/chose-nl/lx751" "$dir/chose-en/lx751"
+printf '[General]\nLanguage=nl\n' >"$dir/chose-nl/lx751/lx751.conf"
+printf '[General]\nLanguage=en\n' >"$dir/chose-en/lx751/lx751.conf"
+while read -r name config language expected; do
+    out=$(env -u LC_ALL -u LC_MESSAGES -u LANG LANGUAGE="$language" XDG_CONFIG_HOME="$dir/$config" \
+        "$probe" -platform offscreen 2>/dev/null | grep '^title=')
+    check "language: $name" "title=$expected" "$out"
+done <<'CASES'
+english-system  empty     en:nl  LX751 Light program generator
+british-system  empty     en_GB  LX751 Light program generator
+dutch-system    empty     nl     LX751 Lichtprogramma generator
+german-system   empty     de:en  LX751 Lichtprogramma generator
+chose-dutch     chose-nl  en     LX751 Lichtprogramma generator
+chose-english   chose-en  nl     LX751 Light program generator
+CASES
 
 [ "$failures" -eq 0 ] || exit 1
 echo "entry: all checks passed"

@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "ErrorReport.h"
 #include "LX751.h"
+#include "Language.h"
 
 #include <QFile>
 #include <QSettings>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 int main(int argc, char** argv) {
     if (const char* p = std::getenv("QT_QPA_PLATFORM"); p == nullptr || *p == '\0')
@@ -28,6 +30,11 @@ int main(int argc, char** argv) {
     qputenv("LX751_SIM_LOCK", QFile::encodeName(settings.filePath(QStringLiteral("sim-dimmer.lock"))));
     TLX751Application app(argc, argv);
     InitLX751Application();
+    // Dutch whatever the system's language: the tests that want English switch to it, and the
+    // layout tests run once more in English (LX751_TEST_LANGUAGE=en), whose texts are longer.
+    const char* language = std::getenv("LX751_TEST_LANGUAGE");
+    ApplyLanguage(language != nullptr && std::string(language) == "en" ? TLanguage::English
+                                                                       : TLanguage::Dutch);
     LX751Dialogs::SetTestMode(true);
     return RUN_ALL_TESTS();
 }

@@ -155,6 +155,7 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
                                 "Klok gelijkzetten bij aansluiten",
                                 "Elke nacht het programma van de dag verzenden",
                                 "-",
+                                "&Taal",
                                 "&Handleiding",
                                 "Over...",
                                 "&Afsluiten"}));
