@@ -1,6 +1,7 @@
 #include "ErrorReport.h"
 
 #include "Dialogs.h"
+#include "ErrorText.h"
 
 #include <stdexcept>
 
@@ -9,7 +10,7 @@ void ShowDefaultErrorReport(QWidget* Parent, const std::exception_ptr& Error) {
     try {
         std::rethrow_exception(Error);
     } catch (const std::exception& e) {
-        text = QString::fromUtf8(e.what());
+        text = ErrorText(e);
     } catch (...) {
         text = QStringLiteral("Onbekende fout");
     }

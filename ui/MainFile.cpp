@@ -4,6 +4,7 @@
 
 #include "Dialogs.h"
 #include "ErrorReport.h"
+#include "ErrorText.h"
 #include "ui_frmLX751Main.h"
 
 #include <QDir>
@@ -17,9 +18,9 @@
 
 namespace {
 
-// A file error with the Dutch first line that says what failed, above the precise cause.
+// A file error with the first line that says what failed, above the precise cause.
 [[noreturn]] void Rethrow(const char* What, const std::exception& Cause) {
-    throw std::runtime_error(std::string(What) + "\n" + Cause.what());
+    throw std::runtime_error(std::string(What) + "\n" + ErrorText(Cause).toStdString());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Controls.h"
 #include "Dialogs.h"
 #include "ErrorReport.h"
+#include "ErrorText.h"
 #include "ModeTypes.h"
 #include "Nature.h"
 #include "NatureDialog.h"
@@ -312,6 +313,6 @@ void TMainForm::SaveNightlyCopy() {
         SaveLightProgramFile(fDocument->Schemas(), path.toStdString());
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("Het programma voor elke nacht kan niet worden opgeslagen:\n") +
-                                 e.what());
+                                 ErrorText(e).toStdString());
     }
 }
