@@ -76,12 +76,12 @@ enum class TSaveStep {
 struct TFoundValue {
     enum class TKind { Number, Boolean, String, Null, Object, Array, None };
     TKind Kind = TKind::None;
-    std::string Text; // Number, Boolean, String
+    std::string Text = {}; // Number, Boolean, String
 };
 
 struct TErrorValue {
     TErrorKind Kind = TErrorKind::CannotOpen;
-    std::string Path;
+    std::string Path = {};
     int Errno = 0; // the operating system's cause
     int RestoreErrno = 0;
     TSaveStep Step = TSaveStep::None;
@@ -90,12 +90,12 @@ struct TErrorValue {
     std::uintmax_t Byte = 0;
     int64_t Line = 0;
     int64_t Column = 0;
-    std::string Member; // a member's name ("DayStart") or its path ("Nature.2.Sun.Latitude")
-    TFoundValue Found;
+    std::string Member = {}; // a member's name ("DayStart") or its path ("Nature.2.Sun.Latitude")
+    TFoundValue Found = {};
     int64_t Low = 0;
     int64_t High = 0;
     int32_t Slot = -1; // the schema's slot, -1 for none
-    std::string Detail;
+    std::string Detail = {};
 };
 
 // "16 MiB", "4 KiB", "100 bytes".
