@@ -23,6 +23,9 @@ enum TExitCode : int {
     exOutputClosed = 141,
 };
 
+// The warning for a slot with more steps than the dimmer holds (the window says it in its own words).
+inline constexpr char TooComplexText[] = "this schema is too complex and does not fit in the LX751.";
+
 class TCommandArgs;
 
 // A command: its name, one line for the overview, and its runner. A command whose options are in

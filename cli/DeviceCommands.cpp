@@ -150,7 +150,7 @@ int RunUpload(const TCommandArgs& args) {
     }
     for (const int32_t i : plan.TooComplex)
         Err().Write("warning: " + SlotText(i, plan.Modes[static_cast<std::size_t>(i)].Name) + ": " +
-                    TOOCOMPLEXTEXT + "\n");
+                    TooComplexText + "\n");
     for (const int32_t i : plan.Deviating) {
         const TSlotPlay& slot = plan.Slots[static_cast<std::size_t>(i)];
         if (ModeTooComplex(slot.Mode)) continue; // said above
@@ -330,7 +330,7 @@ int RunPlay(const TCommandArgs& args) {
         return exBadInput;
     }
     if (ModeTooComplex(play.Mode))
-        Err().Write("warning: " + SlotText(slot, play.Mode.Name) + ": " + TOOCOMPLEXTEXT +
+        Err().Write("warning: " + SlotText(slot, play.Mode.Name) + ": " + TooComplexText +
                     " It plays as the dimmer would play it, cut off after its 50th step.\n");
 
     TDeviceSession session(options);

@@ -24,8 +24,6 @@
 
 namespace {
 
-const char* const TooComplexText = TOOCOMPLEXTEXT;
-
 void ExpectPositional(const TCommandArgs& args, size_t count, const char* names) {
     if (args.Positional.size() != count) throw EUsage{std::string("expects ") + names};
 }

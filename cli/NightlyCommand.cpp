@@ -86,7 +86,7 @@ std::optional<TUploadPlan> PlanDay(const TLightSchemasClass& Program, const TDat
     PrintDay(day, plan);
     for (const int32_t i : plan.TooComplex)
         Err().Printf("warning: slot %d \"%s\": %s\n", i,
-                     TerminalText(plan.Modes[static_cast<std::size_t>(i)].Name).c_str(), TOOCOMPLEXTEXT);
+                     TerminalText(plan.Modes[static_cast<std::size_t>(i)].Name).c_str(), TooComplexText);
     for (const int32_t i : plan.Deviating) {
         const TSlotPlay& slot = plan.Slots[static_cast<std::size_t>(i)];
         if (ModeTooComplex(slot.Mode)) continue;

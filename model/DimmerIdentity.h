@@ -8,5 +8,5 @@ inline constexpr char DIMMERPRODUCT[] = "Time Controller"; // the whole product 
 inline constexpr uint16_t DIMMERVENDORID = 0x0888;
 inline constexpr uint16_t DIMMERPRODUCTID = 0x4000;
 
-// Shown (window) or printed (lx751ctl) for a mode cut off at its 50th step.
+// Shown by the window for a mode cut off at its 50th step (lx751ctl says it in English).
 inline constexpr char TOOCOMPLEXTEXT[] = "Dit schema is te complex en past niet in de LX751.";

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // An index outside its array.
 class ERangeError : public std::out_of_range {
@@ -17,16 +18,113 @@ class EOverflowError : public std::overflow_error {
     using std::overflow_error::overflow_error;
 };
 
-// A file that cannot be read or written; the text names the path and the cause.
-class EFileError : public std::runtime_error {
+// What went wrong, as a value: the model fills it where the failure happens and each front end
+// words it in its own language (lx751ctl and what() in English, the window in its language).
+enum class TErrorKind {
+    // Reading a file.
+    CannotOpen,     // Path, Errno
+    CannotRead,     // Path, Errno
+    IsDirectory,    // Path
+    NotRegularFile, // Path, FileType
+    TooLarge,       // Path, Limit (bytes)
+    OutOfMemory,    // Path
+    NotUtf8,        // Path, Byte (from 1, counted after the byte-order mark)
+    // Saving a file.
+    CannotSave,      // Path, Step (Detail: the folder for OpenFolder), Errno
+    NoLongerRegular, // Path
+    RestoreFailed,   // Path, Errno (the write), RestoreErrno, Detail (where the old contents are)
+    // The text of a light program: Line and Column (from 1) always, Path when it came from a file,
+    // Slot (0..9) for a schema's member.
+    InvalidJson,   // Detail: the parser's own English description
+    NulByte,       //
+    NotAnInteger,  // Member, Found
+    NotText,       // Member, Found
+    NotDegrees,    // Member, Found
+    NotAnObject,   // Member, Found
+    NotADate,      // Member, Found
+    OutsideInt32,  // Member
+    OutsideRange,  // Member, Found, Low, High
+    BelowMinimum,  // Member, Found, Low
+    NoValue,       // Member
+    MemberTwice,   // Member
+    MissingMember, // Member
+    UnknownMember, // Member, Detail: the members expected there, ", " between them
+    NotASlot,      // Member
+    NotASetting,   // Member
+};
+
+// What a file that is not a regular file is.
+enum class TFileType { CharacterDevice, BlockDevice, Pipe, Socket, Unknown };
+
+// The step of a save that failed; None when the cause alone says it.
+enum class TSaveStep {
+    None,
+    OpenFolder,            // Detail: the folder
+    CreateFile,            // the new file in the folder
+    SetPermissions,        // the new file's
+    Write,                 //
+    Flush,                 // the new file to disk
+    FlushFolderAfterPlace, // the new file is in place
+    ReadForCopy,           // reading the old contents to keep a copy
+    CreateCopy,            // the copy beside it
+    CopyContents,          //
+    FlushCopy,             // the copy's folder
+    FlushFolderAfterSave,  // the file is saved
+};
+
+// A value as the file holds it, quoted short (at most 40 characters, then "...").
+struct TFoundValue {
+    enum class TKind { Number, Boolean, String, Null, Object, Array, None };
+    TKind Kind = TKind::None;
+    std::string Text = {}; // Number, Boolean, String
+};
+
+struct TErrorValue {
+    TErrorKind Kind = TErrorKind::CannotOpen;
+    std::string Path = {};
+    int Errno = 0; // the operating system's cause
+    int RestoreErrno = 0;
+    TSaveStep Step = TSaveStep::None;
+    TFileType FileType = TFileType::Unknown;
+    std::uintmax_t Limit = 0;
+    std::uintmax_t Byte = 0;
+    int64_t Line = 0;
+    int64_t Column = 0;
+    std::string Member = {}; // a member's name ("DayStart") or its path ("Nature.2.Sun.Latitude")
+    TFoundValue Found = {};
+    int64_t Low = 0;
+    int64_t High = 0;
+    int32_t Slot = -1; // the schema's slot, -1 for none
+    std::string Detail = {};
+};
+
+// "16 MiB", "4 KiB", "100 bytes".
+std::string SizeText(std::uintmax_t bytes);
+
+// The English wording of an error value, as lx751ctl prints it.
+std::string EnglishErrorText(const TErrorValue& value);
+
+// A failure the model describes by a value; what() gives its English text.
+class EValueError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit EValueError(TErrorValue value)
+        : std::runtime_error(EnglishErrorText(value)), fValue(std::move(value)) {}
+    const TErrorValue& Value() const { return fValue; }
+
+  private:
+    TErrorValue fValue;
+};
+
+// A file that cannot be read or written.
+class EFileError : public EValueError {
+  public:
+    using EValueError::EValueError;
 };
 
 // A light program text that is not JSON, or holds a value of the wrong kind.
-class EJSONError : public std::runtime_error {
+class EJSONError : public EValueError {
   public:
-    using std::runtime_error::runtime_error;
+    using EValueError::EValueError;
 };
 
 [[noreturn]] void RaiseOverflow(const char* what, int64_t a, char op, int64_t b);

@@ -2,6 +2,7 @@
 // writer of the file's exact layout and the tokens the reader walks. Internal to the model.
 #pragma once
 
+#include "Errors.h"
 #include "ModeTypes.h"
 #include "NatureSettings.h"
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace LightProgramText {
@@ -135,18 +137,65 @@ struct TToken {
     size_t Offset = 0;         // bytes read when the token was complete
 };
 
-inline std::string Place(std::string_view text, size_t offset) {
+// A value from the file as an error quotes it: at most 40 characters, so a huge string cannot
+// make a huge message.
+inline std::string Shorten(const std::string& text) {
+    constexpr size_t most = 40;
+    size_t characters = 0;
+    for (size_t k = 0; k < text.size(); ++k) {
+        if ((static_cast<unsigned char>(text[k]) & 0xC0) == 0x80) continue;
+        if (++characters > most) return text.substr(0, k) + "...";
+    }
+    return text;
+}
+
+inline TFoundValue FoundOf(const TToken& t) {
+    using K = TFoundValue::TKind;
+    switch (t.Kind) {
+    case TTokenKind::Integer:
+        return {K::Number, t.UnsignedHuge ? t.Text : std::to_string(t.Integer)};
+    case TTokenKind::Float:
+        return {K::Number, Shorten(t.Text)};
+    case TTokenKind::Boolean:
+        return {K::Boolean, t.Text};
+    case TTokenKind::String:
+        return {K::String, Shorten(t.Text)};
+    case TTokenKind::Null:
+        return {K::Null, {}};
+    case TTokenKind::ObjectStart:
+        return {K::Object, {}};
+    case TTokenKind::ArrayStart:
+        return {K::Array, {}};
+    default:
+        return {};
+    }
+}
+
+// The error value for a place in the text: line and column from 1, the column counting characters.
+inline TErrorValue ErrorAt(TErrorKind kind, std::string_view text, size_t offset) {
     offset = std::min(offset, text.size());
-    size_t line = 1, column = 1;
+    TErrorValue v;
+    v.Kind = kind;
+    v.Line = 1;
+    v.Column = 1;
     for (size_t k = 0; k < offset; ++k) {
         if (text[k] == '\n') {
-            ++line;
-            column = 1;
+            ++v.Line;
+            v.Column = 1;
         } else if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) {
-            ++column;
+            ++v.Column;
         }
     }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+    return v;
+}
+
+// A value the reader cannot take: what it is, the member and the value found.
+[[noreturn]] inline void RaiseValue(TErrorKind kind, std::string_view text, const TToken& at,
+                                    std::string member, TFoundValue found = {}) {
+    TErrorValue v = ErrorAt(kind, text, at.Offset);
+    v.Member = std::move(member);
+    v.Found = std::move(found);
+    throw EJSONError(std::move(v));
 }
 
 // The calendar settings of the ten slots as the member "Nature" after "LightSchemas": one object

@@ -34,18 +34,6 @@ void WriteParameters(TJsonWriter& w, const TLightSettingsClass& s) {
 
 // ---------------------------------------------------------------- reader
 
-// A value from the file as an error message quotes it: at most 40 characters, so a huge string
-// cannot make a huge message.
-std::string Shorten(const std::string& text) {
-    constexpr size_t most = 40;
-    size_t characters = 0;
-    for (size_t k = 0; k < text.size(); ++k) {
-        if ((static_cast<unsigned char>(text[k]) & 0xC0) == 0x80) continue;
-        if (++characters > most) return text.substr(0, k) + "...";
-    }
-    return text;
-}
-
 // Walks the text's tokens in order; a subclass decides what each one means.
 class TTokenWalker {
   public:
@@ -79,19 +67,20 @@ class TTokenWalker {
     bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& ex) {
         // Reading stopped at or after a NUL byte: that byte is the fault.
         if (fNul != std::string_view::npos && position > fNul) RaiseNul();
-        std::string message = ex.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix; its text names line and column.
-        if (const auto close = message.find("] ");
-            message.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-            message.erase(0, close + 2);
-        throw EJSONError("Invalid JSON: " + message);
+        // The library's text is "[json.exception.parse_error.101] parse error at line 1, column 2:
+        // DETAIL"; the place is counted here as for every other error, the detail kept.
+        std::string detail = ex.what();
+        if (const auto colon = detail.find(": "); colon != std::string::npos) detail.erase(0, colon + 2);
+        TErrorValue v = ErrorAt(TErrorKind::InvalidJson, fText, position > 0 ? position - 1 : 0);
+        v.Detail = std::move(detail);
+        throw EJSONError(std::move(v));
     }
 
   protected:
     virtual void Token(const TToken& token) = 0;
 
-    [[noreturn]] void Fail(const TToken& token, const std::string& what) const {
-        throw EJSONError("Invalid value at " + Place(fText, token.Offset) + ": " + what);
+    [[noreturn]] void Fail(TErrorKind kind, const TToken& token, const std::string& member) const {
+        RaiseValue(kind, fText, token, member, FoundOf(token));
     }
     // The value of an integer key: a JSON integer, a string holding a decimal integer, or
     // null / an empty string for 0. It must fit 32 bits.
@@ -100,10 +89,7 @@ class TTokenWalker {
     std::string TextValue(const TToken& token, const std::string& key) const;
 
   private:
-    [[noreturn]] void RaiseNul() const {
-        throw EJSONError("Invalid JSON: a NUL byte at " + Place(fText, fNul) +
-                         " (a light program holds none)");
-    }
+    [[noreturn]] void RaiseNul() const { throw EJSONError(ErrorAt(TErrorKind::NulByte, fText, fNul)); }
     bool Emit(TToken token) {
         token.Offset = static_cast<size_t>(fLast - fText.data()) + 1;
         Token(token);
@@ -171,10 +157,8 @@ std::optional<int64_t> ParseDecimal(std::string_view s) {
 }
 
 int32_t TTokenWalker::IntegerValue(const TToken& token, const std::string& key) const {
-    const std::string subject = "\"" + key + "\"";
     auto fit = [&](int64_t v, bool huge) {
-        if (huge || v < INT32_MIN || v > INT32_MAX)
-            Fail(token, subject + " is outside the signed 32-bit range -2147483648..2147483647");
+        if (huge || v < INT32_MIN || v > INT32_MAX) Fail(TErrorKind::OutsideInt32, token, key);
         return static_cast<int32_t>(v);
     };
     switch (token.Kind) {
@@ -185,21 +169,19 @@ int32_t TTokenWalker::IntegerValue(const TToken& token, const std::string& key) 
     case TTokenKind::String: {
         if (token.Text.empty()) return 0;
         if (const auto v = ParseDecimal(token.Text)) return fit(*v, false);
-        Fail(token, subject + " must be an integer, not the string \"" + Shorten(token.Text) + "\"");
+        Fail(TErrorKind::NotAnInteger, token, key);
     }
     case TTokenKind::Float: {
         // Integers beyond 64 bits arrive as floats with their digits.
         if (ParseDecimal(token.Text)) fit(0, true);
-        Fail(token, subject + " must be an integer, not " + Shorten(token.Text));
+        Fail(TErrorKind::NotAnInteger, token, key);
     }
     case TTokenKind::Boolean:
-        Fail(token, subject + " must be an integer, not " + token.Text);
     case TTokenKind::ObjectStart:
-        Fail(token, subject + " must be an integer, not an object");
     case TTokenKind::ArrayStart:
-        Fail(token, subject + " must be an integer, not an array");
+        Fail(TErrorKind::NotAnInteger, token, key);
     default:
-        Fail(token, subject + " has no value");
+        Fail(TErrorKind::NoValue, token, key);
     }
 }
 
@@ -214,11 +196,10 @@ std::string TTokenWalker::TextValue(const TToken& token, const std::string& key)
     case TTokenKind::Null:
         return {};
     case TTokenKind::ObjectStart:
-        Fail(token, "\"" + key + "\" must be text, not an object");
     case TTokenKind::ArrayStart:
-        Fail(token, "\"" + key + "\" must be text, not an array");
+        Fail(TErrorKind::NotText, token, key);
     default:
-        Fail(token, "\"" + key + "\" has no value");
+        Fail(TErrorKind::NoValue, token, key);
     }
 }
 
@@ -291,7 +272,7 @@ class TCollectionReader : public TTokenWalker {
             if (t.Kind == TTokenKind::ObjectEnd || t.Kind == TTokenKind::ArrayEnd) --fNatureDepth;
             fNatureOpen = fNatureDepth > 0;
         } else if (t.Kind == TTokenKind::Key && fDepth == 1 && t.Text == NatureKey) {
-            if (fNature) Fail(t, std::string("\"") + NatureKey + "\" appears twice");
+            if (fNature) Fail(TErrorKind::MemberTwice, t, NatureKey);
             fNature.emplace();
             fNatureOpen = true;
         }
@@ -316,7 +297,9 @@ class TCollectionReader : public TTokenWalker {
                 if (schema) schema->Values[f] = v;
             }
         } catch (const EJSONError& e) {
-            throw EJSONError(e.what() + (" (slot " + std::to_string(fSlot) + ")"));
+            TErrorValue v = e.Value();
+            v.Slot = fSlot;
+            throw EJSONError(std::move(v));
         }
     }
 

@@ -70,31 +70,6 @@ std::optional<TMicro> ParseMicroDegrees(std::string_view s) {
     return micro;
 }
 
-std::string ValueText(const TToken& t) {
-    switch (t.Kind) {
-    case TTokenKind::Integer:
-        return t.UnsignedHuge ? t.Text : std::to_string(t.Integer);
-    case TTokenKind::Float:
-    case TTokenKind::Boolean:
-        return t.Text.substr(0, 40);
-    case TTokenKind::String: {
-        std::string text = "\"";
-        text.append(t.Text, 0, 40);
-        if (t.Text.size() > 40) text += "...";
-        text += '"';
-        return text;
-    }
-    case TTokenKind::Null:
-        return "null";
-    case TTokenKind::ObjectStart:
-        return "an object";
-    case TTokenKind::ArrayStart:
-        return "an array";
-    default:
-        return "no value";
-    }
-}
-
 // Walks the captured tokens of "Nature" with the member path of each value at hand.
 class TNatureReader {
   public:
@@ -106,8 +81,8 @@ class TNatureReader {
         Object(NatureKey, [&](const std::string& key, const std::string& path) {
             int32_t slot = -1;
             if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') slot = key[0] - '0';
-            if (slot < 0) Fail(fTokens[fAt - 1], path + " is not a slot: a slot index 0..9 is expected");
-            if (seen[static_cast<size_t>(slot)]) Fail(fTokens[fAt - 1], path + " appears twice");
+            if (slot < 0) Fail(TErrorKind::NotASlot, fTokens[fAt - 1], path);
+            if (seen[static_cast<size_t>(slot)]) Fail(TErrorKind::MemberTwice, fTokens[fAt - 1], path);
             seen[static_cast<size_t>(slot)] = true;
             nature[static_cast<size_t>(slot)] = Slot(path);
         });
@@ -120,21 +95,31 @@ class TNatureReader {
         return fTokens[fAt++];
     }
 
-    [[noreturn]] void Fail(const TToken& t, const std::string& what) const {
-        throw EJSONError("Invalid value at " + Place(fText, t.Offset) + ": " + what);
+    [[noreturn]] void Fail(TErrorKind kind, const TToken& t, const std::string& path) const {
+        RaiseValue(kind, fText, t, path, FoundOf(t));
+    }
+    // A number outside low..high (high the largest 32-bit integer: no upper limit).
+    [[noreturn]] void FailRange(const TToken& t, const std::string& path, int64_t low, int64_t high) const {
+        TErrorValue v = ErrorAt(high == std::numeric_limits<int32_t>::max() ? TErrorKind::BelowMinimum
+                                                                            : TErrorKind::OutsideRange,
+                                fText, t.Offset);
+        v.Member = path;
+        v.Found = FoundOf(t);
+        v.Low = low;
+        v.High = high;
+        throw EJSONError(std::move(v));
     }
 
     // An object at `path`; `member` reads each member's value (the key's token just taken).
     template <typename F> void Object(const std::string& path, F&& member) {
         const TToken& start = Next();
-        if (start.Kind != TTokenKind::ObjectStart)
-            Fail(start, path + " must be an object, not " + ValueText(start));
+        if (start.Kind != TTokenKind::ObjectStart) Fail(TErrorKind::NotAnObject, start, path);
         std::vector<std::string> keys;
         for (;;) {
             const TToken& t = Next();
             if (t.Kind == TTokenKind::ObjectEnd) return;
             for (const auto& k : keys)
-                if (k == t.Text) Fail(t, path + "." + t.Text + " appears twice");
+                if (k == t.Text) Fail(TErrorKind::MemberTwice, t, path + "." + t.Text);
             keys.push_back(t.Text);
             member(t.Text, path + "." + t.Text);
         }
@@ -150,7 +135,7 @@ class TNatureReader {
             else if (key == "Acclimation")
                 s.Acclimation = Acclimation(member);
             else
-                Fail(fTokens[fAt - 1], member + " is not a setting: Sun, Moon or Acclimation is expected");
+                Fail(TErrorKind::NotASetting, fTokens[fAt - 1], member);
         });
         return s;
     }
@@ -171,10 +156,11 @@ class TNatureReader {
                 ++f;
             }
             if (f == fields.size()) {
-                std::string expected;
+                TErrorValue v = ErrorAt(TErrorKind::UnknownMember, fText, fTokens[fAt - 1].Offset);
+                v.Member = member;
                 for (const auto& field : fields)
-                    expected += (expected.empty() ? "" : ", ") + std::string(field.Key);
-                Fail(fTokens[fAt - 1], member + " is unknown: expected " + expected);
+                    v.Detail += (v.Detail.empty() ? "" : ", ") + std::string(field.Key);
+                throw EJSONError(std::move(v));
             }
             found[f] = true;
             const TToken& value = Next();
@@ -183,28 +169,22 @@ class TNatureReader {
         });
         size_t f = 0;
         for (const auto& field : fields) {
-            if (!found[f] && !field.Optional) Fail(*start, path + "." + field.Key + " is missing");
+            if (!found[f] && !field.Optional) Fail(TErrorKind::MissingMember, *start, path + "." + field.Key);
             ++f;
         }
     }
 
     int32_t Integer(const TToken& t, const std::string& path, int64_t low, int64_t high) {
-        if (t.Kind != TTokenKind::Integer) Fail(t, path + " must be an integer, not " + ValueText(t));
-        if (t.UnsignedHuge || t.Integer < low || t.Integer > high)
-            Fail(t, path + " is " + ValueText(t) +
-                        (high == std::numeric_limits<int32_t>::max()
-                             ? ", below " + std::to_string(low)
-                             : ", outside " + std::to_string(low) + ".." + std::to_string(high)));
+        if (t.Kind != TTokenKind::Integer) Fail(TErrorKind::NotAnInteger, t, path);
+        if (t.UnsignedHuge || t.Integer < low || t.Integer > high) FailRange(t, path, low, high);
         return static_cast<int32_t>(t.Integer);
     }
 
     int32_t Degrees(const TToken& t, const std::string& path, int32_t limit) {
         if (t.Kind != TTokenKind::Integer && t.Kind != TTokenKind::Float)
-            Fail(t, path + " must be a number of degrees, not " + ValueText(t));
-        const auto micro = ParseDegrees(t.Kind == TTokenKind::Integer ? ValueText(t) : t.Text, limit);
-        if (!micro)
-            Fail(t, path + " is " + ValueText(t) + ", outside " + std::to_string(-limit) + ".." +
-                        std::to_string(limit));
+            Fail(TErrorKind::NotDegrees, t, path);
+        const auto micro = ParseDegrees(t.Kind == TTokenKind::Integer ? FoundOf(t).Text : t.Text, limit);
+        if (!micro) FailRange(t, path, -limit, limit);
         return *micro;
     }
 
@@ -235,7 +215,7 @@ class TNatureReader {
         Fields(path, {{"Start", false,
                        [&](const TToken& t, const std::string& p) {
                            const auto date = t.Kind == TTokenKind::String ? ParseDate(t.Text) : std::nullopt;
-                           if (!date) Fail(t, p + " is " + ValueText(t) + ", not a date YYYY-MM-DD");
+                           if (!date) Fail(TErrorKind::NotADate, t, p);
                            a.Start = *date;
                        }},
                       {"Days", false,

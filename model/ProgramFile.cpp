@@ -25,10 +25,6 @@ namespace {
 
 constexpr std::string_view BOM = "\xEF\xBB\xBF";
 
-std::string ErrnoText(int err) {
-    return std::strerror(err);
-}
-
 // A file descriptor, closed when it goes out of scope.
 class TFd {
   public:
@@ -62,19 +58,12 @@ class TFd {
     int fFd = -1;
 };
 
-std::string SizeText(std::uintmax_t bytes) {
-    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)
-        return std::to_string(bytes / (1024 * 1024)) + " MiB";
-    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KiB";
-    return std::to_string(bytes) + " bytes";
-}
-
-const char* KindOf(mode_t mode) {
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISFIFO(mode)) return "a pipe";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "of an unknown kind";
+TFileType TypeOf(mode_t mode) {
+    if (S_ISCHR(mode)) return TFileType::CharacterDevice;
+    if (S_ISBLK(mode)) return TFileType::BlockDevice;
+    if (S_ISFIFO(mode)) return TFileType::Pipe;
+    if (S_ISSOCK(mode)) return TFileType::Socket;
+    return TFileType::Unknown;
 }
 
 // Writes all of `bytes` at the descriptor's offset; 0 or the errno of the write that failed.
@@ -196,20 +185,24 @@ class TSave {
     void Run();
 
   private:
-    [[noreturn]] void Fail(const std::string& step, int err) const {
-        std::string text = "Cannot save " + fShown + ": ";
-        if (!step.empty()) text.append(step).append(": ");
-        throw EFileError(text + ErrnoText(err));
+    [[noreturn]] void Fail(TSaveStep step, int err, std::string detail = {}) const {
+        TErrorValue v;
+        v.Kind = TErrorKind::CannotSave;
+        v.Path = fShown;
+        v.Step = step;
+        v.Errno = err;
+        v.Detail = std::move(detail);
+        throw EFileError(std::move(v));
     }
     bool Replace(const struct stat* old);
     void WriteInPlace(int fd);
     void WriteDirectly();
     void WriteToDescriptor(int fd);
     TTempFile CreateTemp(mode_t mode);
-    TTempFile CreateNamed(const char* prefix, mode_t mode, int flags, const char* step);
+    TTempFile CreateNamed(const char* prefix, mode_t mode, int flags, TSaveStep step);
     bool GiveName(TTempFile& temp);
     std::string TempName(const char* prefix) const;
-    void SyncFolder(const char* step);
+    void SyncFolder(TSaveStep step);
 
     std::string fShown; // the path as the caller gave it
     fs::path fTarget;   // symbolic links followed
@@ -221,10 +214,10 @@ class TSave {
 };
 
 void TSave::Run() {
-    if (fShown.empty()) Fail("", ENOENT);
+    if (fShown.empty()) Fail(TSaveStep::None, ENOENT);
     int err = 0;
     const TSaveTarget resolved = FollowLinks(fShown, err);
-    if (err) Fail("", err);
+    if (err) Fail(TSaveStep::None, err);
     if (resolved.Descriptor) {
         WriteToDescriptor(*resolved.Descriptor);
         return;
@@ -233,15 +226,15 @@ void TSave::Run() {
     fName = fTarget.filename().string();
     struct stat st {};
     const bool exists = ::stat(fTarget.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) Fail("", errno);
-    if (fName.empty() || (exists && S_ISDIR(st.st_mode))) Fail("", EISDIR);
+    if (!exists && errno != ENOENT) Fail(TSaveStep::None, errno);
+    if (fName.empty() || (exists && S_ISDIR(st.st_mode))) Fail(TSaveStep::None, EISDIR);
     if (exists && !S_ISREG(st.st_mode)) {
         WriteDirectly();
         return;
     }
     const fs::path folder = fTarget.has_parent_path() ? fTarget.parent_path() : fs::path(".");
     fDir = TFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fDir) Fail("cannot open its folder " + folder.string(), errno);
+    if (!fDir) Fail(TSaveStep::OpenFolder, errno, folder.string());
     if (const long max = ::fpathconf(fDir.Get(), _PC_NAME_MAX); max >= 14) fNameMax = max;
     if (!exists) {
         Replace(nullptr);
@@ -250,9 +243,14 @@ void TSave::Run() {
     // Open it for writing as a shell redirect would, so a file this user may not write (0444, not
     // the owner) is refused with the same "Permission denied" instead of being replaced.
     TFd target(::openat(fDir.Get(), fName.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
-    if (!target) Fail("", errno);
-    if (::fstat(target.Get(), &st) != 0) Fail("", errno);
-    if (!S_ISREG(st.st_mode)) throw EFileError("Cannot save " + fShown + ": it is no longer a regular file");
+    if (!target) Fail(TSaveStep::None, errno);
+    if (::fstat(target.Get(), &st) != 0) Fail(TSaveStep::None, errno);
+    if (!S_ISREG(st.st_mode)) {
+        TErrorValue v;
+        v.Kind = TErrorKind::NoLongerRegular;
+        v.Path = fShown;
+        throw EFileError(std::move(v));
+    }
     // A rename would split hard links or give the file a new owner or group: write in place then.
     if (st.st_nlink > 1 || !Replace(&st)) WriteInPlace(target.Get());
 }
@@ -263,24 +261,25 @@ bool TSave::Replace(const struct stat* old) {
     TTempFile temp = CreateTemp(old ? 0600 : 0666);
     if (old) {
         struct stat now {};
-        if (::fstat(temp.Fd.Get(), &now) != 0) Fail("cannot create a file in its folder", errno);
+        if (::fstat(temp.Fd.Get(), &now) != 0) Fail(TSaveStep::CreateFile, errno);
         if ((now.st_uid != old->st_uid || now.st_gid != old->st_gid) &&
             ::fchown(temp.Fd.Get(), old->st_uid, old->st_gid) != 0)
             return false;
         // After the owner: a change of owner clears the set-user-ID and set-group-ID bits.
-        if (::fchmod(temp.Fd.Get(), old->st_mode & 07777) != 0) Fail("cannot set its permissions", errno);
+        if (::fchmod(temp.Fd.Get(), old->st_mode & 07777) != 0) Fail(TSaveStep::SetPermissions, errno);
     }
-    if (const int err = WriteAll(temp.Fd.Get(), fBytes)) Fail("write failed", err);
-    if (::fsync(temp.Fd.Get()) != 0) Fail("flush to disk failed", errno);
+    if (const int err = WriteAll(temp.Fd.Get(), fBytes)) Fail(TSaveStep::Write, err);
+    if (::fsync(temp.Fd.Get()) != 0) Fail(TSaveStep::Flush, errno);
     if (temp.Name.empty() && !GiveName(temp)) {
         // No way to link it (no /proc): do it again with a named temporary file.
         fOptions.UnnamedTemporary = false;
         return Replace(old);
     }
-    if (const int err = temp.Fd.Close()) Fail("write failed", err);
-    if (::renameat(fDir.Get(), temp.Name.c_str(), fDir.Get(), fName.c_str()) != 0) Fail("", errno);
+    if (const int err = temp.Fd.Close()) Fail(TSaveStep::Write, err);
+    if (::renameat(fDir.Get(), temp.Name.c_str(), fDir.Get(), fName.c_str()) != 0)
+        Fail(TSaveStep::None, errno);
     temp.Keep();
-    SyncFolder("the new file is in place, but flushing its folder to disk failed");
+    SyncFolder(TSaveStep::FlushFolderAfterPlace);
     return true;
 }
 
@@ -289,13 +288,12 @@ bool TSave::Replace(const struct stat* old) {
 // is the way back after a crash; it is removed when the save is complete.
 void TSave::WriteInPlace(int fd) {
     TFd source(::openat(fDir.Get(), fName.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
-    if (!source) Fail("cannot read it to keep a copy of its contents", errno);
-    TTempFile backup = CreateNamed("", 0600, O_RDWR, "cannot create a copy of it in its folder");
+    if (!source) Fail(TSaveStep::ReadForCopy, errno);
+    TTempFile backup = CreateNamed("", 0600, O_RDWR, TSaveStep::CreateCopy);
     off_t oldSize = 0;
-    if (const int err = CopyAll(source.Get(), backup.Fd.Get(), oldSize))
-        Fail("cannot copy its contents", err);
-    if (::fsync(backup.Fd.Get()) != 0) Fail("cannot copy its contents", errno);
-    SyncFolder("cannot flush the copy of its contents to disk");
+    if (const int err = CopyAll(source.Get(), backup.Fd.Get(), oldSize)) Fail(TSaveStep::CopyContents, err);
+    if (::fsync(backup.Fd.Get()) != 0) Fail(TSaveStep::CopyContents, errno);
+    SyncFolder(TSaveStep::FlushCopy);
 
     int err = ::lseek(fd, 0, SEEK_SET) < 0 ? errno : 0;
     if (!err) err = WriteAll(fd, fBytes);
@@ -304,7 +302,7 @@ void TSave::WriteInPlace(int fd) {
     if (!err) {
         ::unlinkat(fDir.Get(), backup.Name.c_str(), 0);
         backup.Keep();
-        SyncFolder("the file is saved, but flushing its folder to disk failed");
+        SyncFolder(TSaveStep::FlushFolderAfterSave);
         return;
     }
     // Put the old contents back; only if that fails too, the copy stays as the one good version.
@@ -312,30 +310,34 @@ void TSave::WriteInPlace(int fd) {
     int restoreErr = CopyAll(backup.Fd.Get(), fd, restored);
     if (!restoreErr && ::ftruncate(fd, oldSize) != 0) restoreErr = errno;
     if (!restoreErr && ::fsync(fd) != 0) restoreErr = errno;
-    if (!restoreErr) Fail("write failed", err);
+    if (!restoreErr) Fail(TSaveStep::Write, err);
     const std::string kept = (fTarget.parent_path() / backup.Name).string();
     backup.Keep();
-    throw EFileError("Cannot save " + fShown + ": write failed: " + ErrnoText(err) +
-                     "; putting its old contents back failed too: " + ErrnoText(restoreErr) +
-                     "; they are in " + kept);
+    TErrorValue v;
+    v.Kind = TErrorKind::RestoreFailed;
+    v.Path = fShown;
+    v.Errno = err;
+    v.RestoreErrno = restoreErr;
+    v.Detail = kept;
+    throw EFileError(std::move(v));
 }
 
 // A device or a pipe (/dev/null, /dev/stdout) has nothing to replace: write into it like a redirect.
 void TSave::WriteDirectly() {
     TFd fd(::open(fTarget.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-    if (!fd) Fail("", errno);
-    if (const int err = WriteAll(fd.Get(), fBytes)) Fail("write failed", err);
-    if (const int err = fd.Close()) Fail("write failed", err);
+    if (!fd) Fail(TSaveStep::None, errno);
+    if (const int err = WriteAll(fd.Get(), fBytes)) Fail(TSaveStep::Write, err);
+    if (const int err = fd.Close()) Fail(TSaveStep::Write, err);
 }
 
 // Writes at the descriptor's position, with its own flags (O_APPEND stays appending); the
 // descriptor itself stays open for its owner.
 void TSave::WriteToDescriptor(int fd) {
     TFd copy(::fcntl(fd, F_DUPFD_CLOEXEC, 3));
-    if (!copy) Fail("", errno);
-    if ((::fcntl(copy.Get(), F_GETFL) & O_ACCMODE) == O_RDONLY) Fail("", EBADF);
-    if (const int err = WriteAll(copy.Get(), fBytes)) Fail("write failed", err);
-    if (const int err = copy.Close()) Fail("write failed", err);
+    if (!copy) Fail(TSaveStep::None, errno);
+    if ((::fcntl(copy.Get(), F_GETFL) & O_ACCMODE) == O_RDONLY) Fail(TSaveStep::None, EBADF);
+    if (const int err = WriteAll(copy.Get(), fBytes)) Fail(TSaveStep::Write, err);
+    if (const int err = copy.Close()) Fail(TSaveStep::Write, err);
 }
 
 TTempFile TSave::CreateTemp(mode_t mode) {
@@ -347,10 +349,10 @@ TTempFile TSave::CreateTemp(mode_t mode) {
         if (temp.Fd) return temp;
         fOptions.UnnamedTemporary = false; // not supported here (or not allowed: the next try says)
     }
-    return CreateNamed(".", mode, O_WRONLY, "cannot create a file in its folder");
+    return CreateNamed(".", mode, O_WRONLY, TSaveStep::CreateFile);
 }
 
-TTempFile TSave::CreateNamed(const char* prefix, mode_t mode, int flags, const char* step) {
+TTempFile TSave::CreateNamed(const char* prefix, mode_t mode, int flags, TSaveStep step) {
     TTempFile temp;
     temp.Dir = fDir.Get();
     for (int attempt = 0;; ++attempt) {
@@ -392,7 +394,7 @@ std::string TSave::TempName(const char* prefix) const {
     return std::string(prefix).append(fName, 0, cut).append(tag);
 }
 
-void TSave::SyncFolder(const char* step) {
+void TSave::SyncFolder(TSaveStep step) {
     // Some file systems cannot flush a folder (EINVAL); there is nothing more to do on them.
     if (::fsync(fDir.Get()) != 0 && errno != EINVAL) Fail(step, errno);
 }
@@ -402,27 +404,33 @@ void TSave::SyncFolder(const char* step) {
 std::string DecodeLightProgramBytes(std::string_view bytes, const std::string& where) {
     if (bytes.substr(0, BOM.size()) == BOM) bytes.remove_prefix(BOM.size());
     if (const size_t bad = FirstInvalidUtf8(bytes); bad != std::string_view::npos) {
-        throw EFileError(where + ": not valid UTF-8 text (byte " + std::to_string(bad + 1) +
-                         " after the byte-order mark)");
+        TErrorValue v;
+        v.Kind = TErrorKind::NotUtf8;
+        v.Path = where;
+        v.Byte = bad + 1;
+        throw EFileError(std::move(v));
     }
     return std::string(bytes);
 }
 
 std::string ReadFileBytes(const fs::path& path, std::uintmax_t limit) {
-    const std::string shown = path.string();
-    const auto fail = [&](const std::string& cause) {
-        throw EFileError("Cannot read " + shown + ": " + cause);
+    const auto fail = [&](TErrorKind kind, int err = 0, TFileType type = TFileType::Unknown) {
+        TErrorValue v;
+        v.Kind = kind;
+        v.Path = path.string();
+        v.Errno = err;
+        v.FileType = type;
+        v.Limit = limit;
+        return EFileError(std::move(v));
     };
     // Without O_NONBLOCK a pipe with no writer would hold the open for ever; it is refused below.
     TFd fd(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd) throw EFileError("Cannot open " + shown + ": " + ErrnoText(errno));
+    if (!fd) throw fail(TErrorKind::CannotOpen, errno);
     struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0) fail(ErrnoText(errno));
-    if (S_ISDIR(st.st_mode)) fail(ErrnoText(EISDIR));
-    if (!S_ISREG(st.st_mode)) fail(std::string("not a regular file but ") + KindOf(st.st_mode));
-    const auto tooLarge = [&] {
-        fail("the file is larger than " + SizeText(limit) + " (a light program takes about 9 KB)");
-    };
+    if (::fstat(fd.Get(), &st) != 0) throw fail(TErrorKind::CannotRead, errno);
+    if (S_ISDIR(st.st_mode)) throw fail(TErrorKind::IsDirectory);
+    if (!S_ISREG(st.st_mode)) throw fail(TErrorKind::NotRegularFile, 0, TypeOf(st.st_mode));
+    const auto tooLarge = [&] { throw fail(TErrorKind::TooLarge); };
     if (static_cast<std::uintmax_t>(st.st_size) > limit) tooLarge();
     try {
         std::string bytes;
@@ -435,13 +443,13 @@ std::string ReadFileBytes(const fs::path& path, std::uintmax_t limit) {
                 static_cast<size_t>(std::min<std::uintmax_t>(sizeof chunk, limit - bytes.size() + 1));
             const ssize_t n = ::read(fd.Get(), chunk, want);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) fail(ErrnoText(errno));
+            if (n < 0) throw fail(TErrorKind::CannotRead, errno);
             if (n == 0) return bytes;
             bytes.append(chunk, static_cast<size_t>(n));
             if (bytes.size() > limit) tooLarge();
         }
     } catch (const std::bad_alloc&) {
-        fail("not enough memory to read it");
+        throw fail(TErrorKind::OutOfMemory);
     }
     return {};
 }
@@ -467,10 +475,15 @@ void LoadLightProgramFile(TLightSchemasClass& schemas, const fs::path& path) {
         try {
             schemas.FromJSON(text);
         } catch (const EJSONError& e) {
-            throw EJSONError(path.string() + ": " + e.what());
+            TErrorValue v = e.Value();
+            v.Path = path.string();
+            throw EJSONError(std::move(v));
         }
     } catch (const std::bad_alloc&) {
-        throw EFileError("Cannot read " + path.string() + ": not enough memory to read it");
+        TErrorValue v;
+        v.Kind = TErrorKind::OutOfMemory;
+        v.Path = path.string();
+        throw EFileError(std::move(v));
     }
 }
 

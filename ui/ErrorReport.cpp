@@ -1,6 +1,7 @@
 #include "ErrorReport.h"
 
 #include "Dialogs.h"
+#include "ErrorText.h"
 
 #include <stdexcept>
 
@@ -9,9 +10,9 @@ void ShowDefaultErrorReport(QWidget* Parent, const std::exception_ptr& Error) {
     try {
         std::rethrow_exception(Error);
     } catch (const std::exception& e) {
-        text = QString::fromUtf8(e.what());
+        text = ErrorText(e);
     } catch (...) {
-        text = QStringLiteral("Onbekende fout");
+        text = QCoreApplication::translate("ErrorText", "Onbekende fout");
     }
     LX751Dialogs::Error(Parent, text);
 }

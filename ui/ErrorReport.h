@@ -9,7 +9,8 @@
 
 class QWidget;
 
-// Shows the text of the exception now being handled (call from a catch block).
+// Shows the exception now being handled (call from a catch block), a model failure worded in the
+// window's language.
 void ShowDefaultErrorReport(QWidget* Parent, const std::exception_ptr& Error);
 
 // Runs a handler under the default error report. Every action and widget handler of the windows

@@ -4,6 +4,7 @@
 
 #include "Dialogs.h"
 #include "ErrorReport.h"
+#include "ErrorText.h"
 #include "ui_frmLX751Main.h"
 
 #include <QDir>
@@ -17,9 +18,10 @@
 
 namespace {
 
-// A file error with the Dutch first line that says what failed, above the precise cause.
+// A file error with the first line that says what failed, above the precise cause.
 [[noreturn]] void Rethrow(const char* What, const std::exception& Cause) {
-    throw std::runtime_error(std::string(What) + "\n" + Cause.what());
+    throw std::runtime_error(
+        (QCoreApplication::translate("TMainForm", What) + QLatin1Char('\n') + ErrorText(Cause)).toStdString());
 }
 
 } // namespace
@@ -59,7 +61,7 @@ void TMainForm::actFileOpenAccept(const QString& FileName) {
     try {
         gaps = fDocument->Open(FileName);
     } catch (const std::exception& e) {
-        Rethrow("Het bestand kan niet worden gelezen:", e);
+        Rethrow(QT_TRANSLATE_NOOP("TMainForm", "Het bestand kan niet worden gelezen:"), e);
     }
     if (gaps.Any())
         statusBar()->showMessage(
@@ -75,7 +77,7 @@ void TMainForm::actFileSaveAsAccept(const QString& FileName) {
     try {
         fDocument->SaveAs(FileName);
     } catch (const std::exception& e) {
-        Rethrow("Het bestand kan niet worden opgeslagen:", e);
+        Rethrow(QT_TRANSLATE_NOOP("TMainForm", "Het bestand kan niet worden opgeslagen:"), e);
     }
     RememberFile();
     RefreshNightlyCopy();

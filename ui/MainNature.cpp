@@ -6,6 +6,7 @@
 #include "Controls.h"
 #include "Dialogs.h"
 #include "ErrorReport.h"
+#include "ErrorText.h"
 #include "ModeTypes.h"
 #include "Nature.h"
 #include "NatureDialog.h"
@@ -311,7 +312,7 @@ void TMainForm::SaveNightlyCopy() {
         SaveLightProgramFile(fDocument->Schemas(), path.toStdString());
     } catch (const std::exception& e) {
         throw std::runtime_error(tr("Het programma voor elke nacht kan niet worden opgeslagen:\n%1")
-                                     .arg(QString::fromUtf8(e.what()))
+                                     .arg(ErrorText(e))
                                      .toStdString());
     }
 }

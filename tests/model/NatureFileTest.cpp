@@ -162,6 +162,7 @@ struct TBadRow {
     std::string Name;
     std::string Slot;    // the slot's object in "Nature"
     std::string Message; // part of the error text: the member and the value
+    TErrorKind Kind;
     friend void PrintTo(const TBadRow& row, std::ostream* os) { *os << row.Name; }
 };
 
@@ -180,6 +181,11 @@ TEST_P(BadSettings, AreRefusedWithMemberAndValueAndChangeNothing) {
     } catch (const EJSONError& e) {
         EXPECT_NE(std::string(e.what()).find(GetParam().Message), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("line "), std::string::npos) << e.what();
+        const std::string& message = GetParam().Message;
+        EXPECT_EQ(e.Value().Kind, GetParam().Kind);
+        EXPECT_EQ(e.Value().Member, message.substr(0, message.find(' ')));
+        EXPECT_GT(e.Value().Line, 1);
+        EXPECT_EQ(e.Value().Slot, -1);
     }
     EXPECT_EQ(target.ToJSON(), before);
 }
@@ -192,38 +198,41 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, BadSettings,
     ::testing::Values(
         TBadRow{"LatitudeAbove90", R"({"Sun": {"Latitude": 90.0000001, "Longitude": 4}})",
-                "Nature.2.Sun.Latitude is 90.0000001, outside -90..90"},
+                "Nature.2.Sun.Latitude is 90.0000001, outside -90..90", TErrorKind::OutsideRange},
         TBadRow{"LatitudeBelowMinus90", R"({"Sun": {"Latitude": -91, "Longitude": 4}})",
-                "Nature.2.Sun.Latitude is -91, outside -90..90"},
+                "Nature.2.Sun.Latitude is -91, outside -90..90", TErrorKind::OutsideRange},
         TBadRow{"LongitudeOutside180", "{" + Sun.substr(0, Sun.size() - 1) + "181}}",
-                "Nature.2.Sun.Longitude is 181, outside -180..180"},
+                "Nature.2.Sun.Longitude is 181, outside -180..180", TErrorKind::OutsideRange},
         TBadRow{"LatitudeAsText", R"({"Sun": {"Latitude": "52", "Longitude": 4}})",
-                "Nature.2.Sun.Latitude must be a number of degrees, not \"52\""},
-        TBadRow{"LongitudeMissing", R"({"Sun": {"Latitude": 52}})", "Nature.2.Sun.Longitude is missing"},
+                "Nature.2.Sun.Latitude must be a number of degrees, not \"52\"", TErrorKind::NotDegrees},
+        TBadRow{"LongitudeMissing", R"({"Sun": {"Latitude": 52}})", "Nature.2.Sun.Longitude is missing",
+                TErrorKind::MissingMember},
         TBadRow{"ShiftOutsideADay", "{" + Sun + R"(, "Shift": 1440}})",
-                "Nature.2.Sun.Shift is 1440, outside -1439..1439"},
+                "Nature.2.Sun.Shift is 1440, outside -1439..1439", TErrorKind::OutsideRange},
         TBadRow{"ShiftWithFraction", "{" + Sun + R"(, "Shift": 1.5}})",
-                "Nature.2.Sun.Shift must be an integer, not 1.5"},
+                "Nature.2.Sun.Shift must be an integer, not 1.5", TErrorKind::NotAnInteger},
         TBadRow{"LampZero", R"({"Moon": {"Lamp": 0, "Maximum": 10}})",
-                "Nature.2.Moon.Lamp is 0, outside 1..5"},
+                "Nature.2.Moon.Lamp is 0, outside 1..5", TErrorKind::OutsideRange},
         TBadRow{"LampSix", "{" + Moon.substr(0, Moon.size() - 1) + R"(6, "Maximum": 10}})",
-                "Nature.2.Moon.Lamp is 6, outside 1..5"},
+                "Nature.2.Moon.Lamp is 6, outside 1..5", TErrorKind::OutsideRange},
         TBadRow{"MaximumAbove100", "{" + Moon + R"(, "Maximum": 101}})",
-                "Nature.2.Moon.Maximum is 101, outside 0..100"},
+                "Nature.2.Moon.Maximum is 101, outside 0..100", TErrorKind::OutsideRange},
         TBadRow{"DaysZero", R"({"Acclimation": {"Start": "2026-01-01", "Days": 0, "Percent": 5}})",
-                "Nature.2.Acclimation.Days is 0, below 1"},
+                "Nature.2.Acclimation.Days is 0, below 1", TErrorKind::BelowMinimum},
         TBadRow{"PercentAbove100", "{" + Acclimation + R"(, "Percent": 101}})",
-                "Nature.2.Acclimation.Percent is 101, outside 0..100"},
+                "Nature.2.Acclimation.Percent is 101, outside 0..100", TErrorKind::OutsideRange},
         TBadRow{"PercentNegative", "{" + Acclimation + R"(, "Percent": -1}})",
-                "Nature.2.Acclimation.Percent is -1, outside 0..100"},
+                "Nature.2.Acclimation.Percent is -1, outside 0..100", TErrorKind::OutsideRange},
         TBadRow{"MalformedDate", R"({"Acclimation": {"Start": "2026-02-30", "Days": 3, "Percent": 5}})",
-                "Nature.2.Acclimation.Start is \"2026-02-30\", not a date YYYY-MM-DD"},
-        TBadRow{"UnknownSetting", R"({"Tide": {}})", "Nature.2.Tide is not a setting"},
+                "Nature.2.Acclimation.Start is \"2026-02-30\", not a date YYYY-MM-DD", TErrorKind::NotADate},
+        TBadRow{"UnknownSetting", R"({"Tide": {}})", "Nature.2.Tide is not a setting",
+                TErrorKind::NotASetting},
         TBadRow{"UnknownMember", "{" + Moon + R"(, "Maximum": 10, "Phase": 1}})",
-                "Nature.2.Moon.Phase is unknown"},
-        TBadRow{"SettingNotAnObject", R"({"Moon": 5})", "Nature.2.Moon must be an object, not 5"},
+                "Nature.2.Moon.Phase is unknown", TErrorKind::UnknownMember},
+        TBadRow{"SettingNotAnObject", R"({"Moon": 5})", "Nature.2.Moon must be an object, not 5",
+                TErrorKind::NotAnObject},
         TBadRow{"MemberTwice", "{" + Moon + R"(, "Maximum": 10, "Lamp": 2}})",
-                "Nature.2.Moon.Lamp appears twice"}),
+                "Nature.2.Moon.Lamp appears twice", TErrorKind::MemberTwice}),
     RowName<TBadRow>);
 
 TEST(NatureFile, ASlotThatIsNoSlotIsRefused) {

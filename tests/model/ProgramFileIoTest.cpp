@@ -39,6 +39,13 @@ void ExpectMessage(const std::string& message, const std::vector<std::string>& p
         EXPECT_NE(message.find(part), std::string::npos) << message << "\nlacks: " << part;
 }
 
+void ExpectSaveFault(const TErrorValue& v, const fs::path& path, TSaveStep step, int err) {
+    EXPECT_EQ(v.Kind, TErrorKind::CannotSave);
+    EXPECT_EQ(v.Path, path.string());
+    EXPECT_EQ(v.Step, step);
+    EXPECT_EQ(v.Errno, err);
+}
+
 TLightSchemasClass Named(const std::string& name) {
     TLightSchemasClass c;
     c.LightSchema(0)->SetName(name);
@@ -52,6 +59,9 @@ struct TReadRow {
     std::function<fs::path(const TTempDir&)> Make;
     std::uintmax_t Limit;
     std::vector<std::string> MessageParts;
+    TErrorKind Kind;
+    int Errno;          // the cause, 0 for none
+    TFileType FileType; // for NotRegularFile
     // gtest shows a failing row by its name, not its bytes
     friend void PrintTo(const TReadRow& row, std::ostream* os) { *os << row.Name; }
 };
@@ -68,6 +78,16 @@ TEST_P(ProgramFileRead, RefusesWhatIsNotAWholeRegularFile) {
     } catch (const EFileError& e) {
         ExpectMessage(e.what(), row.MessageParts);
         ExpectMessage(e.what(), {path.string()});
+        const TErrorValue& v = e.Value();
+        EXPECT_EQ(v.Kind, row.Kind);
+        EXPECT_EQ(v.Path, path.string());
+        EXPECT_EQ(v.Errno, row.Errno);
+        if (v.Kind == TErrorKind::NotRegularFile) {
+            EXPECT_EQ(v.FileType, row.FileType);
+        }
+        if (v.Kind == TErrorKind::TooLarge) {
+            EXPECT_EQ(v.Limit, row.Limit);
+        }
     }
 }
 
@@ -76,14 +96,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TReadRow{"Missing",
                                [](const TTempDir& d) { return d / "missing.lx751"; },
                                MaxLightProgramFileBytes,
-                               {"Cannot open", std::strerror(ENOENT)}},
+                               {"Cannot open", std::strerror(ENOENT)},
+                               TErrorKind::CannotOpen,
+                               ENOENT,
+                               TFileType::Unknown},
                       TReadRow{"Folder",
                                [](const TTempDir& d) {
                                    fs::create_directory(d / "folder.lx751");
                                    return d / "folder.lx751";
                                },
                                MaxLightProgramFileBytes,
-                               {"Cannot read", std::strerror(EISDIR)}},
+                               {"Cannot read", std::strerror(EISDIR)},
+                               TErrorKind::IsDirectory,
+                               0,
+                               TFileType::Unknown},
                       // Opening a pipe must not wait for a writer.
                       TReadRow{"Pipe",
                                [](const TTempDir& d) {
@@ -91,16 +117,25 @@ INSTANTIATE_TEST_SUITE_P(
                                    return d / "fifo";
                                },
                                MaxLightProgramFileBytes,
-                               {"not a regular file but a pipe"}},
+                               {"not a regular file but a pipe"},
+                               TErrorKind::NotRegularFile,
+                               0,
+                               TFileType::Pipe},
                       TReadRow{"EndlessDevice",
                                [](const TTempDir&) { return fs::path("/dev/zero"); },
                                MaxLightProgramFileBytes,
-                               {"not a regular file but a character device"}},
+                               {"not a regular file but a character device"},
+                               TErrorKind::NotRegularFile,
+                               0,
+                               TFileType::CharacterDevice},
                       // A regular file whose read fails: the error, never the bytes before it as a program.
                       TReadRow{"ReadFails",
                                [](const TTempDir&) { return fs::path("/proc/self/mem"); },
                                MaxLightProgramFileBytes,
-                               {"Cannot read", std::strerror(EIO)}},
+                               {"Cannot read", std::strerror(EIO)},
+                               TErrorKind::CannotRead,
+                               EIO,
+                               TFileType::Unknown},
                       // Sparse: the size says it all, nothing is read.
                       TReadRow{"LargerThanTheLimit",
                                [](const TTempDir& d) {
@@ -109,12 +144,18 @@ INSTANTIATE_TEST_SUITE_P(
                                    return d / "big.lx751";
                                },
                                MaxLightProgramFileBytes,
-                               {"larger than 16 MiB"}},
+                               {"larger than 16 MiB"},
+                               TErrorKind::TooLarge,
+                               0,
+                               TFileType::Unknown},
                       // Its size says 0; the limit holds for what is really there.
                       TReadRow{"SizeThatLies",
                                [](const TTempDir&) { return fs::path("/proc/self/maps"); },
                                16,
-                               {"larger than 16 bytes"}}),
+                               {"larger than 16 bytes"},
+                               TErrorKind::TooLarge,
+                               0,
+                               TFileType::Unknown}),
     RowName<TReadRow>);
 
 TEST(ProgramFileRead, ReadsEveryByteUpToTheLimitNulBytesIncluded) {
@@ -189,6 +230,7 @@ TEST_P(ProgramFileSave, AWriteThatFailsPartWayLeavesTheOldFileAndNoTemporaryFile
         ADD_FAILURE() << "saved past the limit";
     } catch (const EFileError& e) {
         ExpectMessage(e.what(), {"Cannot save " + p.string(), std::strerror(EFBIG)});
+        ExpectSaveFault(e.Value(), p, TSaveStep::Write, EFBIG);
     }
     EXPECT_EQ(ReadBytes(p), "old contents");
     EXPECT_EQ(fDir.Names(), std::vector<std::string>{"p.lx751"});
@@ -260,6 +302,7 @@ TEST(ProgramFileSaveRefuses, AFolderOrAMissingFolder) {
         ADD_FAILURE() << "saved over a folder";
     } catch (const EFileError& e) {
         ExpectMessage(e.what(), {(dir / "folder.lx751").string(), std::strerror(EISDIR)});
+        ExpectSaveFault(e.Value(), dir / "folder.lx751", TSaveStep::None, EISDIR);
     }
     EXPECT_TRUE(fs::is_empty(dir / "folder.lx751"));
     try {
@@ -267,6 +310,8 @@ TEST(ProgramFileSaveRefuses, AFolderOrAMissingFolder) {
         ADD_FAILURE() << "saved into a missing folder";
     } catch (const EFileError& e) {
         ExpectMessage(e.what(), {"no-such-folder", std::strerror(ENOENT)});
+        ExpectSaveFault(e.Value(), dir / "no-such-folder" / "p.lx751", TSaveStep::OpenFolder, ENOENT);
+        EXPECT_EQ(e.Value().Detail, (dir / "no-such-folder").string());
     }
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"folder.lx751"});
 }
@@ -324,6 +369,7 @@ TEST(ProgramFileSaveInPlace, PutsTheOldContentsBackWhenTheWriteFails) {
         ADD_FAILURE() << "saved past the limit";
     } catch (const EFileError& e) {
         ExpectMessage(e.what(), {"Cannot save " + (dir / "a.lx751").string(), std::strerror(EFBIG)});
+        ExpectSaveFault(e.Value(), dir / "a.lx751", TSaveStep::Write, EFBIG);
     }
     EXPECT_EQ(ReadBytes(dir / "a.lx751"), old);
     EXPECT_EQ(StatOf(dir / "b.lx751").st_nlink, 2u);

@@ -202,10 +202,28 @@ INSTANTIATE_TEST_SUITE_P(Rows, LightProgramTokenRules, ::testing::ValuesIn(Token
 
 // ---------------------------------------------------------------- reader: errors
 
+// What the error value says, beside its English text.
+struct TFault {
+    TErrorKind Kind;
+    int64_t Line;
+    int64_t Column;
+    std::string Member = {};
+    int32_t Slot = -1;
+};
+
+void ExpectFault(const TErrorValue& v, const TFault& f) {
+    EXPECT_EQ(v.Kind, f.Kind);
+    EXPECT_EQ(v.Line, f.Line);
+    EXPECT_EQ(v.Column, f.Column);
+    EXPECT_EQ(v.Member, f.Member);
+    EXPECT_EQ(v.Slot, f.Slot);
+}
+
 struct TErrorRow {
     std::string Name;
     std::string Text;
     std::vector<std::string> MessageParts;
+    TFault Fault;
     // gtest shows a failing row by its name, not its bytes
     friend void PrintTo(const TErrorRow& row, std::ostream* os) { *os << row.Name; }
 };
@@ -223,6 +241,8 @@ TEST_P(LightProgramReaderErrors, NameTheFaultAndLeaveTheCollectionUntouched) {
     } catch (const EJSONError& e) {
         for (const auto& part : row.MessageParts)
             EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what() << "\nlacks: " << part;
+        ExpectFault(e.Value(), row.Fault);
+        EXPECT_EQ(e.Value().Path, "");
     }
     EXPECT_EQ(s.ToJSON(), before);
 }
@@ -234,37 +254,85 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TErrorRow{"Fraction",
                   Program({R"("DayStart":1)", R"("DayStart":480.5)"}),
-                  {"\"DayStart\"", "480.5", "slot 1", "line 1"}},
-        TErrorRow{"StringNotAnInteger", Program({R"("DayStart":"12a")"}), {"\"DayStart\"", "12a"}},
-        TErrorRow{"Boolean", Program({R"("ChangeRate":true)"}), {"\"ChangeRate\"", "true"}},
-        TErrorRow{"ArrayForInteger", Program({R"("ChangeRate":[1])"}), {"\"ChangeRate\"", "array"}},
-        TErrorRow{"ObjectForName", Program({R"("Name":{"a":1})"}), {"\"Name\"", "object"}},
-        TErrorRow{"AboveInt32", Program({R"("DayStart":2147483648)"}), {"\"DayStart\"", "32-bit"}},
-        TErrorRow{"BelowInt32", Program({R"("DayStart":-2147483649)"}), {"\"DayStart\"", "32-bit"}},
-        TErrorRow{"StringAboveInt32", Program({R"("DayStart":"99999999999")"}), {"\"DayStart\"", "32-bit"}},
+                  {"\"DayStart\"", "480.5", "slot 1", "line 1"},
+                  {TErrorKind::NotAnInteger, 1, 52, "DayStart", 1}},
+        TErrorRow{"StringNotAnInteger",
+                  Program({R"("DayStart":"12a")"}),
+                  {"\"DayStart\"", "12a"},
+                  {TErrorKind::NotAnInteger, 1, 36, "DayStart", 0}},
+        TErrorRow{"Boolean",
+                  Program({R"("ChangeRate":true)"}),
+                  {"\"ChangeRate\"", "true"},
+                  {TErrorKind::NotAnInteger, 1, 37, "ChangeRate", 0}},
+        TErrorRow{"ArrayForInteger",
+                  Program({R"("ChangeRate":[1])"}),
+                  {"\"ChangeRate\"", "array"},
+                  {TErrorKind::NotAnInteger, 1, 34, "ChangeRate", 0}},
+        TErrorRow{"ObjectForName",
+                  Program({R"("Name":{"a":1})"}),
+                  {"\"Name\"", "object"},
+                  {TErrorKind::NotText, 1, 28, "Name", 0}},
+        TErrorRow{"AboveInt32",
+                  Program({R"("DayStart":2147483648)"}),
+                  {"\"DayStart\"", "32-bit"},
+                  {TErrorKind::OutsideInt32, 1, 42, "DayStart", 0}},
+        TErrorRow{"BelowInt32",
+                  Program({R"("DayStart":-2147483649)"}),
+                  {"\"DayStart\"", "32-bit"},
+                  {TErrorKind::OutsideInt32, 1, 43, "DayStart", 0}},
+        TErrorRow{"StringAboveInt32",
+                  Program({R"("DayStart":"99999999999")"}),
+                  {"\"DayStart\"", "32-bit"},
+                  {TErrorKind::OutsideInt32, 1, 44, "DayStart", 0}},
         TErrorRow{"BeyondSixtyFourBits",
                   Program({R"("DayStart":123456789012345678901234567890)"}),
-                  {"\"DayStart\"", "32-bit"}},
-        TErrorRow{"Exponent", Program({R"("DayStart":1e3)"}), {"\"DayStart\""}},
-        TErrorRow{"TrailingComma", "{\"LightSchemas\": [{\"DayStart\": 1,}]}", {"line 1"}},
-        TErrorRow{"SingleQuotes", "{\"LightSchemas\": [{'DayStart': 1}]}", {"Invalid JSON"}},
-        TErrorRow{"Comment", "// note\n{\"LightSchemas\": []}", {"Invalid JSON"}},
-        TErrorRow{"TrailingGarbage", "{\"LightSchemas\": [{\"DayStart\": 1}]} x", {"Invalid JSON"}},
-        TErrorRow{"PlaceOnALaterLine", "{\"LightSchemas\": [\n{\"DayStart\":\n\"x\"}]}", {"line 3"}},
+                  {"\"DayStart\"", "32-bit"},
+                  {TErrorKind::OutsideInt32, 1, 62, "DayStart", 0}},
+        TErrorRow{"Exponent",
+                  Program({R"("DayStart":1e3)"}),
+                  {"\"DayStart\""},
+                  {TErrorKind::NotAnInteger, 1, 35, "DayStart", 0}},
+        TErrorRow{"TrailingComma",
+                  "{\"LightSchemas\": [{\"DayStart\": 1,}]}",
+                  {"line 1"},
+                  {TErrorKind::InvalidJson, 1, 34}},
+        TErrorRow{"SingleQuotes",
+                  "{\"LightSchemas\": [{'DayStart': 1}]}",
+                  {"Invalid JSON"},
+                  {TErrorKind::InvalidJson, 1, 20}},
+        TErrorRow{
+            "Comment", "// note\n{\"LightSchemas\": []}", {"Invalid JSON"}, {TErrorKind::InvalidJson, 1, 1}},
+        TErrorRow{"TrailingGarbage",
+                  "{\"LightSchemas\": [{\"DayStart\": 1}]} x",
+                  {"Invalid JSON"},
+                  {TErrorKind::InvalidJson, 1, 37}},
+        TErrorRow{"PlaceOnALaterLine",
+                  "{\"LightSchemas\": [\n{\"DayStart\":\n\"x\"}]}",
+                  {"line 3"},
+                  {TErrorKind::NotAnInteger, 3, 4, "DayStart", 0}},
         // The JSON lexer stops at a NUL byte as at the end of the text; the reader must not.
         TErrorRow{"NulThenGarbage",
                   Program({R"("DayStart":1)"}) + std::string("\0garbage", 8),
-                  {"NUL byte", "line 1, column 35"}},
+                  {"NUL byte", "line 1, column 35"},
+                  {TErrorKind::NulByte, 1, 35}},
         TErrorRow{"NulAfterALineBreak",
                   Program({R"("DayStart":1)"}) + std::string("\r\n\0", 3),
-                  {"NUL byte", "line 2, column 1"}},
-        TErrorRow{"NulOnly", std::string(1, '\0'), {"NUL byte", "line 1, column 1"}},
-        TErrorRow{"NulInsideAString", Program({std::string("\"Name\":\"a\0b\"", 12)}), {"NUL byte"}},
+                  {"NUL byte", "line 2, column 1"},
+                  {TErrorKind::NulByte, 2, 1}},
         TErrorRow{
-            "SyntaxErrorBeforeANul", std::string("{\"LightSchemas\": ]\0", 19), {"Invalid JSON", "']'"}},
+            "NulOnly", std::string(1, '\0'), {"NUL byte", "line 1, column 1"}, {TErrorKind::NulByte, 1, 1}},
+        TErrorRow{"NulInsideAString",
+                  Program({std::string("\"Name\":\"a\0b\"", 12)}),
+                  {"NUL byte"},
+                  {TErrorKind::NulByte, 1, 29}},
+        TErrorRow{"SyntaxErrorBeforeANul",
+                  std::string("{\"LightSchemas\": ]\0", 19),
+                  {"Invalid JSON", "']'"},
+                  {TErrorKind::InvalidJson, 1, 18}},
         TErrorRow{"LongValueQuotedShort",
                   Program({"\"DayStart\":\"" + LongText + "\""}),
-                  {"\"" + std::string(40, 'x') + "...\""}}),
+                  {"\"" + std::string(40, 'x') + "...\""},
+                  {TErrorKind::NotAnInteger, 1, 1033, "DayStart", 0}}),
     RowName<TErrorRow>);
 
 // ---------------------------------------------------------------- the fixture files
@@ -313,6 +381,8 @@ struct TBrokenFileRow {
     std::string File;
     bool FileError; // EFileError (cannot be decoded) rather than EJSONError (cannot be parsed)
     std::vector<std::string> MessageParts;
+    TErrorKind Kind;
+    int64_t Line; // 0: not a place in the text
     // gtest shows a failing row by its name, not its bytes
     friend void PrintTo(const TBrokenFileRow& row, std::ostream* os) { *os << row.Name; }
 };
@@ -327,12 +397,13 @@ TEST_P(LightProgramBrokenFiles, FailWithPathAndCauseAndChangeNothing) {
     try {
         LoadLightProgramFile(c, DataFile(row.File));
         ADD_FAILURE() << "opened";
-    } catch (const EFileError& e) {
-        EXPECT_TRUE(row.FileError) << e.what();
+    } catch (const EValueError& e) {
+        EXPECT_EQ(dynamic_cast<const EFileError*>(&e) != nullptr, row.FileError) << e.what();
+        EXPECT_EQ(dynamic_cast<const EJSONError*>(&e) == nullptr, row.FileError) << e.what();
         message = e.what();
-    } catch (const EJSONError& e) {
-        EXPECT_FALSE(row.FileError) << e.what();
-        message = e.what();
+        EXPECT_EQ(e.Value().Kind, row.Kind);
+        EXPECT_EQ(e.Value().Path, DataFile(row.File));
+        EXPECT_EQ(e.Value().Line, row.Line);
     }
     EXPECT_NE(message.find(DataFile(row.File)), std::string::npos) << message;
     for (const auto& part : row.MessageParts)
@@ -343,14 +414,45 @@ TEST_P(LightProgramBrokenFiles, FailWithPathAndCauseAndChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, LightProgramBrokenFiles,
     ::testing::Values(
-        TBrokenFileRow{"Truncated", "truncated.lx751", false, {"Invalid JSON", "end of input"}},
-        TBrokenFileRow{"Fraction", "fraction.lx751", false, {"line 5", "\"DayStart\"", "480.5", "slot 0"}},
-        TBrokenFileRow{"Utf16", "utf16.lx751", true, {"not valid UTF-8", "byte 1"}},
-        TBrokenFileRow{"Latin1", "latin1.lx751", true, {"not valid UTF-8", "byte 30"}},
-        TBrokenFileRow{"NulThenGarbage", "nul-then-garbage.lx751", false, {"NUL byte", "line 2, column 1"}},
-        TBrokenFileRow{"NameIsAnObject", "name-object.lx751", false, {"line 2", "\"Name\" must be text"}},
-        TBrokenFileRow{"HugeInteger", "huge-integer.lx751", false, {"line 3", "\"DayStart\"", "32-bit"}},
-        TBrokenFileRow{"TwoDocuments", "two-documents.lx751", false, {"Invalid JSON", "line 2"}}),
+        TBrokenFileRow{"Truncated",
+                       "truncated.lx751",
+                       false,
+                       {"Invalid JSON", "end of input"},
+                       TErrorKind::InvalidJson,
+                       11},
+        TBrokenFileRow{"Fraction",
+                       "fraction.lx751",
+                       false,
+                       {"line 5", "\"DayStart\"", "480.5", "slot 0"},
+                       TErrorKind::NotAnInteger,
+                       5},
+        TBrokenFileRow{"Utf16", "utf16.lx751", true, {"not valid UTF-8", "byte 1"}, TErrorKind::NotUtf8, 0},
+        TBrokenFileRow{
+            "Latin1", "latin1.lx751", true, {"not valid UTF-8", "byte 30"}, TErrorKind::NotUtf8, 0},
+        TBrokenFileRow{"NulThenGarbage",
+                       "nul-then-garbage.lx751",
+                       false,
+                       {"NUL byte", "line 2, column 1"},
+                       TErrorKind::NulByte,
+                       2},
+        TBrokenFileRow{"NameIsAnObject",
+                       "name-object.lx751",
+                       false,
+                       {"line 2", "\"Name\" must be text"},
+                       TErrorKind::NotText,
+                       2},
+        TBrokenFileRow{"HugeInteger",
+                       "huge-integer.lx751",
+                       false,
+                       {"line 3", "\"DayStart\"", "32-bit"},
+                       TErrorKind::OutsideInt32,
+                       3},
+        TBrokenFileRow{"TwoDocuments",
+                       "two-documents.lx751",
+                       false,
+                       {"Invalid JSON", "line 2"},
+                       TErrorKind::InvalidJson,
+                       2}),
     RowName<TBrokenFileRow>);
 
 TEST(SingleSchemaText, RoundTripsParametersAndPattern) {

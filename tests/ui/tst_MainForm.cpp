@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -432,7 +433,11 @@ TEST_F(TMainFormFileTest, AFileThatFailsChangesNothingAndIsReported) {
         std::ofstream bad(Path("bad.lx751").toStdString(), std::ios::binary);
         bad << "{\"LightSchemas\": [ 1, 2";
     }
-    for (const char* name : {"bad.lx751", "missing.lx751"}) {
+    // The cause is the model's failure worded in the window's language.
+    const std::pair<const char*, const char*> files[] = {
+        {"bad.lx751", ": Ongeldige JSON op regel 1, kolom 24"},
+        {"missing.lx751", " kan niet worden geopend: het bestand of de map bestaat niet"}};
+    for (const auto& [name, cause] : files) {
         SCOPED_TRACE(name);
         LX751Dialogs::SetNextSaveAnswer(LX751Dialogs::TSaveAnswer::Discard);
         LX751Dialogs::SetNextFileName(Path(name));
@@ -442,7 +447,7 @@ TEST_F(TMainFormFileTest, AFileThatFailsChangesNothingAndIsReported) {
         const QStringList lines = shown.back().split('\n'); // line, then the cause
         ASSERT_GE(lines.size(), 2);
         EXPECT_EQ(lines[0], "Het bestand kan niet worden gelezen:");
-        EXPECT_FALSE(lines[1].isEmpty());
+        EXPECT_EQ(lines[1], Path(name) + QString::fromUtf8(cause));
         EXPECT_EQ(ListItems(), QStringList{"Mijn"});
         EXPECT_EQ(Form->EditedSchema(), 0);
         EXPECT_EQ(U->nbPeakL2->value(), 11);

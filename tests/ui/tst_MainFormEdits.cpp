@@ -283,7 +283,10 @@ TEST_F(TFileEditTest, AFailedSaveKeepsTheChangesMarked) {
     U->actFileSaveAs->trigger();
     const QStringList shown = LX751Dialogs::TakeMessages();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown.front().startsWith("Het bestand kan niet worden opgeslagen:\n"));
+    EXPECT_EQ(shown.front(), "Het bestand kan niet worden opgeslagen:\n" +
+                                 Dir.filePath("geen/map/mijn.lx751") +
+                                 " kan niet worden opgeslagen: de map " + Dir.filePath("geen/map") +
+                                 " kan niet worden geopend: het bestand of de map bestaat niet");
     EXPECT_TRUE(Form->isWindowModified());
     EXPECT_TRUE(Form->FileName().isEmpty());
     EXPECT_TRUE(Form->Settings().RecentFiles().isEmpty());
