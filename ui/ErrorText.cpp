@@ -3,14 +3,15 @@
 #include <QCoreApplication>
 
 #include <cerrno>
-#include <new>
 #include <cstring>
+#include <new>
 
 namespace {
 
-QString Tr(const char* Text) {
-    return QCoreApplication::translate("ErrorText", Text);
-}
+// The texts' translation context "ErrorText"; lupdate finds the texts by their tr() calls.
+struct TErrorWords {
+    Q_DECLARE_TR_FUNCTIONS(ErrorText)
+};
 
 QString Str(const std::string& Text) {
     return QString::fromStdString(Text);
@@ -33,29 +34,29 @@ QString FoundText(const TFoundValue& Found) {
     case K::Null:
         return QStringLiteral("null");
     case K::Object:
-        return Tr("een object");
+        return TErrorWords::tr("een object");
     case K::Array:
-        return Tr("een lijst");
+        return TErrorWords::tr("een lijst");
     case K::None:
         break;
     }
-    return Tr("geen waarde");
+    return TErrorWords::tr("geen waarde");
 }
 
 QString NotRegularText(const TErrorValue& v) {
     switch (v.FileType) {
     case TFileType::CharacterDevice:
-        return Tr("%1 is geen gewoon bestand maar een tekenapparaat");
+        return TErrorWords::tr("%1 is geen gewoon bestand maar een tekenapparaat");
     case TFileType::BlockDevice:
-        return Tr("%1 is geen gewoon bestand maar een blokapparaat");
+        return TErrorWords::tr("%1 is geen gewoon bestand maar een blokapparaat");
     case TFileType::Pipe:
-        return Tr("%1 is geen gewoon bestand maar een pipe");
+        return TErrorWords::tr("%1 is geen gewoon bestand maar een pipe");
     case TFileType::Socket:
-        return Tr("%1 is geen gewoon bestand maar een socket");
+        return TErrorWords::tr("%1 is geen gewoon bestand maar een socket");
     case TFileType::Unknown:
         break;
     }
-    return Tr("%1 is geen gewoon bestand");
+    return TErrorWords::tr("%1 is geen gewoon bestand");
 }
 
 QString StepText(const TErrorValue& v) {
@@ -63,27 +64,28 @@ QString StepText(const TErrorValue& v) {
     case TSaveStep::None:
         break;
     case TSaveStep::OpenFolder:
-        return Tr("de map %1 kan niet worden geopend").arg(Str(v.Detail));
+        return TErrorWords::tr("de map %1 kan niet worden geopend").arg(Str(v.Detail));
     case TSaveStep::CreateFile:
-        return Tr("er kan geen bestand in de map worden aangemaakt");
+        return TErrorWords::tr("er kan geen bestand in de map worden aangemaakt");
     case TSaveStep::SetPermissions:
-        return Tr("de rechten kunnen niet worden ingesteld");
+        return TErrorWords::tr("de rechten kunnen niet worden ingesteld");
     case TSaveStep::Write:
-        return Tr("schrijven mislukt");
+        return TErrorWords::tr("schrijven mislukt");
     case TSaveStep::Flush:
-        return Tr("naar de schijf schrijven mislukt");
+        return TErrorWords::tr("naar de schijf schrijven mislukt");
     case TSaveStep::FlushFolderAfterPlace:
-        return Tr("het nieuwe bestand staat op zijn plaats, maar de map naar de schijf schrijven is mislukt");
+        return TErrorWords::tr(
+            "het nieuwe bestand staat op zijn plaats, maar de map naar de schijf schrijven is mislukt");
     case TSaveStep::ReadForCopy:
-        return Tr("het kan niet worden gelezen om een kopie van de inhoud te bewaren");
+        return TErrorWords::tr("het kan niet worden gelezen om een kopie van de inhoud te bewaren");
     case TSaveStep::CreateCopy:
-        return Tr("er kan geen kopie ervan in de map worden aangemaakt");
+        return TErrorWords::tr("er kan geen kopie ervan in de map worden aangemaakt");
     case TSaveStep::CopyContents:
-        return Tr("de inhoud kan niet worden gekopieerd");
+        return TErrorWords::tr("de inhoud kan niet worden gekopieerd");
     case TSaveStep::FlushCopy:
-        return Tr("de kopie van de inhoud kan niet naar de schijf worden geschreven");
+        return TErrorWords::tr("de kopie van de inhoud kan niet naar de schijf worden geschreven");
     case TSaveStep::FlushFolderAfterSave:
-        return Tr("het bestand is opgeslagen, maar de map naar de schijf schrijven is mislukt");
+        return TErrorWords::tr("het bestand is opgeslagen, maar de map naar de schijf schrijven is mislukt");
     }
     return {};
 }
@@ -94,33 +96,36 @@ QString ValueFaultText(const TErrorValue& v) {
     const QString found = FoundText(v.Found);
     switch (v.Kind) {
     case TErrorKind::NotAnInteger:
-        return Tr("%1 moet een geheel getal zijn, niet %2").arg(m, found);
+        return TErrorWords::tr("%1 moet een geheel getal zijn, niet %2").arg(m, found);
     case TErrorKind::NotText:
-        return Tr("%1 moet tekst zijn, niet %2").arg(m, found);
+        return TErrorWords::tr("%1 moet tekst zijn, niet %2").arg(m, found);
     case TErrorKind::NotDegrees:
-        return Tr("%1 moet een aantal graden zijn, niet %2").arg(m, found);
+        return TErrorWords::tr("%1 moet een aantal graden zijn, niet %2").arg(m, found);
     case TErrorKind::NotAnObject:
-        return Tr("%1 moet een object zijn, niet %2").arg(m, found);
+        return TErrorWords::tr("%1 moet een object zijn, niet %2").arg(m, found);
     case TErrorKind::NotADate:
-        return Tr("%1 is %2, geen datum JJJJ-MM-DD").arg(m, found);
+        return TErrorWords::tr("%1 is %2, geen datum JJJJ-MM-DD").arg(m, found);
     case TErrorKind::OutsideInt32:
-        return Tr("%1 valt buiten het bereik van een 32-bits geheel getal (-2147483648..2147483647)").arg(m);
+        return TErrorWords::tr(
+                   "%1 valt buiten het bereik van een 32-bits geheel getal (-2147483648..2147483647)")
+            .arg(m);
     case TErrorKind::OutsideRange:
-        return Tr("%1 is %2, buiten %3..%4").arg(m, found, QString::number(v.Low), QString::number(v.High));
+        return TErrorWords::tr("%1 is %2, buiten %3..%4")
+            .arg(m, found, QString::number(v.Low), QString::number(v.High));
     case TErrorKind::BelowMinimum:
-        return Tr("%1 is %2, kleiner dan %3").arg(m, found, QString::number(v.Low));
+        return TErrorWords::tr("%1 is %2, kleiner dan %3").arg(m, found, QString::number(v.Low));
     case TErrorKind::NoValue:
-        return Tr("%1 heeft geen waarde").arg(m);
+        return TErrorWords::tr("%1 heeft geen waarde").arg(m);
     case TErrorKind::MemberTwice:
-        return Tr("%1 komt twee keer voor").arg(m);
+        return TErrorWords::tr("%1 komt twee keer voor").arg(m);
     case TErrorKind::MissingMember:
-        return Tr("%1 ontbreekt").arg(m);
+        return TErrorWords::tr("%1 ontbreekt").arg(m);
     case TErrorKind::UnknownMember:
-        return Tr("%1 is onbekend: verwacht wordt %2").arg(m, Str(v.Detail));
+        return TErrorWords::tr("%1 is onbekend: verwacht wordt %2").arg(m, Str(v.Detail));
     case TErrorKind::NotASlot:
-        return Tr("%1 is geen plaats: een plaatsnummer 0..9 wordt verwacht").arg(m);
+        return TErrorWords::tr("%1 is geen plaats: een plaatsnummer 0..9 wordt verwacht").arg(m);
     case TErrorKind::NotASetting:
-        return Tr("%1 is geen instelling: Sun, Moon of Acclimation wordt verwacht").arg(m);
+        return TErrorWords::tr("%1 is geen instelling: Sun, Moon of Acclimation wordt verwacht").arg(m);
     default:
         return {};
     }
@@ -131,40 +136,40 @@ QString ValueFaultText(const TErrorValue& v) {
 QString OsCauseText(int Errno) {
     switch (Errno) {
     case ENOENT:
-        return Tr("het bestand of de map bestaat niet");
+        return TErrorWords::tr("het bestand of de map bestaat niet");
     case EACCES:
-        return Tr("geen toegang");
+        return TErrorWords::tr("geen toegang");
     case EPERM:
-        return Tr("niet toegestaan");
+        return TErrorWords::tr("niet toegestaan");
     case EISDIR:
-        return Tr("het is een map");
+        return TErrorWords::tr("het is een map");
     case ENOTDIR:
-        return Tr("een deel van het pad is geen map");
+        return TErrorWords::tr("een deel van het pad is geen map");
     case ENOSPC:
-        return Tr("de schijf is vol");
+        return TErrorWords::tr("de schijf is vol");
     case EDQUOT:
-        return Tr("de schijfruimte van deze gebruiker is op");
+        return TErrorWords::tr("de schijfruimte van deze gebruiker is op");
     case EROFS:
-        return Tr("het bestandssysteem is alleen-lezen");
+        return TErrorWords::tr("het bestandssysteem is alleen-lezen");
     case EEXIST:
-        return Tr("het bestand bestaat al");
+        return TErrorWords::tr("het bestand bestaat al");
     case ELOOP:
-        return Tr("te veel symbolische koppelingen na elkaar");
+        return TErrorWords::tr("te veel symbolische koppelingen na elkaar");
     case EIO:
-        return Tr("invoer- of uitvoerfout");
+        return TErrorWords::tr("invoer- of uitvoerfout");
     case ENAMETOOLONG:
-        return Tr("de naam is te lang");
+        return TErrorWords::tr("de naam is te lang");
     case EFBIG:
-        return Tr("het bestand wordt te groot");
+        return TErrorWords::tr("het bestand wordt te groot");
     case EBUSY:
-        return Tr("het apparaat is bezet");
+        return TErrorWords::tr("het apparaat is bezet");
     case EMFILE:
     case ENFILE:
-        return Tr("te veel open bestanden");
+        return TErrorWords::tr("te veel open bestanden");
     case ENOMEM:
-        return Tr("te weinig geheugen");
+        return TErrorWords::tr("te weinig geheugen");
     case EBADF:
-        return Tr("er mag niet in worden geschreven");
+        return TErrorWords::tr("er mag niet in worden geschreven");
     default:
         return QString::fromLocal8Bit(std::strerror(Errno));
     }
@@ -175,29 +180,31 @@ QString ErrorText(const TErrorValue& v) {
     const QString cause = OsCauseText(v.Errno);
     switch (v.Kind) {
     case TErrorKind::CannotOpen:
-        return Tr("%1 kan niet worden geopend: %2").arg(path, cause);
+        return TErrorWords::tr("%1 kan niet worden geopend: %2").arg(path, cause);
     case TErrorKind::CannotRead:
-        return Tr("%1 kan niet worden gelezen: %2").arg(path, cause);
+        return TErrorWords::tr("%1 kan niet worden gelezen: %2").arg(path, cause);
     case TErrorKind::IsDirectory:
-        return Tr("%1 is een map").arg(path);
+        return TErrorWords::tr("%1 is een map").arg(path);
     case TErrorKind::NotRegularFile:
         return NotRegularText(v).arg(path);
     case TErrorKind::TooLarge:
-        return Tr("%1 is groter dan %2 (een lichtprogramma is ongeveer 9 KB)")
+        return TErrorWords::tr("%1 is groter dan %2 (een lichtprogramma is ongeveer 9 KB)")
             .arg(path, Str(SizeText(v.Limit)));
     case TErrorKind::OutOfMemory:
-        return Tr("Er is te weinig geheugen om %1 te lezen").arg(path);
+        return TErrorWords::tr("Er is te weinig geheugen om %1 te lezen").arg(path);
     case TErrorKind::NotUtf8:
-        return Tr("%1 is geen geldige UTF-8-tekst (byte %2, de byte-order mark niet meegeteld)")
+        return TErrorWords::tr("%1 is geen geldige UTF-8-tekst (byte %2, de byte-order mark niet meegeteld)")
             .arg(path, QString::number(v.Byte));
     case TErrorKind::CannotSave:
-        if (v.Step == TSaveStep::None) return Tr("%1 kan niet worden opgeslagen: %2").arg(path, cause);
-        return Tr("%1 kan niet worden opgeslagen: %2: %3").arg(path, StepText(v), cause);
+        if (v.Step == TSaveStep::None)
+            return TErrorWords::tr("%1 kan niet worden opgeslagen: %2").arg(path, cause);
+        return TErrorWords::tr("%1 kan niet worden opgeslagen: %2: %3").arg(path, StepText(v), cause);
     case TErrorKind::NoLongerRegular:
-        return Tr("%1 kan niet worden opgeslagen: het is geen gewoon bestand meer").arg(path);
+        return TErrorWords::tr("%1 kan niet worden opgeslagen: het is geen gewoon bestand meer").arg(path);
     case TErrorKind::RestoreFailed:
-        return Tr("%1 kan niet worden opgeslagen: schrijven mislukt: %2; de oude inhoud terugzetten is "
-                  "ook mislukt: %3; die staat in %4")
+        return TErrorWords::tr(
+                   "%1 kan niet worden opgeslagen: schrijven mislukt: %2; de oude inhoud terugzetten is "
+                   "ook mislukt: %3; die staat in %4")
             .arg(path, cause, OsCauseText(v.RestoreErrno), Str(v.Detail));
     default:
         break;
@@ -206,13 +213,15 @@ QString ErrorText(const TErrorValue& v) {
     const QString column = QString::number(v.Column);
     QString text;
     if (v.Kind == TErrorKind::InvalidJson) {
-        text = Tr("Ongeldige JSON op regel %1, kolom %2").arg(line, column);
+        text = TErrorWords::tr("Ongeldige JSON op regel %1, kolom %2").arg(line, column);
     } else if (v.Kind == TErrorKind::NulByte) {
-        text = Tr("Ongeldige JSON: een NUL-byte op regel %1, kolom %2 (een lichtprogramma bevat er geen)")
+        text = TErrorWords::tr(
+                   "Ongeldige JSON: een NUL-byte op regel %1, kolom %2 (een lichtprogramma bevat er geen)")
                    .arg(line, column);
     } else {
-        text = Tr("Ongeldige waarde op regel %1, kolom %2: %3").arg(line, column, ValueFaultText(v));
-        if (v.Slot >= 0) text = Tr("%1 (plaats %2)").arg(text, QString::number(v.Slot));
+        text = TErrorWords::tr("Ongeldige waarde op regel %1, kolom %2: %3")
+                   .arg(line, column, ValueFaultText(v));
+        if (v.Slot >= 0) text = TErrorWords::tr("%1 (plaats %2)").arg(text, QString::number(v.Slot));
     }
     // The file first, as every file error starts with it.
     return path.isEmpty() ? text : path + QStringLiteral(": ") + text;
@@ -224,7 +233,8 @@ QString ErrorText(const std::exception& Error) {
     // detail as the model gives it.
     const QString detail = QString::fromUtf8(Error.what());
     if (dynamic_cast<const EOverflowError*>(&Error))
-        return QCoreApplication::translate("ErrorText", "Rekenfout: een uitkomst past niet in een 32-bits getal (%1)")
+        return QCoreApplication::translate("ErrorText",
+                                           "Rekenfout: een uitkomst past niet in een 32-bits getal (%1)")
             .arg(detail);
     if (dynamic_cast<const ERangeError*>(&Error))
         return QCoreApplication::translate("ErrorText", "Bereikfout: een index ligt buiten zijn bereik (%1)")

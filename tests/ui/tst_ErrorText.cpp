@@ -198,7 +198,7 @@ TEST_P(TErrorWording, InDutch) {
 // Runs once the program carries its English translation; until then there is nothing to load.
 TEST_P(TErrorWording, InEnglish) {
     QTranslator english;
-    if (!english.load(QStringLiteral(":/i18n/lx751_en.qm")))
+    if (!english.load(QStringLiteral(":/lx751/i18n/lx751_en.qm")))
         GTEST_SKIP() << "no English translation built into the program";
     QCoreApplication::installTranslator(&english);
     const QString text = ErrorText(GetParam().Value);

@@ -2,6 +2,281 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="nl_NL">
 <context>
+    <name>ErrorText</name>
+    <message>
+        <source>Onbekende fout</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Rekenfout: een uitkomst past niet in een 32-bits getal (%1)</source>
+        <translation>Arithmetic error: a result does not fit a 32-bit integer (%1)</translation>
+    </message>
+    <message>
+        <source>Bereikfout: een index ligt buiten zijn bereik (%1)</source>
+        <translation>Range error: an index is outside its range (%1)</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg geheugen</source>
+        <translation>There is not enough memory</translation>
+    </message>
+    <message>
+        <source>een object</source>
+        <translation>an object</translation>
+    </message>
+    <message>
+        <source>een lijst</source>
+        <translation>an array</translation>
+    </message>
+    <message>
+        <source>geen waarde</source>
+        <translation>no value</translation>
+    </message>
+    <message>
+        <source>%1 is geen gewoon bestand maar een tekenapparaat</source>
+        <translation>%1 is not a regular file but a character device</translation>
+    </message>
+    <message>
+        <source>%1 is geen gewoon bestand maar een blokapparaat</source>
+        <translation>%1 is not a regular file but a block device</translation>
+    </message>
+    <message>
+        <source>%1 is geen gewoon bestand maar een pipe</source>
+        <translation>%1 is not a regular file but a pipe</translation>
+    </message>
+    <message>
+        <source>%1 is geen gewoon bestand maar een socket</source>
+        <translation>%1 is not a regular file but a socket</translation>
+    </message>
+    <message>
+        <source>%1 is geen gewoon bestand</source>
+        <translation>%1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>de map %1 kan niet worden geopend</source>
+        <translation>the folder %1 cannot be opened</translation>
+    </message>
+    <message>
+        <source>er kan geen bestand in de map worden aangemaakt</source>
+        <translation>no file can be created in the folder</translation>
+    </message>
+    <message>
+        <source>de rechten kunnen niet worden ingesteld</source>
+        <translation>the permissions cannot be set</translation>
+    </message>
+    <message>
+        <source>schrijven mislukt</source>
+        <translation>write failed</translation>
+    </message>
+    <message>
+        <source>naar de schijf schrijven mislukt</source>
+        <translation>flushing to disk failed</translation>
+    </message>
+    <message>
+        <source>het nieuwe bestand staat op zijn plaats, maar de map naar de schijf schrijven is mislukt</source>
+        <translation>the new file is in place, but flushing the folder to disk failed</translation>
+    </message>
+    <message>
+        <source>het kan niet worden gelezen om een kopie van de inhoud te bewaren</source>
+        <translation>it cannot be read to keep a copy of its contents</translation>
+    </message>
+    <message>
+        <source>er kan geen kopie ervan in de map worden aangemaakt</source>
+        <translation>no copy of it can be created in the folder</translation>
+    </message>
+    <message>
+        <source>de inhoud kan niet worden gekopieerd</source>
+        <translation>its contents cannot be copied</translation>
+    </message>
+    <message>
+        <source>de kopie van de inhoud kan niet naar de schijf worden geschreven</source>
+        <translation>the copy of its contents cannot be flushed to disk</translation>
+    </message>
+    <message>
+        <source>het bestand is opgeslagen, maar de map naar de schijf schrijven is mislukt</source>
+        <translation>the file is saved, but flushing the folder to disk failed</translation>
+    </message>
+    <message>
+        <source>%1 moet een geheel getal zijn, niet %2</source>
+        <translation>%1 must be an integer, not %2</translation>
+    </message>
+    <message>
+        <source>%1 moet tekst zijn, niet %2</source>
+        <translation>%1 must be text, not %2</translation>
+    </message>
+    <message>
+        <source>%1 moet een aantal graden zijn, niet %2</source>
+        <translation>%1 must be a number of degrees, not %2</translation>
+    </message>
+    <message>
+        <source>%1 moet een object zijn, niet %2</source>
+        <translation>%1 must be an object, not %2</translation>
+    </message>
+    <message>
+        <source>%1 is %2, geen datum JJJJ-MM-DD</source>
+        <translation>%1 is %2, not a date YYYY-MM-DD</translation>
+    </message>
+    <message>
+        <source>%1 valt buiten het bereik van een 32-bits geheel getal (-2147483648..2147483647)</source>
+        <translation>%1 is outside the signed 32-bit range (-2147483648..2147483647)</translation>
+    </message>
+    <message>
+        <source>%1 is %2, buiten %3..%4</source>
+        <translation>%1 is %2, outside %3..%4</translation>
+    </message>
+    <message>
+        <source>%1 is %2, kleiner dan %3</source>
+        <translation>%1 is %2, below %3</translation>
+    </message>
+    <message>
+        <source>%1 heeft geen waarde</source>
+        <translation>%1 has no value</translation>
+    </message>
+    <message>
+        <source>%1 komt twee keer voor</source>
+        <translation>%1 appears twice</translation>
+    </message>
+    <message>
+        <source>%1 ontbreekt</source>
+        <translation>%1 is missing</translation>
+    </message>
+    <message>
+        <source>%1 is onbekend: verwacht wordt %2</source>
+        <translation>%1 is unknown: expected %2</translation>
+    </message>
+    <message>
+        <source>%1 is geen plaats: een plaatsnummer 0..9 wordt verwacht</source>
+        <translation>%1 is not a slot: a slot index 0..9 is expected</translation>
+    </message>
+    <message>
+        <source>%1 is geen instelling: Sun, Moon of Acclimation wordt verwacht</source>
+        <translation>%1 is not a setting: Sun, Moon or Acclimation is expected</translation>
+    </message>
+    <message>
+        <source>het bestand of de map bestaat niet</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>geen toegang</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>niet toegestaan</source>
+        <translation>operation not permitted</translation>
+    </message>
+    <message>
+        <source>het is een map</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>een deel van het pad is geen map</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>de schijf is vol</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>de schijfruimte van deze gebruiker is op</source>
+        <translation>this user&apos;s disk quota is used up</translation>
+    </message>
+    <message>
+        <source>het bestandssysteem is alleen-lezen</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>het bestand bestaat al</source>
+        <translation>the file exists already</translation>
+    </message>
+    <message>
+        <source>te veel symbolische koppelingen na elkaar</source>
+        <translation>too many symbolic links in a row</translation>
+    </message>
+    <message>
+        <source>invoer- of uitvoerfout</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>de naam is te lang</source>
+        <translation>the name is too long</translation>
+    </message>
+    <message>
+        <source>het bestand wordt te groot</source>
+        <translation>the file grows too large</translation>
+    </message>
+    <message>
+        <source>het apparaat is bezet</source>
+        <translation>the device is busy</translation>
+    </message>
+    <message>
+        <source>te veel open bestanden</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>te weinig geheugen</source>
+        <translation>not enough memory</translation>
+    </message>
+    <message>
+        <source>er mag niet in worden geschreven</source>
+        <translation>it may not be written to</translation>
+    </message>
+    <message>
+        <source>%1 kan niet worden geopend: %2</source>
+        <translation>%1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>%1 kan niet worden gelezen: %2</source>
+        <translation>%1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>%1 is een map</source>
+        <translation>%1 is a folder</translation>
+    </message>
+    <message>
+        <source>%1 is groter dan %2 (een lichtprogramma is ongeveer 9 KB)</source>
+        <translation>%1 is larger than %2 (a light program takes about 9 KB)</translation>
+    </message>
+    <message>
+        <source>Er is te weinig geheugen om %1 te lezen</source>
+        <translation>There is not enough memory to read %1</translation>
+    </message>
+    <message>
+        <source>%1 is geen geldige UTF-8-tekst (byte %2, de byte-order mark niet meegeteld)</source>
+        <translation>%1 is not valid UTF-8 text (byte %2, the byte-order mark not counted)</translation>
+    </message>
+    <message>
+        <source>%1 kan niet worden opgeslagen: %2</source>
+        <translation>%1 cannot be saved: %2</translation>
+    </message>
+    <message>
+        <source>%1 kan niet worden opgeslagen: %2: %3</source>
+        <translation>%1 cannot be saved: %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 kan niet worden opgeslagen: het is geen gewoon bestand meer</source>
+        <translation>%1 cannot be saved: it is no longer a regular file</translation>
+    </message>
+    <message>
+        <source>%1 kan niet worden opgeslagen: schrijven mislukt: %2; de oude inhoud terugzetten is ook mislukt: %3; die staat in %4</source>
+        <translation>%1 cannot be saved: write failed: %2; putting its old contents back failed too: %3; they are in %4</translation>
+    </message>
+    <message>
+        <source>Ongeldige JSON op regel %1, kolom %2</source>
+        <translation>Invalid JSON at line %1, column %2</translation>
+    </message>
+    <message>
+        <source>Ongeldige JSON: een NUL-byte op regel %1, kolom %2 (een lichtprogramma bevat er geen)</source>
+        <translation>Invalid JSON: a NUL byte at line %1, column %2 (a light program holds none)</translation>
+    </message>
+    <message>
+        <source>Ongeldige waarde op regel %1, kolom %2: %3</source>
+        <translation>Invalid value at line %1, column %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 (plaats %2)</source>
+        <translation>%1 (slot %2)</translation>
+    </message>
+</context>
+<context>
     <name>LX751Dialogs</name>
     <message>
         <source>lx751 bestanden (*.lx751);;alle bestanden (*)</source>
@@ -71,6 +346,17 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     <message>
         <source>Let op: …</source>
         <translation>Note: …</translation>
+    </message>
+</context>
+<context>
+    <name>TGuideForm</name>
+    <message>
+        <source>Handleiding</source>
+        <translation>User guide</translation>
+    </message>
+    <message>
+        <source>&amp;Handleiding</source>
+        <translation>User &amp;guide</translation>
     </message>
 </context>
 <context>
@@ -534,6 +820,14 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
 %1</source>
         <translation>The program for the nightly send cannot be saved:
 %1</translation>
+    </message>
+    <message>
+        <source>Het bestand kan niet worden gelezen:</source>
+        <translation>The file cannot be read:</translation>
+    </message>
+    <message>
+        <source>Het bestand kan niet worden opgeslagen:</source>
+        <translation>The file cannot be saved:</translation>
     </message>
 </context>
 <context>
