@@ -79,12 +79,12 @@ int32_t TLightSchemasClass::DeleteSchema(int32_t i) {
     return result;
 }
 
-int32_t TLightSchemasClass::AddNewSchema() {
+int32_t TLightSchemasClass::AddNewSchema(const std::string& Name) {
     for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
         auto& schema = *fSchemas[static_cast<size_t>(i)];
         if (!schema.IsValid()) {
             schema.SetDefaults();
-            schema.SetName("nieuw");
+            schema.SetName(Name);
             schema.SetNature({});
             return i;
         }

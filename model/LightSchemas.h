@@ -36,7 +36,8 @@ class TLightSchemasClass {
     int32_t MoveSchemaUp(int32_t i);
     int32_t MoveSchemaDown(int32_t i);
     int32_t DeleteSchema(int32_t i);
-    int32_t AddNewSchema();
+    // Name: the new schema's name in the front end's language.
+    int32_t AddNewSchema(const std::string& Name = "nieuw");
     void ResetSchema(int32_t i);
 
     // Moves the named schemas to the front, keeping their order, and says what moved. Files

@@ -100,7 +100,13 @@ void TMainForm::ShowInUse(bool InUse) {
     const QString inUse = tr("LX751: in gebruik door een ander programma");
     if (InUse && fSession->Connected()) {
         ui->lbLX751Connect->setText(inUse);
-        ui->lbLX751Connect->setToolTip(QString::fromStdString(ClaimHolderText(fSession->OtherHolder())));
+        const auto holder = fSession->OtherHolder();
+        ui->lbLX751Connect->setToolTip(!holder ? tr("Een ander programma gebruikt de LX751")
+                                       : holder->Name.empty()
+                                           ? tr("Proces %1 gebruikt de LX751").arg(holder->Pid)
+                                           : tr("%1 (proces %2) gebruikt de LX751")
+                                                 .arg(QString::fromStdString(holder->Name))
+                                                 .arg(holder->Pid));
     } else if (ui->lbLX751Connect->text() == inUse) {
         ui->lbLX751Connect->setText(fSession->Connected() ? tr("LX751: Aangesloten")
                                                           : tr("LX751: NIET aangesloten"));

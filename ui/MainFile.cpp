@@ -21,7 +21,8 @@ namespace {
 // A file error with the first line that says what failed, above the precise cause.
 [[noreturn]] void Rethrow(const char* What, const std::exception& Cause) {
     throw std::runtime_error(
-        (QCoreApplication::translate("TMainForm", What) + QLatin1Char('\n') + ErrorText(Cause)).toStdString());
+        (QCoreApplication::translate("TMainForm", What) + QLatin1Char('\n') + ErrorText(Cause))
+            .toStdString());
 }
 
 } // namespace

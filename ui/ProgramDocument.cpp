@@ -9,7 +9,7 @@
 
 TProgramDocument::TProgramDocument(QObject* Parent) : QObject(Parent), fUndoStack(new QUndoStack(this)) {
     fUndoStack->setUndoLimit(200);
-    fSchemas.AddNewSchema();
+    fSchemas.AddNewSchema(tr("nieuw").toStdString());
     connect(fUndoStack, &QUndoStack::cleanChanged, this,
             [this](bool Clean) { emit modifiedChanged(!Clean); });
 }

@@ -451,7 +451,7 @@ void TMainForm::actRedoExecute() {
 void TMainForm::actAddModeExecute() {
     Commit();
     const TSchemaState before = State();
-    RefreshSchemaListbox(fDocument->Schemas().AddNewSchema());
+    RefreshSchemaListbox(fDocument->Schemas().AddNewSchema(tr("nieuw").toStdString()));
     Record(before, tr("Schema toevoegen"));
 }
 

@@ -829,6 +829,22 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
         <source>Het bestand kan niet worden opgeslagen:</source>
         <translation>The file cannot be saved:</translation>
     </message>
+    <message>
+        <source>nieuw</source>
+        <translation>new</translation>
+    </message>
+    <message>
+        <source>Een ander programma gebruikt de LX751</source>
+        <translation>Another program is using the LX751</translation>
+    </message>
+    <message>
+        <source>Proces %1 gebruikt de LX751</source>
+        <translation>Process %1 is using the LX751</translation>
+    </message>
+    <message>
+        <source>%1 (proces %2) gebruikt de LX751</source>
+        <translation>%1 (process %2) is using the LX751</translation>
+    </message>
 </context>
 <context>
     <name>TManualForm</name>
@@ -990,6 +1006,13 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
     <message>
         <source>Eigen coördinaten</source>
         <translation>Custom coordinates</translation>
+    </message>
+</context>
+<context>
+    <name>TProgramDocument</name>
+    <message>
+        <source>nieuw</source>
+        <translation>new</translation>
     </message>
 </context>
 <context>
