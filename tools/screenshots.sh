@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
 # Screenshots of the main window under Xvfb, for looking at the layout and for the README:
-#   tools/screenshots.sh [OUTDIR]
+#   tools/screenshots.sh [--english] [OUTDIR]
 # Builds the Release program, then shoots the whole screen at 1366x768 (the window as it opens, at
-# its minimum size, with the manual window open, with the step table shown and with the guide
-# open), at 1920x1080, and at 1920x1080 with a scale factor of 150 %. Beside each picture,
-# NAME.titles lists the windows' titles as X shows them.
+# its minimum size, with the manual window open, with the step table shown, with the guide open,
+# and a day of a schema that follows the sun), at 1920x1080, and at 1920x1080 with a scale factor
+# of 150 %. Beside each picture, NAME.titles lists the windows' titles as X shows them. The window
+# speaks Dutch, or English with --english (the pictures' names then end in -en).
+# docs/screenshot.png is main-1366x768.png, docs/screenshot-day.png is day-1366x768.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+language=nl suffix='' manual_key=alt+h sun=Zon fixed=Vast
+if [ "${1:-}" = --english ]; then
+    language=en suffix=-en manual_key=alt+m sun=Sun fixed=Fixed
+    shift
+fi
 source tools/deps.sh
 lx751_ensure_packages "${LX751_PACKAGES[@]}" "${LX751_SCREENSHOT_PACKAGES[@]}"
 out=${1:-build/screenshots}
 mkdir -p "$out"
 cmake --preset release >/dev/null
-cmake --build --preset release --target lx751 >/dev/null
+cmake --build --preset release --target lx751 lx751ctl >/dev/null
+# The main window's title in either language.
+export TITLE="LX751 (Lichtprogramma|Light program) generator"
 
 # Runs inside Xvfb: start the program, wait for its window, shoot the screen, end the program.
 read -r -d '' inside <<'INSIDE' || true
@@ -21,12 +30,12 @@ shift
 "$@" &
 pid=$!
 for _ in $(seq 100); do
-    xwininfo -root -tree 2>/dev/null | grep -q "LX751 Lichtprogramma generator" && break
+    xwininfo -root -tree 2>/dev/null | grep -Eq "$TITLE" && break
     sleep 0.1
 done
 sleep 1
 if [ -n "${KEYS:-}" ]; then
-    xdotool search --name "LX751 Lichtprogramma generator" windowfocus --sync key $KEYS
+    xdotool search --name "$TITLE" windowfocus --sync key $KEYS
     sleep 1
 fi
 import -window root "$png"
@@ -45,18 +54,36 @@ shoot() {
     done
     [ $# -gt 0 ] && shift
     # A private settings folder: no remembered geometry, and the user's settings stay untouched.
+    # The language is the program's own setting there, whatever the system's language.
     local config
     config=$(mktemp -d)
+    mkdir "$config/lx751"
+    printf '[General]\nLanguage=%s\n' "$language" > "$config/lx751/lx751.conf"
     env XDG_CONFIG_HOME="$config" "${vars[@]}" xvfb-run -a -s "-screen 0 ${screen}x24" \
-        bash -c "$inside" shoot "$out/$name.png" build/release/ui/lx751 --simulate "$@"
+        bash -c "$inside" shoot "$out/$name$suffix.png" build/release/ui/lx751 --simulate "$@"
     rm -rf "$config"
-    echo "$out/$name.png"
+    echo "$out/$name$suffix.png"
+}
+
+# A program of two schemas: the first follows the sun at Amsterdam with moonlight on lamp 5, the
+# second keeps its own times. Named in the window's language, as a user would.
+day_program() {
+    local file=$1
+    build/release/cli/lx751ctl new "$file" --force >/dev/null
+    sed -i -e "0,/\"Name\": \"nieuw\"/s//\"Name\": \"$sun\"/" \
+        -e "0,/\"Name\": \"\"/s//\"Name\": \"$fixed\"/" "$file"
+    build/release/cli/lx751ctl calendar "$file" --slot 0 --sun 52.3731,4.8913 --moon 5:20 >/dev/null
 }
 
 shoot main-1366x768 1366x768
 shoot main-1366x768-minimum 1366x768 -- -qwindowgeometry 400x300+0+0
-shoot manual-1366x768 1366x768 KEYS=alt+h
+shoot manual-1366x768 1366x768 KEYS=$manual_key
 shoot table-1366x768 1366x768 KEYS=alt+t
 shoot guide-1366x768 1366x768 KEYS=F1
+program=$(mktemp --suffix=.lx751)
+day_program "$program"
+# Today's day in the Netherlands' time, with its sunrise, sunset and moon.
+shoot day-1366x768 1366x768 TZ=Europe/Amsterdam -- "$program"
+rm -f "$program"
 shoot main-1920x1080 1920x1080
 shoot main-1920x1080-150 1920x1080 QT_SCALE_FACTOR=1.5
