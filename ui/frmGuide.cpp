@@ -49,6 +49,8 @@ QString TGuideBrowser::AnchorName(const QString& Heading) {
 }
 
 void TGuideBrowser::Prepare() {
+    // Some room between the text and the window's edge, whatever the document's default.
+    document()->setDocumentMargin(fontMetrics().averageCharWidth() * 2);
     // Markdown headings carry no target of their own: each gets the name the links use.
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         if (block.blockFormat().headingLevel() == 0 || block.length() <= 1) continue;

@@ -90,7 +90,7 @@ struct TJudge {
         return false;
     }
     // What is wrong with a shown text: "Dutch", "untranslated" or nothing. A text joined of parts
-    // ("sunrise 08:12, sunset 17:40; moon 40 % lit") is judged part by part.
+    // ("sunrise 08:12, sunset 17:40; moon 40% lit") is judged part by part.
     QString Fault(const QString& Shown) const {
         const QString text = Plain(Shown);
         if (!text.contains(QRegularExpression(QStringLiteral("\\p{L}"))) || text == QLatin1String("III"))

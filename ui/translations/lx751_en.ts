@@ -593,7 +593,7 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     </message>
     <message>
         <source>tot %1 % om %2, lamp %3</source>
-        <translation>up to %1 % at %2, lamp %3</translation>
+        <translation>up to %1% at %2, lamp %3</translation>
     </message>
     <message>
         <source>tot %1 verschil om %2, lamp %3</source>
@@ -745,11 +745,11 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
     </message>
     <message>
         <source>maan %1 % verlicht</source>
-        <translation>moon %1 % lit</translation>
+        <translation>moon %1% lit</translation>
     </message>
     <message>
         <source>gewenning %1 %</source>
-        <translation>acclimation %1 %</translation>
+        <translation>acclimation %1%</translation>
     </message>
     <message>
         <source>%1 kan niet worden gestart (%2)</source>
