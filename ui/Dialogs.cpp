@@ -4,6 +4,11 @@
 #include <QFileDialog>
 #include <QQueue>
 
+QString DayFormat() {
+    return QCoreApplication::translate("TMainForm", "dd-MM-yyyy",
+                                       "the format of a shown date (QDate::toString)");
+}
+
 QString LX751Caption() {
     return QCoreApplication::translate("TMainForm", kLX751Caption);
 }

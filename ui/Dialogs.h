@@ -14,6 +14,8 @@ class QWidget;
 inline constexpr char kLX751Caption[] = QT_TRANSLATE_NOOP("TMainForm", "LX751 Lichtprogramma generator");
 // The caption in the window's language.
 QString LX751Caption();
+// How the window shows a date: the Dutch day-month-year with dashes, or the translation's own.
+QString DayFormat();
 
 namespace LX751Dialogs {
 

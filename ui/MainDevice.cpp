@@ -223,9 +223,9 @@ void TMainForm::ShowSendSummary() {
         return;
     }
     const QString count = fSentCount == 1 ? tr("1 schema") : tr("%1 schema's").arg(fSentCount);
-    QString text = SentDay().isValid() ? tr("Programma van %1 verzonden: %2")
-                                             .arg(SentDay().toString(QStringLiteral("dd-MM-yyyy")), count)
-                                       : tr("%1 verzonden").arg(count);
+    QString text = SentDay().isValid()
+                       ? tr("Programma van %1 verzonden: %2").arg(SentDay().toString(DayFormat()), count)
+                       : tr("%1 verzonden").arg(count);
     if (fDeviatingCount == 1)
         text += tr(", 1 speelt anders dan getekend");
     else if (fDeviatingCount > 1)

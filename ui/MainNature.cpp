@@ -153,7 +153,7 @@ void TMainForm::SetupNature() {
     auto* label = new QLabel(tr("&Dag:"), ui->pnlSchema);
     fNature->Day = new QDateEdit(fNow().date(), ui->pnlSchema);
     fNature->Day->setObjectName(QStringLiteral("deDay"));
-    fNature->Day->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    fNature->Day->setDisplayFormat(DayFormat());
     fNature->Day->setCalendarPopup(true);
     fNature->Day->setDateRange(QDate(1000, 1, 1), QDate(9999, 12, 31));
     label->setBuddy(fNature->Day);

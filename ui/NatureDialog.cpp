@@ -1,5 +1,6 @@
 #include "NatureDialog.h"
 
+#include "Dialogs.h"
 #include "ui_NatureDialog.h"
 
 #include <QPushButton>
@@ -42,6 +43,7 @@ const std::array<TNatureDialog::TPlace, 10>& TNatureDialog::Places() {
 TNatureDialog::TNatureDialog(const TNatureSettings& Settings, const QDate& Today, QWidget* Parent)
     : QDialog(Parent), ui(std::make_unique<Ui::TNatureDialog>()) {
     ui->setupUi(this);
+    ui->deAcclimationStart->setDisplayFormat(DayFormat());
     ui->bbButtons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
     ui->bbButtons->button(QDialogButtonBox::Cancel)->setText(tr("Annuleren"));
     connect(ui->bbButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);

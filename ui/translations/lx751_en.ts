@@ -845,6 +845,11 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
         <source>%1 (proces %2) gebruikt de LX751</source>
         <translation>%1 (process %2) is using the LX751</translation>
     </message>
+    <message>
+        <source>dd-MM-yyyy</source>
+        <comment>the format of a shown date (QDate::toString)</comment>
+        <translation>dd/MM/yyyy</translation>
+    </message>
 </context>
 <context>
     <name>TManualForm</name>
