@@ -73,6 +73,10 @@ bool TScrollPanel::eventFilter(QObject* Watched, QEvent* Event) {
 QSize TScrollPanel::Chrome() const {
     const int frame = 2 * frameWidth();
     QSize chrome(frame, frame);
+    // Before the panel is shown its bars' ranges are stale (the viewport has no size yet): counting
+    // them would give the window a first layout that changes again at once, and the chart beside
+    // would be laid out twice at start-up.
+    if (!isVisible()) return chrome;
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     if (verticalScrollBar()->maximum() > verticalScrollBar()->minimum()) chrome.rwidth() += extent;
     if (horizontalScrollBar()->maximum() > horizontalScrollBar()->minimum()) chrome.rheight() += extent;

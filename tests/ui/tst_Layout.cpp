@@ -261,3 +261,36 @@ TEST(TSmallWindows, ManualAndAboutFitTheirContentAndKeepTheirFont) {
 }
 
 } // namespace
+
+namespace {
+
+class TResizeCounter : public QObject {
+  public:
+    int Count = 0;
+
+  protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Resize) ++Count;
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
+} // namespace
+
+// Laying the chart out is the dearest part of opening the window: on a screen where the window
+// fits without scroll bars, its first layout is its last, so the chart is laid out once.
+TEST(TMainFormStart, TheChartIsLaidOutOnceWhenTheWindowOpens) {
+    QSettings().clear();
+    LX751Dialogs::SetTestMode(true);
+    TMainForm form(std::make_unique<TSimulatedController>(TDimmerFaults{}, false));
+    form.PlaceOnScreen();
+    TResizeCounter counter;
+    form.Form().tcModeChart->installEventFilter(&counter);
+    form.show();
+    LayoutWalk::Settle(&form);
+    for (const QScrollArea* panel : form.findChildren<QScrollArea*>())
+        if (panel->horizontalScrollBar()->isVisible() || panel->verticalScrollBar()->isVisible())
+            GTEST_SKIP()
+                << "on this screen the window needs a scroll bar, which comes after the first layout";
+    EXPECT_EQ(counter.Count, 1);
+}
