@@ -3,6 +3,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGraphicsColorizeEffect>
 #include <QLegend>
 #include <QLegendMarker>
@@ -33,6 +34,28 @@ void StyleAxis(QAbstractAxis* Axis) {
 } // namespace
 
 TChartView::TChartView(QWidget* Parent) : QChartView(CreateProgramChart(), Parent) {}
+
+void TChartView::resizeEvent(QResizeEvent* Event) {
+    QChartView::resizeEvent(Event);
+    FitLevelLabels();
+}
+
+// Qt Charts shows every level label as "…" once they no longer fit above each other; a low chart
+// (a small or scaled screen) labels fewer levels instead: every 10, 20, 25, 50 or 100 %.
+void TChartView::FitLevelLabels() {
+    const QList<QAbstractAxis*> axes = chart()->axes(Qt::Vertical);
+    auto* y = axes.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(axes.constFirst());
+    if (y == nullptr) return;
+    const double room = chart()->plotArea().height();
+    const int label = QFontMetrics(y->labelsFont()).height();
+    int ticks = 2;
+    for (const int t : {11, 6, 5, 3})
+        if (room / (t - 1) >= label + 2) {
+            ticks = t;
+            break;
+        }
+    if (y->tickCount() != ticks) y->setTickCount(ticks);
+}
 
 bool TChartView::IsGreyed() const {
     return chart()->graphicsEffect() != nullptr;

@@ -37,10 +37,12 @@ class TChartView : public QChartView {
 
   protected:
     void changeEvent(QEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
     void drawForeground(QPainter* Painter, const QRectF& Rect) override;
 
   private:
     void ApplyEnabled();
+    void FitLevelLabels();
     double MinuteToSceneX(double Minute) const;
 
     int32_t fNowMinute = -1;

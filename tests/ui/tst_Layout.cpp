@@ -3,6 +3,7 @@
 // and a scaled one, opens centred and comes back inside the screen. CTest runs these once more on
 // screens scaled to 150 % and 125 %.
 #include "LayoutWalk.h"
+#include "ProgramChart.h"
 #include "UiTestSupport.h"
 
 #include "frmAbout.h"
@@ -10,12 +11,14 @@
 #include "ui_frmAbout.h"
 #include "ui_frmManual.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <cstdlib>
@@ -293,4 +296,25 @@ TEST(TMainFormStart, TheChartIsLaidOutOnceWhenTheWindowOpens) {
             GTEST_SKIP()
                 << "on this screen the window needs a scroll bar, which comes after the first layout";
     EXPECT_EQ(counter.Count, 1);
+}
+
+// Qt Charts turns every level label into "…" once they no longer fit above each other, as on a
+// laptop at 125 %: a low chart labels fewer levels, each with room for its text; a tall one
+// labels every 10 %.
+TEST(TChartLevels, EachLabelHasRoomAtEveryHeight) {
+    TChartView view;
+    view.show();
+    auto* y = qobject_cast<QValueAxis*>(view.chart()->axes(Qt::Vertical).constFirst());
+    ASSERT_NE(y, nullptr);
+    const int label = QFontMetrics(y->labelsFont()).height();
+    for (const int height : {600, 400, 300, 230, 180, 140, 110}) {
+        view.resize(800, height);
+        QCoreApplication::processEvents();
+        const double room = view.chart()->plotArea().height() / (y->tickCount() - 1);
+        EXPECT_GE(room, label) << "height " << height << ", " << y->tickCount() << " levels";
+        if (height >= 400) {
+            EXPECT_EQ(y->tickCount(), 11) << "height " << height;
+        }
+        EXPECT_EQ(100 % (y->tickCount() - 1), 0) << "levels at whole percentages";
+    }
 }
