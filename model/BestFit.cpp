@@ -318,11 +318,11 @@ std::vector<int32_t> BestFitMinutes(const TLightPattern& Pattern, int32_t DayLen
     return Search(Pattern, DayLength, StepLimit, NightMinutes(Pattern, DayLength, NightLength));
 }
 
-TModeInfo BuildBestFitModeInfo(const TLightPattern& Pattern, const std::string& Name) {
-    const std::vector<int32_t> minutes = BestFitMinutes(Pattern, MINUTESPERDAY, STEPSPERMODE);
+TModeInfo ModeAtMinutes(const TLightPattern& Pattern, const std::vector<int32_t>& Minutes,
+                        const std::string& Name) {
     TModeInfo mode;
     mode.Name = Name;
-    for (const int32_t t : minutes) {
+    for (const int32_t t : Minutes) {
         const auto at = static_cast<size_t>(t);
         mode.Steps[static_cast<size_t>(mode.StepCount++)] = {
             static_cast<uint8_t>(t / 60),         static_cast<uint8_t>(t % 60),
@@ -331,4 +331,8 @@ TModeInfo BuildBestFitModeInfo(const TLightPattern& Pattern, const std::string& 
             static_cast<uint8_t>(Pattern[4][at]), 0};
     }
     return mode;
+}
+
+TModeInfo BuildBestFitModeInfo(const TLightPattern& Pattern, const std::string& Name) {
+    return ModeAtMinutes(Pattern, BestFitMinutes(Pattern, MINUTESPERDAY, STEPSPERMODE), Name);
 }

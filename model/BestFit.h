@@ -30,3 +30,8 @@ TModeInfo BuildBestFitModeInfo(const TLightPattern& Pattern, const std::string& 
 // NightLength below 1.
 std::vector<int32_t> BestFitMinutes(const TLightPattern& Pattern, int32_t DayLength, int32_t StepLimit,
                                     int32_t NightLength = NIGHTMINUTES);
+
+// A mode of one step at each of Minutes (ascending, at most STEPSPERMODE), each with the
+// pattern's five levels at that minute.
+TModeInfo ModeAtMinutes(const TLightPattern& Pattern, const std::vector<int32_t>& Minutes,
+                        const std::string& Name = {});

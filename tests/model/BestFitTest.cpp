@@ -343,16 +343,7 @@ TModeInfo GreedyFit(const TLightPattern& p) {
         ramp(worst, *at);
         minutes.insert(at, worst);
     }
-    TModeInfo m;
-    for (const int32_t t : minutes) {
-        const auto at = static_cast<size_t>(t);
-        m.Steps[static_cast<size_t>(m.StepCount++)] = {
-            static_cast<uint8_t>(t / 60),   static_cast<uint8_t>(t % 60),
-            static_cast<uint8_t>(p[0][at]), static_cast<uint8_t>(p[1][at]),
-            static_cast<uint8_t>(p[2][at]), static_cast<uint8_t>(p[3][at]),
-            static_cast<uint8_t>(p[4][at]), 0};
-    }
-    return m;
+    return ModeAtMinutes(p, minutes);
 }
 
 // A whole day's fit: at most 50 steps from 00:00 to 23:59, ascending, on the pattern's levels.
@@ -425,20 +416,9 @@ TEST_P(BestFitNight, StaysDarkAndCostsTheDayNothing) {
     s.BuildModeInfo();
     const TLightPattern& p = s.LightPattern();
     ASSERT_FALSE(NightStretches(p).empty());
-    const auto modeOf = [&](const std::vector<int32_t>& minutes) {
-        TModeInfo m;
-        for (const int32_t t : minutes) {
-            const auto at = static_cast<size_t>(t);
-            m.Steps[static_cast<size_t>(m.StepCount++)] = {
-                static_cast<uint8_t>(t / 60),   static_cast<uint8_t>(t % 60),
-                static_cast<uint8_t>(p[0][at]), static_cast<uint8_t>(p[1][at]),
-                static_cast<uint8_t>(p[2][at]), static_cast<uint8_t>(p[3][at]),
-                static_cast<uint8_t>(p[4][at]), 0};
-        }
-        return m;
-    };
     // Without nights (none is a day long) the optimum lights this one.
-    const TModeInfo free = modeOf(BestFitMinutes(p, MINUTESPERDAY, STEPSPERMODE, MINUTESPERDAY + 1));
+    const TModeInfo free =
+        ModeAtMinutes(p, BestFitMinutes(p, MINUTESPERDAY, STEPSPERMODE, MINUTESPERDAY + 1));
     ASSERT_GT(NightLight(p, free).Max, 10.0);
 
     const TModeInfo fit = BuildBestFitModeInfo(p, "nacht");
