@@ -233,13 +233,9 @@ QString ErrorText(const std::exception& Error) {
     // detail as the model gives it.
     const QString detail = QString::fromUtf8(Error.what());
     if (dynamic_cast<const EOverflowError*>(&Error))
-        return QCoreApplication::translate("ErrorText",
-                                           "Rekenfout: een uitkomst past niet in een 32-bits getal (%1)")
-            .arg(detail);
+        return TErrorWords::tr("Rekenfout: een uitkomst past niet in een 32-bits getal (%1)").arg(detail);
     if (dynamic_cast<const ERangeError*>(&Error))
-        return QCoreApplication::translate("ErrorText", "Bereikfout: een index ligt buiten zijn bereik (%1)")
-            .arg(detail);
-    if (dynamic_cast<const std::bad_alloc*>(&Error))
-        return QCoreApplication::translate("ErrorText", "Er is niet genoeg geheugen");
+        return TErrorWords::tr("Bereikfout: een index ligt buiten zijn bereik (%1)").arg(detail);
+    if (dynamic_cast<const std::bad_alloc*>(&Error)) return TErrorWords::tr("Er is niet genoeg geheugen");
     return detail;
 }
