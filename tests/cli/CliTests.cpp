@@ -1,5 +1,6 @@
 // lx751ctl in-process: terminal escaping, write failures at any byte, and argument errors found
 // before any event loop starts.
+#include "../TimeZoneGuard.h"
 #include "Cli.h"
 #include "Output.h"
 
@@ -380,26 +381,6 @@ INSTANTIATE_TEST_SUITE_P(
             "SlotTen", {"--slot", "10", "--no-sun"}, 64, "--slot takes a slot number 0..9, not '10'"},
         TCalendarRow{"UnknownOption", {"--tide"}, 64, "unknown option '--tide'"}),
     RowName<TCalendarRow>);
-
-// Sets TZ for one test and puts the old value back.
-class TZone {
-  public:
-    explicit TZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) fOld = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~TZone() {
-        if (fOld.empty())
-            ::unsetenv("TZ");
-        else
-            ::setenv("TZ", fOld.c_str(), 1);
-        ::tzset();
-    }
-
-  private:
-    std::string fOld;
-};
 
 TEST(DayCommand, PrintsTheDayAndWritesItAsAPlainProgram) {
     const TZone zone("Europe/Amsterdam");

@@ -1,6 +1,7 @@
 // The living program's day rules: sunrise and sunset against the textbook equations, the moon's
 // fraction on known dates, acclimation in exact integers, and SchemasForDate as a whole.
 #include "Nature.h"
+#include "../TimeZoneGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -16,28 +17,6 @@ namespace {
 template <typename Row> std::string RowName(const ::testing::TestParamInfo<Row>& info) {
     return info.param.Name;
 }
-
-// Sets TZ for one test and puts the old value back.
-class TZone {
-  public:
-    explicit TZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) fOld = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~TZone() {
-        if (fOld)
-            ::setenv("TZ", fOld->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-    TZone(const TZone&) = delete;
-    TZone& operator=(const TZone&) = delete;
-
-  private:
-    std::optional<std::string> fOld;
-};
 
 TDate D(const char* text) {
     return *ParseDate(text);
