@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QChart>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -374,6 +375,17 @@ TEST_F(TEnglishTest, NoWindowShowsDutchOrUntranslatedText) {
         EXPECT_FALSE(shown.empty());
         EXPECT_EQ(Faults(shown), QStringList());
     }
+}
+
+// A date reads as its readers write it: 17/12/2026 in English, 17-12-2026 in Dutch.
+TEST_F(TEnglishTest, TheDayShowsDayMonthYearWithSlashes) {
+    Form->DayEdit()->setDate(QDate(2026, 12, 17));
+    EXPECT_EQ(Form->DayEdit()->text(), QStringLiteral("17/12/2026"));
+}
+
+TEST_F(TMainFormTest, TheDutchDayShowsDayMonthYearWithDashes) {
+    Form->DayEdit()->setDate(QDate(2026, 12, 17));
+    EXPECT_EQ(Form->DayEdit()->text(), QStringLiteral("17-12-2026"));
 }
 
 TEST_F(TEnglishTest, AccessKeysAreUniqueInEachWindowAndMenu) {
