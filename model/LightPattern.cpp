@@ -11,8 +11,6 @@
 
 namespace {
 
-using TLevels = std::array<int32_t, LAMPCOUNT>;
-
 // Rounded-up quotient; 0 when b is 0. Only called with a >= 0, so the result fits.
 int32_t CeilDiv(int32_t a, int32_t b) {
     if (b == 0) return 0;

@@ -14,6 +14,9 @@ constexpr int32_t LAMPCOUNT = 5;
 constexpr int32_t SCHEMACOUNT = 10;
 constexpr int32_t STEPSPERMODE = 50;
 
+// The five lamps' levels of one moment or one period, lamp 1 first, in percent.
+using TLevels = std::array<int32_t, LAMPCOUNT>;
+
 // "HH:MM" of a minute, taken as a minute of the day (modulo a day, so -1 is "23:59").
 inline std::string MinuteText(int32_t Minute) {
     Minute = ((Minute % MINUTESPERDAY) + MINUTESPERDAY) % MINUTESPERDAY;

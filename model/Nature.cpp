@@ -92,17 +92,14 @@ void ApplySun(TLightSettingsClass& s, const TSunSetting& sun, const TSunTimes& t
 
 void ApplyMoon(TLightSettingsClass& s, const TMoonSetting& moon, double fraction) {
     const auto level = static_cast<int32_t>(std::lround(moon.Maximum * fraction));
-    static const int nightL1 = SchemaFieldIndex("NightL1");
-    SchemaIntegerFields()[static_cast<size_t>(nightL1 + moon.Lamp - 1)].Set(s, level);
+    SchemaLevelField(TSchemaSection::Night, moon.Lamp).Set(s, level);
 }
 
 void ApplyAcclimation(TLightSettingsClass& s, const TAcclimationSetting& a, int64_t day) {
-    // The day's and the evening's levels: every level before the night's start.
-    static const auto nightStart = static_cast<size_t>(SchemaFieldIndex("NightStart"));
-    const auto& fields = SchemaIntegerFields();
-    for (size_t f = 0; f < nightStart; ++f)
-        if (fields[f].Unit == TSchemaFieldUnit::Percent)
-            fields[f].Set(s, AcclimatedLevel(fields[f].Get(s), a.Percent, day, a.Days));
+    // The day's and the evening's levels; the night keeps its own.
+    for (const auto& field : SchemaIntegerFields())
+        if (field.Lamp != 0 && field.Section != TSchemaSection::Night)
+            field.Set(s, AcclimatedLevel(field.Get(s), a.Percent, day, a.Days));
 }
 
 } // namespace
@@ -229,4 +226,15 @@ TDaySchemas SchemasForDate(const TLightSchemasClass& program, const TDate& date)
         }
     }
     return day;
+}
+
+bool HasCalendarSettings(const TLightSchemasClass& program) {
+    for (int32_t i = 0; i < SCHEMACOUNT; ++i)
+        if (!program.LightSchema(i)->Nature().Empty()) return true;
+    return false;
+}
+
+TLightSchemasClass ProgramForDate(const TLightSchemasClass& program, const TDate& date) {
+    if (!HasCalendarSettings(program)) return program;
+    return SchemasForDate(program, date).Schemas;
 }

@@ -41,6 +41,12 @@ struct TDaySchemas {
 // acclimation, applied to a copy. The program is not changed.
 TDaySchemas SchemasForDate(const TLightSchemasClass& program, const TDate& date);
 
+// Any slot has calendar settings: the program plays differently from day to day.
+bool HasCalendarSettings(const TLightSchemasClass& program);
+// What the dimmer plays on `date`: the day's schemas where the program has calendar settings,
+// otherwise the program as stored. Every front end sends and shows a date's program through this.
+TLightSchemasClass ProgramForDate(const TLightSchemasClass& program, const TDate& date);
+
 // The rules one by one, for the tests and the front ends.
 struct TSunTimes {
     TSunDay Day = TSunDay::Normal;

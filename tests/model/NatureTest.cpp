@@ -228,6 +228,25 @@ TEST(SchemasForDate, AppliesSunMoonAndAcclimationToACopy) {
     EXPECT_FALSE(day.Facts[1].HasSun || day.Facts[1].HasMoon || day.Facts[1].HasAcclimation);
 }
 
+// Every front end sends a date's program through ProgramForDate: the day's schemas where any slot
+// has settings, the stored program (settings and all) where none has.
+TEST(ProgramForDate, IsTheDaysProgramOnlyWhereAnySlotHasSettings) {
+    const TZone zone(Amsterdam);
+    const TDate date = D("2026-06-21");
+    TLightSchemasClass plain;
+    plain.AddNewSchema();
+    EXPECT_FALSE(HasCalendarSettings(plain));
+    EXPECT_EQ(ProgramForDate(plain, date).ToJSON(), plain.ToJSON());
+
+    TNatureSettings nature;
+    nature.Moon = TMoonSetting{5, 40};
+    const TLightSchemasClass living = OneSlot(nature);
+    EXPECT_TRUE(HasCalendarSettings(living));
+    const TLightSchemasClass day = ProgramForDate(living, date);
+    EXPECT_FALSE(HasCalendarSettings(day));
+    EXPECT_EQ(day.ToJSON(), SchemasForDate(living, date).Schemas.ToJSON());
+}
+
 TEST(SchemasForDate, AShiftAcrossMidnightIsNormalisedLikeTheRecord) {
     const TZone zone(Amsterdam);
     const TDate date = D("2026-06-21");

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -25,6 +26,32 @@ TEST(SchemaFields, KeysAreDistinctAndFoundExactlyAndDefaultsLieInTheirRanges) {
     // Keys differing in letter case are other keys: the file reader passes over them.
     EXPECT_EQ(SchemaFieldIndex("daystart"), -1);
     EXPECT_EQ(SchemaFieldIndex("Name"), -1);
+}
+
+// The editor and the calendar find a value by its section and lamp; the key says the same.
+TEST(SchemaFields, SectionAndLampAgreeWithTheKey) {
+    const std::pair<TSchemaSection, const char*> sections[] = {
+        {TSchemaSection::Interval, "DayInterval"},
+        {TSchemaSection::Peak, "DayPeak"},
+        {TSchemaSection::Evening, "Evening"},
+        {TSchemaSection::Night, "Night"},
+    };
+    TLightSettingsClass s;
+    for (const auto& [section, prefix] : sections) {
+        SCOPED_TRACE(prefix);
+        for (int32_t lamp = 1; lamp <= LAMPCOUNT; ++lamp)
+            EXPECT_EQ(SchemaLevelField(section, lamp).Key, std::string(prefix) + "L" + std::to_string(lamp));
+        SetSectionLevels(s, section, {1, 2, 3, 4, 5});
+        EXPECT_EQ(SectionLevels(s, section), (TLevels{1, 2, 3, 4, 5}));
+    }
+    EXPECT_STREQ(SchemaSectionField(TSchemaSection::Day).Key, "DayStart");
+    EXPECT_STREQ(SchemaSectionField(TSchemaSection::Interval).Key, "DayIntervalDuration");
+    EXPECT_STREQ(SchemaSectionField(TSchemaSection::Peak).Key, "DayPeakDuration");
+    EXPECT_STREQ(SchemaSectionField(TSchemaSection::Evening).Key, "EveningStart");
+    EXPECT_STREQ(SchemaSectionField(TSchemaSection::Night).Key, "NightStart");
+    EXPECT_STREQ(SchemaSectionField(TSchemaSection::Change).Key, "ChangeRate");
+    EXPECT_THROW(SchemaLevelField(TSchemaSection::Day, 1), ERangeError);
+    EXPECT_THROW(SchemaLevelField(TSchemaSection::Night, 6), ERangeError);
 }
 
 // A record whose three start times are 0, so that validation lifts none of them because of another.
