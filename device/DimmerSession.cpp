@@ -3,6 +3,7 @@
 #include "DayPlayer.h"
 #include "DimmerLog.h"
 #include "HidController.h"
+#include "UploadPlan.h"
 #include "dmLX751.h"
 
 #include <cstdio>
@@ -259,13 +260,7 @@ TDialogueOutcome TDimmerSession::Failure() const {
 
 void TDimmerSession::Upload(const TAllModes& Modes) {
     if (!Begin(TDialogueKind::Upload)) return;
-    if (!Modes[0].Name.empty()) {
-        fUploadTotal = 2;
-        for (const auto& m : Modes) {
-            if (m.Name.empty()) break;
-            fUploadTotal += 2 + m.StepCount;
-        }
-    }
+    fUploadTotal = UploadRequestCount(Modes);
     try {
         fModule->SendAllModes(Modes);
     } catch (...) {
