@@ -240,7 +240,7 @@ int RunManual(const TCommandArgs& args) {
     const TDeviceOptions options = DeviceOptions(args);
     if (args.Positional.size() != LAMPCOUNT) throw EUsage{"expects five levels L1 L2 L3 L4 L5"};
     static const char* const levelNames[LAMPCOUNT] = {"L1", "L2", "L3", "L4", "L5"};
-    std::array<int32_t, LAMPCOUNT> levels{};
+    TLevels levels{};
     for (std::size_t i = 0; i < levels.size(); ++i)
         levels[i] = ParseInt(args.Positional[i], 0, 100, levelNames[i]);
     double holdSeconds = 0;
@@ -269,7 +269,7 @@ int RunManual(const TCommandArgs& args) {
     const int result = session.RunDialogue(
         "manual",
         [&] {
-            dimmer.ManualChanged(levels[0], levels[1], levels[2], levels[3], levels[4]);
+            dimmer.ManualChanged(levels);
             dimmer.ManualStart();
         },
         [&dimmer] { dimmer.ManualStop(); });

@@ -150,7 +150,7 @@ void TLX751Module::ManualModeStart() {
 }
 
 void TLX751Module::ManualModeStep() {
-    BuildManualStep(fMessageBuffer, fManualL1, fManualL2, fManualL3, fManualL4, fManualL5);
+    BuildManualStep(fMessageBuffer, {fManualL1, fManualL2, fManualL3, fManualL4, fManualL5});
     SendRequest();
 }
 
