@@ -3,6 +3,7 @@
 // and an event loop that runs until the dialogue ends.
 #pragma once
 
+#include "CommandLine.h"
 #include "DimmerSession.h"
 #include "StopSignals.h"
 #include "dmLX751.h"
@@ -69,9 +70,8 @@ class TDeviceSession {
     std::string fTranscriptError; // why the transcript stopped; empty while it is complete
 };
 
-class TCommandArgs;
-// For device commands kept in files of their own (defined with the others in DeviceCommands.cpp):
-// the options every device command takes, and --at's local time "YYYY-MM-DDTHH:MM:SS" (nothing
-// when it is not one).
+// --at's local time as the dimmer's clock takes it: its fields as written (in UTC, so that no zone
+// shifts them).
+QDateTime ClockTime(const TLocalTime& Time);
+// The device options of a parsed command line (DeviceCommands.cpp; nightly has a file of its own).
 TDeviceOptions DeviceOptions(const TCommandArgs& Args);
-std::optional<QDateTime> ParseClockTime(const std::string& Text);

@@ -353,8 +353,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "Slot 0 \"nieuw\": sun 52.37,-4.9 shift -30 min; moon lamp 5 up to 10; acclimation from "
                      "2026-06-01, 30 days from 40 %\n"},
         TCalendarRow{"ClearsOne", {"--slot", "0", "--no-moon"}, 0, "Slot 0 \"nieuw\": no settings\n"},
-        TCalendarRow{
-            "SetsAFreeSlot", {"--slot", "3", "--moon", "1:5"}, 0, "Slot 3 \"\": moon lamp 1 up to 5\n"},
+        // A free slot is refused as by every command: no settings for a slot that plays nothing.
+        TCalendarRow{"RefusesAFreeSlot",
+                     {"--slot", "3", "--moon", "1:5"},
+                     2,
+                     "slot 3 is free; the program names slot 0 only"},
         TCalendarRow{
             "LatitudeOutside", {"--slot", "0", "--sun", "90.5,4"}, 64, "latitude must be a number -90..90"},
         TCalendarRow{"LongitudeOutside", {"--slot", "0", "--sun", "52,-181"}, 64, "-180..180, not '-181'"},
