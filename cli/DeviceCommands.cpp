@@ -20,17 +20,12 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -52,6 +47,21 @@ TDeviceOptions DeviceOptions(const TCommandArgs& Args) {
 QDateTime ClockTime(const TLocalTime& Time) {
     return QDateTime(QDate(Time.Date.Year, Time.Date.Month, Time.Date.Day),
                      QTime(Time.Hour, Time.Minute, Time.Second), Qt::UTC);
+}
+
+void WarnAboutPlan(const TUploadPlan& Plan, bool Where, bool FitHint) {
+    for (const int32_t i : Plan.TooComplex)
+        Err().Write("warning: " + SlotText(i, Plan.Modes[static_cast<std::size_t>(i)].Name) + ": " +
+                    TooComplexText + "\n");
+    for (const int32_t i : Plan.Deviating) {
+        const TSlotPlay& slot = Plan.Slots[static_cast<std::size_t>(i)];
+        if (ModeTooComplex(slot.Mode)) continue; // said above
+        const TDeviation& d = slot.SentDeviation;
+        Err().Printf("warning: %s: plays up to %.1f from the drawn pattern",
+                     SlotText(i, slot.Mode.Name).c_str(), d.Max);
+        if (Where) Err().Printf(" (%s, lamp %d)", MinuteText(d.Minute).c_str(), d.Lamp + 1);
+        Err().Write(FitHint ? "; --fit sends steps that play closer\n" : "\n");
+    }
 }
 
 namespace {
@@ -108,17 +118,7 @@ int RunUpload(const TCommandArgs& args) {
     } catch (const std::exception& e) {
         throw std::runtime_error(path + ", " + e.what());
     }
-    for (const int32_t i : plan.TooComplex)
-        Err().Write("warning: " + SlotText(i, plan.Modes[static_cast<std::size_t>(i)].Name) + ": " +
-                    TooComplexText + "\n");
-    for (const int32_t i : plan.Deviating) {
-        const TSlotPlay& slot = plan.Slots[static_cast<std::size_t>(i)];
-        if (ModeTooComplex(slot.Mode)) continue; // said above
-        Err().Printf("warning: %s: plays up to %.1f from the drawn pattern (%s, lamp %d)%s\n",
-                     SlotText(i, slot.Mode.Name).c_str(), slot.SentDeviation.Max,
-                     TimeText(slot.SentDeviation.Minute).c_str(), slot.SentDeviation.Lamp + 1,
-                     args.Has("--fit") ? "" : "; --fit sends steps that play closer");
-    }
+    WarnAboutPlan(plan, true, !args.Has("--fit"));
     if (plan.SentCount == 0)
         throw std::runtime_error(path + ": slot 0 has no schema, so there is nothing to send");
 
@@ -234,14 +234,9 @@ int RunPlay(const TCommandArgs& args) {
             QTimer::singleShot(grace, &dimmer, [&dimmer] { dimmer.Abandon(); });
         });
     const int32_t steps = std::max(0, session.Module().DialogueRequests() - 1); // all but the manual start
-    if (session.Signalled() || session.Outcome().Kind == TDialogueOutcome::Stopped) {
-        Err().Printf(
-            "lx751ctl play: stopped at %s after %d step(s); the dimmer plays its own program again\n",
-            TimeText(player.Minute()).c_str(), steps);
-        return exInterrupted;
-    }
-    if (result != exDone) return result;
-    if (!player.ReachedEnd()) {
+    const bool stopped = session.Signalled() || session.Outcome().Kind == TDialogueOutcome::Stopped;
+    if (!stopped && result != exDone) return result;
+    if (stopped || !player.ReachedEnd()) {
         Err().Printf(
             "lx751ctl play: stopped at %s after %d step(s); the dimmer plays its own program again\n",
             TimeText(player.Minute()).c_str(), steps);

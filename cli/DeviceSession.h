@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "DimmerSession.h"
 #include "StopSignals.h"
+#include "UploadPlan.h"
 #include "dmLX751.h"
 
 #include <QCoreApplication>
@@ -73,5 +74,8 @@ class TDeviceSession {
 // --at's local time as the dimmer's clock takes it: its fields as written (in UTC, so that no zone
 // shifts them).
 QDateTime ClockTime(const TLocalTime& Time);
+// Before an upload, on standard error: each slot too complex for the dimmer, and each sent slot that
+// does not play as drawn, how far (Where: also where) and, with FitHint, that --fit plays closer.
+void WarnAboutPlan(const TUploadPlan& Plan, bool Where, bool FitHint);
 // The device options of a parsed command line (DeviceCommands.cpp; nightly has a file of its own).
 TDeviceOptions DeviceOptions(const TCommandArgs& Args);

@@ -11,13 +11,10 @@
 #include "ProgramFile.h"
 #include "UploadPlan.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <exception>
-#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>

@@ -18,7 +18,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
@@ -66,15 +65,7 @@ std::optional<TUploadPlan> PlanDay(const TLightSchemasClass& Program, const TDat
     Out().Printf("program %s for %s%s\n", TerminalText(Path).c_str(), DateText(Date).c_str(),
                  HasCalendarSettings(Program) ? "" : " (no calendar settings: sent as it is)");
     PrintDay(day, plan);
-    for (const int32_t i : plan.TooComplex)
-        Err().Write("warning: " + SlotText(i, plan.Modes[static_cast<std::size_t>(i)].Name) + ": " +
-                    TooComplexText + "\n");
-    for (const int32_t i : plan.Deviating) {
-        const TSlotPlay& slot = plan.Slots[static_cast<std::size_t>(i)];
-        if (ModeTooComplex(slot.Mode)) continue;
-        Err().Printf("warning: %s: plays up to %.1f from the drawn pattern\n",
-                     SlotText(i, slot.Mode.Name).c_str(), slot.SentDeviation.Max);
-    }
+    WarnAboutPlan(plan, false, false);
     return plan;
 }
 
