@@ -84,6 +84,10 @@ int RunLx751ctl(const std::vector<std::string>& Args) {
                     return Finish(exDone, who);
                 }
                 status = c.Run(args);
+            } catch (const EExitStatus& e) {
+                FlushBeforeMessage();
+                Err().Write(who + ": " + TerminalText(e.Text) + "\n");
+                return e.Status;
             } catch (const EUsage& e) {
                 FlushBeforeMessage();
                 Err().Write(who + ": " + TerminalText(e.Text) + "\nRun '" + who +

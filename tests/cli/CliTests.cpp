@@ -564,7 +564,7 @@ TEST_P(CommandHelp, NamesOnlyTheCommandsOwnExitCauses) {
 INSTANTIATE_TEST_SUITE_P(Rows, CommandHelp,
                          ::testing::Values(THelpRow{"New", "new", {0, 2, 64, 141}},
                                            THelpRow{"Steps", "steps", {0, 2, 3, 64, 141}},
-                                           THelpRow{"Calendar", "calendar", {0, 2, 64, 141}},
+                                           THelpRow{"Calendar", "calendar", {0, 2, 5, 64, 141}},
                                            THelpRow{"List", "list", {0, 2, 4, 64, 141}},
                                            THelpRow{"Upload", "upload", {0, 1, 2, 4, 5, 64, 130, 141}},
                                            THelpRow{"Play", "play", {0, 1, 2, 4, 5, 64, 130, 141}}),

@@ -151,6 +151,46 @@ check "gap: the setting stays with third" 'Slot 2 "third": moon lamp 1 up to 5' 
 check "gap: saved without the gap" "" "$err"
 rm "$dir/gap.lx751"
 
+# Programs changing one file at the same time: each holds the file's lock from its read to its
+# save, so no edit is lost. Three editors a round, each on a slot of its own, started together
+# (two can only meet at the lock; the third may meet a lock left on the file a save replaced).
+printf '\xef\xbb\xbf{"LightSchemas":[{"Name":"a"},{"Name":"b"},{"Name":"c"}]}' >"$dir/three.lx751"
+lost=0
+for round in $(seq 1 15); do
+    for slot in 0 1 2; do
+        "$ctl" calendar "$dir/three.lx751" --slot $slot --moon $((slot + 1)):$round --wait 60 >/dev/null 2>>"$dir/editors.err" &
+    done
+    wait
+    [ "$("$ctl" calendar "$dir/three.lx751" | grep -c " up to $round\$")" -eq 3 ] || lost=$((lost + 1))
+done
+check "three editors at once: rounds with an edit lost, messages" "0 " "$lost $(cat "$dir/editors.err")"
+# Another program holds the file's lock (under a name of its choosing): an edit without --wait is
+# refused at once, one with a short wait after it, both naming the holder (escaped) and leaving the
+# file as it was; one that waits long enough is made once the holder lets go.
+rm -f "$dir/ready"
+perl -e 'use Fcntl ":flock"; $0 = shift; open(my $f, "<", shift) or die; flock($f, LOCK_EX) or die;
+         open(my $r, ">", shift) or die; close $r; sleep 60' "$(printf '\033]0;owned\007')" "$dir/three.lx751" "$dir/ready" &
+holder=$!
+for _ in $(seq 1 400); do [ -e "$dir/ready" ] && break; sleep 0.025; done
+cp "$dir/three.lx751" "$dir/three.before"
+held="lx751ctl calendar: $dir/three.lx751 is being changed by PID $holder (\\x1b]0;owned\\x07)"
+while IFS='|' read -r what wait says; do
+    run calendar "$dir/three.lx751" --slot 0 --no-moon $wait
+    check "file in use, $what" "5 $held; $says" "$rc $err"
+done <<ROWS
+no wait|--wait 0|--wait SECONDS waits for it
+short wait|--wait 0.1|waited in vain
+ROWS
+check "file in use: unchanged" "" "$(cmp "$dir/three.before" "$dir/three.lx751")"
+"$ctl" calendar "$dir/three.lx751" --slot 0 --no-moon --wait 60 >"$dir/out" 2>"$dir/err" &
+editor=$!
+sleep 0.2
+kill "$holder"
+wait "$editor"
+check "file in use: made after the holder let go" "0 Slot 0 \"a\": no settings" "$? $(cat "$dir/out" "$dir/err")"
+wait
+rm "$dir/three.lx751" "$dir/three.before" "$dir/editors.err" "$dir/ready"
+
 # A name holding a NUL is printed whole: escaped for the terminal, as its bytes (quoted) in CSV.
 run check "$gap"
 check "NUL name: table" 'Slot 0 "nul\x00cut"' "$(echo "$out" | head -1 | cut -d: -f1)"
