@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,9 @@ TDeviceSession::TDeviceSession(const TDeviceOptions& Options) : fWaitSeconds(Opt
     QLoggingCategory::setFilterRules(Options.Verbose ? QStringLiteral("lx751.*=true")
                                                      : QStringLiteral("lx751.*.info=false"));
     fApp = std::make_unique<QCoreApplication>(fArgc, fArgv);
+    // QCoreApplication takes the C library's locale from the environment: under a decimal-comma
+    // locale printf would then write "0,517". Scripts read these numbers; they stay as in C.
+    std::setlocale(LC_NUMERIC, "C");
     std::unique_ptr<THidController> controller;
     try {
         controller = CreateHidController(Options.Simulate, Options.Faults);

@@ -11,8 +11,9 @@ LX751_PACKAGES=(
     scdoc # the manual pages (docs/man)
 )
 # tzdata: the calendar tests set TZ to zone names. man-db and groff-base: the manual pages' test
-# renders them as lintian does.
-LX751_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth tzdata man-db groff-base)
+# renders them as lintian does. locales: the definitions from which the tests generate a locale
+# whose decimal point is a comma (lx751ctl's numbers must not follow it).
+LX751_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth tzdata man-db groff-base locales)
 # packaging/build-deb: dpkg-shlibdeps (dpkg-dev) reads the package's Depends off the binaries.
 LX751_DEB_PACKAGES=(dpkg-dev)
 # Checks the package (packaging/build-deb --lintian and the package test).
