@@ -79,9 +79,21 @@ hostile "cut off" "$data/truncated.lx751" "truncated.lx751: Invalid JSON"
 hostile "UTF-16" "$data/utf16.lx751" "utf16.lx751: not valid UTF-8"
 
 # Write failures: standard output closed, full or limited, and a save into a place it may not go.
-# A closed standard output is given /dev/null at start (as any closed 0..2), so nothing else lands there.
-"$ctl" pattern "$dir/new.lx751" --slot 0 --csv >&- 2>"$dir/err"
-check "closed stdout" "0 0" "$? $(wc -c <"$dir/err")"
+# A closed standard output or error gets /dev/null read-only at start, so no file opened later
+# lands there and what was meant for it fails to arrive: the run says so (on standard error) or
+# at least does not end as done. A run that had nothing to say there is not hurt.
+while IFS='|' read -r what closed want message args; do
+    if [ "$closed" = 1 ]; then "$ctl" $args >&- 2>"$dir/err"; else "$ctl" $args >"$dir/out" 2>&-; fi
+    rc=$?
+    check "closed $what: exit" "$want" "$rc"
+    [ "$closed" = 1 ] && check "closed $what: message" "$message" "$(cat "$dir/err")"
+done <<ROWS
+stdout|1|2|lx751ctl pattern: cannot write to standard output: Bad file descriptor|pattern $dir/new.lx751 --slot 0 --csv
+stdout, nothing printed|1|0||new $dir/closed.lx751
+stderr, a warning lost|2|2||steps $dir/complex.lx751 --slot 0
+stderr, nothing to say|2|0||steps $dir/new.lx751
+ROWS
+rm "$dir/closed.lx751"
 "$ctl" pattern "$dir/new.lx751" --slot 0 --csv >/dev/full 2>"$dir/err"
 check "full stdout" "2 1" "$? $(grep -c 'lx751ctl pattern: cannot write to standard output: No space left on device' "$dir/err")"
 (ulimit -f 4 && exec "$ctl" pattern "$dir/new.lx751" --slot 0 >"$dir/limited.txt" 2>"$dir/err")
