@@ -30,7 +30,8 @@ TModeInfo BuildBestFitModeInfo(const TLightPattern& Pattern, const std::string& 
 // StepLimit steps, the first at minute 0 and the last at DayLength - 1, and nights of at least
 // NightLength minutes (NightMinutes over that day); a shorter day lets tests compare it with an
 // exhaustive search. Returns the chosen minutes in ascending order. Work, when given, grows by a
-// count of what the search did (corners passed and ramps summed), the same on every machine.
+// count of what the search did (corners passed, starts looked at, ramps summed, each weighed by
+// about what it costs), the same on every machine.
 // ERangeError for a level outside 0..255 within the day, a DayLength outside 1..1440, a StepLimit
 // below 2 (below 1 for a day of one minute) or below the two ends and the nights' edges, or a
 // NightLength below 1.

@@ -140,6 +140,7 @@ int64_t TDaySearch::Curvature(int32_t From, int32_t To) const {
 }
 
 void TDaySearch::FindStarts() {
+    const int64_t before = fReverse.Work();
     auto& starts = fS.Starts[fMirrored ? 1 : 0];
     auto& at = fS.StartsAt[fMirrored ? 1 : 0];
     starts.clear();
@@ -155,6 +156,55 @@ void TDaySearch::FindStarts() {
     }
     at[static_cast<size_t>(fLast) + 1] = starts.size();
     fStartsFound = true;
+    fScanWork = fReverse.Work() - before;
+    fRampCount = 0;
+    for (const auto& [a1, a2] : starts)
+        fRampCount += a2 - a1 + 1;
+}
+
+void TDaySearch::StartsFrom(const TDaySearch& Other) {
+    // Other's starts of ramps to b are this direction's ends of ramps from last - b: turned
+    // around, each minute's ends in time order become the starts, nearest first, of a ramp to it
+    // on this day. Cheaper than scanning the day again.
+    const auto& otherStarts = fS.Starts[Other.fMirrored ? 1 : 0];
+    const auto& otherAt = fS.StartsAt[Other.fMirrored ? 1 : 0];
+    const auto days = static_cast<size_t>(fLast) + 1;
+    std::vector<size_t> count(days + 1, 0);
+    for (size_t b = 1; b < days; ++b)
+        for (size_t i = otherAt[b]; i < otherAt[b + 1]; ++i)
+            for (int32_t a = otherStarts[i].first; a <= otherStarts[i].second; ++a)
+                ++count[static_cast<size_t>(a) + 1];
+    for (size_t a = 1; a <= days; ++a)
+        count[a] += count[a - 1];
+    std::vector<int32_t> ends(count[days]);
+    std::vector<size_t> fill(count.begin(), count.end() - 1);
+    for (size_t b = 1; b < days; ++b)
+        for (size_t i = otherAt[b]; i < otherAt[b + 1]; ++i)
+            for (int32_t a = otherStarts[i].first; a <= otherStarts[i].second; ++a)
+                ends[fill[static_cast<size_t>(a)]++] = static_cast<int32_t>(b);
+    auto& starts = fS.Starts[fMirrored ? 1 : 0];
+    auto& at = fS.StartsAt[fMirrored ? 1 : 0];
+    starts.clear();
+    at.assign(days + 1, 0);
+    // Minute b here is minute fLast - b on the other day; its ends there, ascending, are its
+    // starts here, nearest first, in runs that no corner of this day splits.
+    for (size_t b = 1; b < days; ++b) {
+        at[b] = starts.size();
+        const size_t a = days - 1 - b; // on the other day
+        for (size_t i = count[a]; i < count[a + 1];) {
+            const int32_t first = ends[i];
+            int32_t last = first;
+            // The other day's b and b + 1 are here fLast - b and fLast - b - 1: in one run unless
+            // fLast - b is a corner here.
+            while (i + 1 < count[a + 1] && ends[i + 1] == last + 1 &&
+                   fIsCorner[static_cast<size_t>(fLast - last)] == 0)
+                last = ends[++i];
+            ++i;
+            starts.emplace_back(fLast - last, fLast - first);
+        }
+    }
+    at[days] = starts.size();
+    fStartsFound = true;
 }
 
 bool TDaySearch::Run(const TRunOptions& Options) {
@@ -163,11 +213,13 @@ bool TDaySearch::Run(const TRunOptions& Options) {
     fL = Options.Layers;
     fTopLayer = fL - 1;
     const size_t days = static_cast<size_t>(fLast) + 1;
-    fS.F.assign(days * fL, NONE);
-    fS.Pred.assign(days * fL, -1);
-    fS.RunMin.assign(days * fL, NONE);
-    fS.RunArg.assign(days * fL, -1);
-    fS.DayMin.assign(STOPSCALES.size() * days * fL, NONE);
+    // Each minute's rows are set when it is settled (Settle(), Finish()).
+    fS.F.resize(days * fL);
+    fS.Pred.resize(days * fL);
+    fS.RunMin.resize(days * fL);
+    fS.RunArg.resize(days * fL);
+    fS.InnerMin.resize(days * fL);
+    fS.DayMin.resize(STOPSCALES.size() * days * fL);
     fS.Steps.assign(days, 0);
     fS.Useful.resize(days * fL);
     fS.UsefulCount.assign(days, 0);
@@ -197,18 +249,16 @@ std::vector<int32_t> TDaySearch::Path(int32_t t, size_t Layer) const {
 bool TDaySearch::Useless(size_t Source, int64_t v) const {
     const size_t B = static_cast<size_t>(fB);
     if (fL == 1) return v >= fS.F[B] - TOLERANCE;
-    const size_t layer = Source + 1;
     // No better than b with fewer steps, or worse than b with as many (an equal one may still win
     // by an earlier start), or too much for any day that beats the known one.
-    if (v >= fBest[Source] - TOLERANCE || v > fS.F[B * fL + layer] + TOLERANCE) return true;
-    return fRun.After != nullptr && v + (*fRun.After)[B * fL + fTopLayer - layer] > fRun.Upper + TOLERANCE;
+    const size_t layer = Source + 1;
+    return v >= fBest[Source] - TOLERANCE || v > fS.F[B * fL + layer] + TOLERANCE ||
+           (fRun.After != nullptr && v + (*fRun.After)[B * fL + fTopLayer - layer] > fRun.Upper + TOLERANCE);
 }
 
 bool TDaySearch::AllUseless(const int64_t* Values, int64_t Add) const {
-    for (int32_t h = 0; h <= fSourceTop; ++h) {
-        const int64_t v = Values[static_cast<size_t>(h)];
-        if (v < NONE && !Useless(static_cast<size_t>(h), v + Add)) return false;
-    }
+    for (size_t h = 0; h <= static_cast<size_t>(fSourceTop); ++h)
+        if (Values[h] < NONE && !Useless(h, Values[h] + Add)) return false;
     return true;
 }
 
@@ -248,6 +298,8 @@ void TDaySearch::Relax(size_t Source, int64_t v, int32_t a) {
 void TDaySearch::Settle(int32_t b) {
     fB = b;
     const auto B = static_cast<size_t>(b);
+    std::fill_n(&fS.F[B * fL], fL, NONE);
+    std::fill_n(&fS.Pred[B * fL], fL, -1);
     const int32_t top = fL == 1 ? 0 : (*fRun.Top)[B];
     fSourceTop = fL == 1 ? 0 : top - 1;
     if (b == 0) {
@@ -262,6 +314,12 @@ void TDaySearch::Settle(int32_t b) {
                 Relax(static_cast<size_t>(h), runMin[static_cast<size_t>(h)] + fRun.Price,
                       runArg[static_cast<size_t>(h)]);
         SameLevels(b);
+        const int32_t own = fCorners[static_cast<size_t>(fCornerIndex[B])];
+        fBeforeB = static_cast<int64_t>(b - own - 1) * (b - own) / 2;
+        for (size_t n = 0; n < LAMPCOUNT; ++n)
+            fSlopeB[n] = fPattern[n][B] - fPattern[n][B - 1];
+        for (size_t s = 0; s < SCALES.size(); ++s)
+            fCurvatureAtB[s] = b - SCALES[s] >= 0 ? fCurvature[s][static_cast<size_t>(b - SCALES[s]) + 1] : 0;
         // Back from b over the starts of ramps within the bound, until nothing further back can
         // be of use.
         const auto& starts = fS.Starts[fMirrored ? 1 : 0];
@@ -291,63 +349,104 @@ void TDaySearch::SameLevels(int32_t b) {
     }
 }
 
+int64_t TDaySearch::CurvatureToB(int32_t a) const {
+    int64_t best = 0;
+    for (size_t s = 0; s < SCALES.size() && a + 2 * SCALES[s] <= fB; ++s)
+        best = std::max(best, fCurvatureAtB[s] - fCurvature[s][static_cast<size_t>(a + SCALES[s])]);
+    return best == 0 ? 0 : (best << (SHIFT - 2)) - 4;
+}
+
 void TDaySearch::Group(int32_t b, int32_t a1, int32_t a2) {
+    ++fLooked;
     const auto B = static_cast<size_t>(b);
     const int32_t g = fGroup[B];
     // Equal levels at both ends of a straight run: the run is flat at b's levels, SameLevels() has it.
     if (g >= 0 && fGroup[static_cast<size_t>(a1)] == g && fGroup[static_cast<size_t>(a2)] == g) return;
     // The cheapest test first: every a of the group starts no better than the best of its run up
     // to a2 and pays at least the curvature between a2 and b.
-    if (AllUseless(&fS.RunMin[static_cast<size_t>(a2) * fL], Curvature(a2, b) + fRun.Price)) return;
-    const int32_t own = fCorners[static_cast<size_t>(fCornerIndex[B])];
-    // How far a's levels lie from the line of b's run, per lamp: a ramp from a stays that far
-    // off over b's run before b, in proportion.
-    const auto offB = [&](int32_t a, size_t n) {
-        const int64_t slope = fPattern[n][B] - fPattern[n][B - 1];
-        return fPattern[n][static_cast<size_t>(a)] - (fPattern[n][B] - slope * (b - a));
-    };
-    const int64_t beforeB = static_cast<int64_t>(b - own - 1) * (b - own) / 2;
-    int64_t leastOff = 0; // over the group: the ends' distances are linear in a
+    if (AllUseless(&fS.RunMin[static_cast<size_t>(a2) * fL], CurvatureToB(a2) + fRun.Price)) return;
+    // The group lies in one straight run of the pattern, up to runEnd. A ramp from a in it leaves
+    // the run's line at a and lies K / (b - a) off it per minute after, K the distance of b's
+    // levels from that line, the same for the whole group.
+    const auto A2 = static_cast<size_t>(a2);
+    const int32_t runEnd = fNextCorner[A2];
+    std::array<int64_t, LAMPCOUNT> slopeA{};
+    int64_t K = 0;
     for (size_t n = 0; n < LAMPCOUNT; ++n) {
-        const int64_t x = offB(a1, n), y = offB(a2, n);
-        if ((x > 0 && y > 0) || (x < 0 && y < 0)) leastOff += std::min(std::llabs(x), std::llabs(y));
+        slopeA[n] = fPattern[n][A2 + 1] - fPattern[n][A2];
+        K += std::llabs(fPattern[n][B] - (fPattern[n][A2] + slopeA[n] * (b - a2)));
     }
-    const int64_t endB = Below(leastOff * beforeB, b - a1);
-    // The ramp from a along a's own run: it leaves the run's line at a and is K / (b - a) off per
-    // minute after, K the distance of b from that line.
     const auto endA = [&](int32_t a) {
-        const int32_t runEnd = fNextCorner[static_cast<size_t>(a)];
         if (runEnd >= b) return int64_t(0);
-        int64_t K = 0;
-        for (size_t n = 0; n < LAMPCOUNT; ++n) {
-            const auto at = static_cast<size_t>(a);
-            const int64_t slope = fPattern[n][at + 1] - fPattern[n][at];
-            K += std::llabs(fPattern[n][B] - (fPattern[n][at] + slope * (b - a)));
-        }
         const int64_t m = runEnd - a;
         return Below(K * (m * (m + 1) / 2), b - a);
     };
-    const int64_t between = Curvature(fNextCorner[static_cast<size_t>(a2)] + 1, own);
-    // Every a in the group from this one back costs at least this (each part grows as a moves back).
-    const auto bound = [&](int32_t a, int64_t End) {
-        return std::max(endA(a) + End + between, Curvature(a, b)) + fRun.Price;
+    // Over b's own run before b a ramp from a lies off[n] / (b - a) per minute before b off the
+    // run's line, off[n] the distance of a's levels from it: linear in a over the group.
+    std::array<int64_t, LAMPCOUNT> off2{}, step{};
+    int64_t leastOff = 0;
+    for (size_t n = 0; n < LAMPCOUNT; ++n) {
+        off2[n] = fPattern[n][A2] - (fPattern[n][B] - fSlopeB[n] * (b - a2));
+        step[n] = slopeA[n] - fSlopeB[n]; // off[n] at a is off2[n] - step[n] (a2 - a)
+        const int64_t other = off2[n] - step[n] * (a2 - a1);
+        if ((off2[n] > 0 && other > 0) || (off2[n] < 0 && other < 0))
+            leastOff += std::min(std::llabs(off2[n]), std::llabs(other));
+    }
+    const int64_t between = Curvature(runEnd + 1, fCorners[static_cast<size_t>(fCornerIndex[B])]);
+    // For every a' <= a in the group, both ends together: with m = runEnd - a' and q = b - runEnd
+    // they come to at least (K m (m + 1) / 2 + C) / (m + q), C = leastOff times b's part; that is
+    // convex in m, so its least over m0 = runEnd - a .. runEnd - a1 lies where it turns or at an end.
+    const double q = b - runEnd, C = static_cast<double>(leastOff) * static_cast<double>(fBeforeB);
+    const double m1 = runEnd - a1;
+    const auto ends = [&](double m) { return (static_cast<double>(K) * m * (m + 1) / 2 + C) / (m + q); };
+    const double turn =
+        K > 0 ? -q + std::sqrt(std::max(0.0, q * q - q + 2 * C / static_cast<double>(K))) : m1;
+    const auto bothEnds = [&](int32_t a) {
+        if (runEnd >= b) return int64_t(0);
+        const double m0 = runEnd - a;
+        double least = std::min(ends(m0), ends(m1));
+        if (turn > m0 && turn < m1) least = std::min({least, ends(std::floor(turn)), ends(std::ceil(turn))});
+        const double v = least * 0x1p40 * (1 - 1e-9) - 64;
+        return v > 0 ? static_cast<int64_t>(v) : int64_t(0);
     };
+    // Every a' <= a in the group costs at least this (Curvature the curvature from a to b).
+    const auto bound = [&](int32_t a, int64_t Curvature) {
+        return std::max(bothEnds(a) + between, Curvature) + fRun.Price;
+    };
+    if (AllUseless(&fS.RunMin[A2 * fL], bound(a2, CurvatureToB(a2)))) return;
+    // The run's corner, if the group starts there, comes last: inside the run a minute's value is
+    // that of an earlier one plus a step (or it came from elsewhere), so the best inside the run
+    // so far bounds the rest far better than the best of the whole run, the corner with it.
+    const bool corner = fIsCorner[static_cast<size_t>(a1)] != 0;
+    // Where a's run ends where b's begins, the two ends are all of the ramp.
+    const int32_t own = fCorners[static_cast<size_t>(fCornerIndex[B])];
     for (int32_t a = a2; a >= a1; --a) {
         const auto A = static_cast<size_t>(a);
         ++fLooked;
-        // The best of the run up to a is at most what any a' <= a in the group has.
-        if (AllUseless(&fS.RunMin[A * fL], bound(a, endB))) return;
+        const int64_t curvature = CurvatureToB(a);
+        // The best inside the run up to a is at most what any a' <= a inside it has; the corner
+        // has its own.
+        const bool atCorner = corner && a == a1;
+        if (AllUseless(atCorner ? &fS.F[A * fL] : &fS.InnerMin[A * fL], bound(a, curvature))) {
+            if (!corner || a == a1) return;
+            a = a1 + 1; // on to the corner
+            continue;
+        }
         if (fS.UsefulCount[A] == 0 || (g >= 0 && fGroup[A] == g)) continue; // flat: SameLevels() has it
         int64_t off = 0;
         for (size_t n = 0; n < LAMPCOUNT; ++n)
-            off += std::llabs(offB(a, n));
-        const int64_t least = bound(a, Below(off * beforeB, b - a));
+            off += std::llabs(off2[n] - step[n] * (a2 - a));
+        const int64_t least =
+            std::max(endA(a) + Below(off * fBeforeB, b - a) + between, curvature) + fRun.Price;
         const uint16_t* layers = &fS.Useful[A * fL];
         bool worth = false;
         for (size_t i = 0; i < fS.UsefulCount[A] && !worth; ++i)
             worth = layers[i] <= fSourceTop && !Useless(layers[i], fS.F[A * fL + layers[i]] + least);
         if (!worth) continue;
-        const int64_t sum = RampSum(a, b) + fRun.Price;
+        const int64_t m = runEnd - a;
+        const int64_t sum =
+            (runEnd == own ? Fixed(K * (m * (m + 1) / 2) + off * fBeforeB, b - a) : RampSum(a, b)) +
+            fRun.Price;
         for (size_t i = 0; i < fS.UsefulCount[A] && layers[i] <= fSourceTop; ++i)
             Relax(layers[i], fS.F[A * fL + layers[i]] + sum, a);
     }
@@ -372,14 +471,24 @@ void TDaySearch::Finish(int32_t b) {
     fS.UsefulCount[B] = count;
     int64_t* runMin = &fS.RunMin[B * fL];
     int32_t* runArg = &fS.RunArg[B * fL];
+    int64_t* innerMin = &fS.InnerMin[B * fL];
     if (fIsCorner[B] == 0) {
         std::copy_n(runMin - fL, fL, runMin);
         std::copy_n(runArg - fL, fL, runArg);
+        std::copy_n(innerMin - fL, fL, innerMin);
+    } else {
+        std::fill_n(runMin, fL, NONE);
+        std::fill_n(runArg, fL, -1);
+        std::fill_n(innerMin, fL, NONE);
     }
     const size_t days = static_cast<size_t>(fLast) + 1;
-    if (b > 0)
-        for (size_t j = 0; j < STOPSCALES.size(); ++j)
-            std::copy_n(&fS.DayMin[j * days * fL + (B - 1) * fL], fL, &fS.DayMin[j * days * fL + B * fL]);
+    for (size_t j = 0; j < STOPSCALES.size(); ++j) {
+        int64_t* dayMin = &fS.DayMin[j * days * fL + B * fL];
+        if (b > 0)
+            std::copy_n(dayMin - fL, fL, dayMin);
+        else
+            std::fill_n(dayMin, fL, NONE);
+    }
     const uint16_t* layers = &fS.Useful[B * fL];
     for (size_t i = 0; i < count; ++i) {
         const size_t h = layers[i];
@@ -387,6 +496,7 @@ void TDaySearch::Finish(int32_t b) {
             runMin[h] = fS.F[B * fL + h];
             runArg[h] = b;
         }
+        if (fIsCorner[B] == 0) innerMin[h] = std::min(innerMin[h], fS.F[B * fL + h]);
         for (size_t j = 0; j < STOPSCALES.size(); ++j) {
             // A ramp from b pays the curvature of the centres from b + s on.
             const size_t s = STOPSCALES[j];

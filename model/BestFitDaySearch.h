@@ -35,11 +35,12 @@ inline int64_t Fixed(int64_t Scaled, int64_t Length) {
 }
 
 // What a run writes: per minute and layer the least sum and where it came from, and the best start
-// of each straight run, of the day and of each group of equal levels so far. A day of 50 layers needs a few
+// of each straight run (with its corner and inside it), of the day and of each group of equal
+// levels so far. A day of 50 layers needs a few
 // megabytes; the window fits again on every edit, and fresh pages cost more than a small day's
 // whole search, so each thread keeps its own and reuses it.
 struct TRunState {
-    std::vector<int64_t> F, RunMin, DayMin, GroupMin;
+    std::vector<int64_t> F, RunMin, InnerMin, DayMin, GroupMin;
     std::vector<int32_t> Pred, RunArg, GroupArg, GroupLast, Steps;
     std::vector<uint16_t> Useful; // per minute the layers worth going on from, ascending
     std::vector<uint16_t> UsefulCount;
@@ -91,6 +92,12 @@ class TDaySearch {
         fS.RampKeys[slot] = key;
         return fS.RampSums[slot] = Fixed(fRamps.Scaled(a, b), b - a);
     }
+    // The starts of ramps from the other direction's (which found them in a run): the same
+    // ramps, backwards. Costs about a step per ramp, where finding them costs a scan per minute:
+    // worth it when Ramps() is small against ScanWork().
+    void StartsFrom(const TDaySearch& Other);
+    int64_t Ramps() const { return fRampCount; }
+    int64_t ScanWork() const { return fScanWork; }
     // False when it gave up.
     bool Run(const TRunOptions& Options);
     int64_t Value(int32_t t, size_t Layer) const { return fS.F[static_cast<size_t>(t) * fL + Layer]; }
@@ -106,7 +113,9 @@ class TDaySearch {
     void Settle(int32_t b);
     void SameLevels(int32_t b);
     void Group(int32_t b, int32_t a1, int32_t a2);
+    // A candidate from layer Source at a value of at least v is of no use.
     bool Useless(size_t Source, int64_t v) const;
+    // So are candidates from every layer h at Values[h] + Add or more.
     bool AllUseless(const int64_t* Values, int64_t Add) const;
     // No minute before c can start a useful ramp to fB: each starts with its own value and pays at
     // least the curvature between it and fB (DayMin() keeps the best such start per scale).
@@ -123,6 +132,8 @@ class TDaySearch {
     // own second difference, so |d(t-s)| + 2|d(t)| + |d(t+s)| is at least its size, and each
     // minute weighs at most 4 in the sum over all centres.
     int64_t Curvature(int32_t From, int32_t To) const;
+    // Curvature(a, fB), quickly.
+    int64_t CurvatureToB(int32_t a) const;
 
     const TLightPattern& fPattern;
     const BestFitSearch::TFitSearch& fReverse;
@@ -151,9 +162,13 @@ class TDaySearch {
     // Settling minute b.
     int32_t fB = 0;
     int32_t fSourceTop = 0;
-    std::vector<int64_t> fBest; // fBest[k]: the least value at b with at most k steps
+    std::vector<int64_t> fBest;                         // fBest[k]: the least value at b with at most k steps
+    std::array<int64_t, LAMPCOUNT> fSlopeB{};           // the slope of b's run, per lamp
+    int64_t fBeforeB = 0;                               // 1 + 2 + ... over the minutes of b's run before b
+    std::array<int64_t, SCALES.size()> fCurvatureAtB{}; // the curvature sums up to b's last centres
     mutable int64_t fRampsSummed = 0;
     bool fStartsFound = false;
+    int64_t fScanWork = 0, fRampCount = 0; // what finding the starts took, and how many there are
     int64_t fLooked = 0;
 };
 

@@ -33,11 +33,14 @@ constexpr int32_t PRICEDRUNS = 3;
 // Work (ramps summed, starts looked at) per minute of the day that a first exact run may take
 // without rest-of-day bounds; most days need less, and the bounds cost a few runs.
 constexpr int64_t QUICKWORK = 3;
+// A start looked at, and a ramp summed, cost about as much as this many corners passed.
+constexpr int64_t LOOKWORK = 4;
+constexpr int64_t RAMPWORK = 40;
 
 } // namespace
 
 std::vector<int32_t> LeastTotal(BestFitSearch::TDayBothWays& Day, int32_t StepLimit, const TRatio& Bound,
-                                const std::vector<int32_t>& Known, int64_t* RampsSummed) {
+                                const std::vector<int32_t>& Known, int64_t* Work) {
     const int32_t last = Day.Forward.Last();
     const int32_t DayLength = last + 1;
     const int32_t maxHops = std::min(StepLimit - 1, last);
@@ -76,6 +79,7 @@ std::vector<int32_t> LeastTotal(BestFitSearch::TDayBothWays& Day, int32_t StepLi
         std::vector<int64_t>& after = state.After;
         after.assign(days * layers, 0);
         backward.emplace(*Day.Mirrored, Day.MirroredNight, Day.Forward, Bound, true, state);
+        if (forward.Ramps() < 2 * forward.ScanWork()) backward->StartsFrom(forward);
         struct TPoint {
             int64_t Sum;
             int32_t Steps;
@@ -136,9 +140,9 @@ std::vector<int32_t> LeastTotal(BestFitSearch::TDayBothWays& Day, int32_t StepLi
             least = forward.Value(last, h);
             best = h;
         }
-    if (RampsSummed != nullptr) {
-        *RampsSummed += forward.RampsSummed() + forward.Looked();
-        if (backward) *RampsSummed += backward->RampsSummed() + backward->Looked();
+    if (Work != nullptr) {
+        *Work += RAMPWORK * forward.RampsSummed() + LOOKWORK * forward.Looked();
+        if (backward) *Work += RAMPWORK * backward->RampsSummed() + LOOKWORK * backward->Looked();
     }
     return forward.Path(last, best);
 }

@@ -18,10 +18,11 @@ namespace BestFitTotal {
 // possible. Sums closer than about 1e-9 level-minutes count as equal. Bound must be the largest
 // deviation of some ramp (as the bottleneck search finds it), Known such a list, and Day.Backward's
 // last pass the one at Bound that gives each minute that can lie on such a list its fewest steps
-// to the end. Scans with Day's searches (their Work() counts the corners passed); RampsSummed,
-// when given, grows by the ramps it summed.
+// to the end. Scans with Day's searches (their Work() counts the corners passed); Work, when
+// given, grows by the rest of what it did: starts looked at, and ramps summed (each counting as
+// much as the corners or starts it costs about the time of).
 std::vector<int32_t> LeastTotal(BestFitSearch::TDayBothWays& Day, int32_t StepLimit,
                                 const BestFitSearch::TRatio& Bound, const std::vector<int32_t>& Known,
-                                int64_t* RampsSummed = nullptr);
+                                int64_t* Work = nullptr);
 
 } // namespace BestFitTotal
