@@ -18,7 +18,7 @@
 // 2. of those, their played levels (PlayedLevels) lie closest to the pattern at the worst minute:
 //    no other such step set has a smaller Deviation;
 // 3. of those, they follow the drawing everywhere: the least total deviation, the sum over the
-//    day's minutes and the five lamps of |played - drawn|, sums closer than about 1e-9 counting
+//    day's minutes and the five lamps of |played - drawn|, sums closer than about 1e-7 counting
 //    as equal.
 // Fewer steps only break a tie, and of equal sets the one whose steps, counting back from 23:59,
 // each lie as early as possible (the last but one as early as any such set allows, then the one

@@ -12,7 +12,7 @@ constexpr size_t MAXGROUPS = 64;
 
 // At most Fixed(Scaled, Length), quickly: for bounds, which only prune.
 int64_t Below(int64_t Scaled, int64_t Length) {
-    const double v = static_cast<double>(Scaled) / static_cast<double>(Length) * 0x1p40 * (1 - 1e-9) - 64;
+    const double v = static_cast<double>(Scaled) / static_cast<double>(Length) * ONE * (1 - 1e-9) - 64;
     return v > 0 ? static_cast<int64_t>(v) : 0;
 }
 
@@ -406,7 +406,7 @@ void TDaySearch::Group(int32_t b, int32_t a1, int32_t a2) {
         const double m0 = runEnd - a;
         double least = std::min(ends(m0), ends(m1));
         if (turn > m0 && turn < m1) least = std::min({least, ends(std::floor(turn)), ends(std::ceil(turn))});
-        const double v = least * 0x1p40 * (1 - 1e-9) - 64;
+        const double v = least * ONE * (1 - 1e-9) - 64;
         return v > 0 ? static_cast<int64_t>(v) : int64_t(0);
     };
     // Every a' <= a in the group costs at least this (Curvature the curvature from a to b).

@@ -19,11 +19,14 @@ namespace BestFitTotal {
 using BestFitSearch::TRatio;
 
 // Sums in fixed point: level-minutes times 2^SHIFT, each ramp's sum rounded once. A day's sum is
-// below 2^21 level-minutes, so it fits with room; rounding adds at most 0.5 per ramp, far below
-// TOLERANCE, and two different sums of short days lie far above it.
-constexpr int SHIFT = 40;
-constexpr int64_t TOLERANCE = 1024;
+// below 2^21 level-minutes, 2^53 units, which leaves room for a price on each of 1440 steps below
+// MAXPRICE; rounding adds at most 0.5 per ramp, far below TOLERANCE (about 6e-8 level-minutes),
+// and two different sums of short days lie far above it.
+constexpr int SHIFT = 32;
+constexpr double ONE = 4294967296.0; // 2^SHIFT
+constexpr int64_t TOLERANCE = 256;
 constexpr int64_t NONE = std::numeric_limits<int64_t>::max() / 4;
+constexpr int64_t MAXPRICE = int64_t(1) << 49;
 // Curvature at these distances bounds a ramp's sum from below (see Curvature()).
 constexpr std::array<int32_t, 5> SCALES = {1, 2, 3, 5, 8};
 // The scales (indices into SCALES) of the day's best starts that end a scan early.

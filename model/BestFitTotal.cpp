@@ -4,14 +4,15 @@
 // they are many (a long flat evening can ramp to any minute of a long flat night), so the search
 // prunes, and only ever what provably cannot matter:
 // - a candidate no better than what the same minute already has with as many steps or fewer;
-// - a candidate whose own lower bound (closed forms for the parts of a ramp that lie along
-//   straight runs of the pattern, the pattern's curvature in between, the distance of corners
-//   from every line still possible) plus a lower bound for the rest of the day exceeds a known
-//   day's sum.
+// - a candidate whose own lower bound (closed forms for the parts of a ramp that lie along the
+//   straight runs of the pattern at its ends, the pattern's curvature in between) plus a lower
+//   bound for the rest of the day exceeds a known day's sum.
 // The rest-of-day bounds come from the same search run backwards with a price per step instead of
 // a limit (a Lagrangian relaxation, at a few prices found by the secant rule); those runs also
-// yield known days. Ramps between two minutes at the same five levels are flat; their sums are
-// differences of prefix sums, and each group of equal levels keeps its best start per layer.
+// yield known days. The starts of the ramps to each minute are found once per direction (a scan
+// of the day run backwards, or the other direction's turned around). Ramps between two minutes at
+// the same five levels are flat; their sums are differences of prefix sums, and each group of
+// equal levels keeps its best start per layer.
 #include "BestFitTotal.h"
 
 #include "BestFitDaySearch.h"
@@ -121,7 +122,8 @@ std::vector<int32_t> LeastTotal(BestFitSearch::TDayBothWays& Day, int32_t StepLi
             }
         TPoint many{0, corners + 1}, few{upper, static_cast<int32_t>(Known.size()) - 1};
         for (int32_t run = 0; run < PRICEDRUNS && many.Steps > few.Steps; ++run) {
-            const int64_t price = (few.Sum - many.Sum) / (many.Steps - few.Steps);
+            // Any price gives valid bounds; past MAXPRICE the sums could outgrow their type.
+            const int64_t price = std::min((few.Sum - many.Sum) / (many.Steps - few.Steps), MAXPRICE);
             if (price <= 0) break;
             const TPoint p = priced(price);
             if (p.Sum + price * p.Steps >= many.Sum + price * many.Steps - TOLERANCE * (DayLength + 1)) break;

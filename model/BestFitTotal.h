@@ -15,7 +15,7 @@ namespace BestFitTotal {
 // lies within Bound of the pattern and passes a night minute only between two dark minutes: one
 // whose summed deviation (TRampDeviation over its ramps) is least; of those, one with the fewest
 // minutes; of those, the one whose minutes, counted back from the last, each lie as early as
-// possible. Sums closer than about 1e-9 level-minutes count as equal. Bound must be the largest
+// possible. Sums closer than about 1e-7 level-minutes count as equal. Bound must be the largest
 // deviation of some ramp (as the bottleneck search finds it), Known such a list, and Day.Backward's
 // last pass the one at Bound that gives each minute that can lie on such a list its fewest steps
 // to the end. Scans with Day's searches (their Work() counts the corners passed); Work, when
