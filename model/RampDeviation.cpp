@@ -137,7 +137,12 @@ int64_t TRampDeviation::ByLevels(size_t n, int32_t From, int32_t To) const {
         static_cast<size_t>(std::lower_bound(levels.begin(), levels.end(), std::max(a, b)) - levels.begin());
     const auto rLow =
         static_cast<size_t>(std::upper_bound(levels.begin(), levels.end(), std::min(a, b)) - levels.begin());
-    int64_t sum = above(0, lo, hi) - 2 * above(rHigh, lo, hi);
+    // Of each level between the ends only the minutes before the ramp crosses it need counting:
+    // with g1 > 0 those lie above the ramp and the rest below it, with g1 < 0 the other way round.
+    // Levels at or above rHigh lie above, so the sum starts from all minutes below minus those
+    // above, the crossed levels' first parts then taken out twice (rising) or, from all below
+    // rLow, added twice (falling).
+    int64_t firsts = 0;
     for (size_t r = rLow; r < rHigh; ++r) {
         // A level between the ends: the ramp crosses it once, where g0 + g1 t = d v.
         const int64_t rhs = d * levels[r] - g0;
@@ -150,12 +155,10 @@ int64_t TRampDeviation::ByLevels(size_t n, int32_t From, int32_t To) const {
             split = (rhs <= 0 ? -rhs / -g1 : -((rhs - g1 - 1) / -g1)) + 1;
         const auto cut = static_cast<size_t>(
             std::clamp<int64_t>(split, static_cast<int64_t>(lo), static_cast<int64_t>(hi)));
-        const int64_t first = exactly(r, lo, cut), second = exactly(r, cut, hi);
-        // The first part lies above the ramp when it rises, below when it falls.
-        sum += g1 > 0 ? -first + second : first - second;
-        // The levels below rHigh were counted as lying below the ramp: rank r was in that
-        // count, so take it out again.
-        sum -= exactly(r, lo, hi);
+        firsts += exactly(r, lo, cut);
     }
+    const int64_t all = above(0, lo, hi);
+    const int64_t sum =
+        g1 > 0 ? all - 2 * above(rHigh, lo, hi) - 2 * firsts : all - 2 * above(rLow, lo, hi) + 2 * firsts;
     return sum;
 }
