@@ -228,6 +228,7 @@ bool TDaySearch::Run(const TRunOptions& Options) {
     fS.GroupLast.assign(fGroupOff.size(), -1);
     fBest.assign(fL, NONE);
     const int64_t limit = Options.Budget >= NONE ? NONE : Work() + Options.Budget;
+    fRampLimit = Options.Ramps >= NONE ? NONE : fRampsSummed + Options.Ramps;
     for (int32_t b = 0; b <= fLast; ++b) {
         if (Work() > limit) return false;
         Settle(b);
@@ -444,9 +445,9 @@ void TDaySearch::Group(int32_t b, int32_t a1, int32_t a2) {
             worth = layers[i] <= fSourceTop && !Useless(layers[i], fS.F[A * fL + layers[i]] + least);
         if (!worth) continue;
         const int64_t m = runEnd - a;
-        const int64_t sum =
-            (runEnd == own ? Fixed(K * (m * (m + 1) / 2) + off * fBeforeB, b - a) : RampSum(a, b)) +
-            fRun.Price;
+        const int64_t sum = (runEnd == own ? Fixed(K * (m * (m + 1) / 2) + off * fBeforeB, b - a)
+                                           : RampSum(a, b, least - fRun.Price)) +
+                            fRun.Price;
         for (size_t i = 0; i < fS.UsefulCount[A] && layers[i] <= fSourceTop; ++i)
             Relax(layers[i], fS.F[A * fL + layers[i]] + sum, a);
     }

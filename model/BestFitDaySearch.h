@@ -73,6 +73,9 @@ struct TRunOptions {
     int64_t Upper = NONE;                        // a day known to sum to this
     const std::vector<int64_t>* After = nullptr; // [t * Layers + k]: the rest after t with k steps at least
     int64_t Budget = NONE;                       // give up after this much work
+    // Ramps a run may sum; beyond them a run with a price takes their lower bounds, which only
+    // weakens the bounds it gives.
+    int64_t Ramps = NONE;
 };
 
 class TDaySearch {
@@ -83,7 +86,9 @@ class TDaySearch {
                const BestFitSearch::TFitSearch& Reverse, const TRatio& Bound, bool Mirrored,
                TRunState& State);
 
-    int64_t RampSum(int32_t a, int32_t b) const {
+    // The ramp's sum, or Least (at most the sum) when it is not known yet and the run may sum no
+    // more ramps (Least < 0: the sum all the same).
+    int64_t RampSum(int32_t a, int32_t b, int64_t Least = -1) const {
         // Keyed as on the day drawn: a ramp of the mirrored day is the same ramp backwards.
         const auto from = static_cast<uint64_t>(fMirrored ? fLast - b : a);
         const auto to = static_cast<uint64_t>(fMirrored ? fLast - a : b);
@@ -91,6 +96,7 @@ class TDaySearch {
         const size_t slot =
             static_cast<size_t>((from * 1451 + to) * 0x9E3779B97F4A7C15ULL >> (64 - RAMPCACHEBITS));
         if (fS.RampKeys[slot] == key) return fS.RampSums[slot];
+        if (Least >= 0 && fRampsSummed >= fRampLimit) return Least;
         ++fRampsSummed;
         fS.RampKeys[slot] = key;
         return fS.RampSums[slot] = Fixed(fRamps.Scaled(a, b), b - a);
@@ -170,6 +176,7 @@ class TDaySearch {
     int64_t fBeforeB = 0;                               // 1 + 2 + ... over the minutes of b's run before b
     std::array<int64_t, SCALES.size()> fCurvatureAtB{}; // the curvature sums up to b's last centres
     mutable int64_t fRampsSummed = 0;
+    int64_t fRampLimit = NONE;
     bool fStartsFound = false;
     int64_t fScanWork = 0, fRampCount = 0; // what finding the starts took, and how many there are
     int64_t fLooked = 0;

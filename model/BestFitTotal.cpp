@@ -29,8 +29,11 @@
 namespace BestFitTotal {
 namespace {
 
-// Backward runs at a price per step.
+// Backward runs at a price per step, and the ramps per minute of the day each may sum (for the
+// rest it takes their lower bounds: a run at a price far from the best one would otherwise sum
+// many ramps that no day under the known one takes).
 constexpr int32_t PRICEDRUNS = 3;
+constexpr int64_t PRICEDRAMPS = 8;
 // Work (ramps summed, starts looked at) per minute of the day that a first exact run may take
 // without rest-of-day bounds; most days need less, and the bounds cost a few runs.
 constexpr int64_t QUICKWORK = 3;
@@ -88,6 +91,7 @@ std::vector<int32_t> LeastTotal(BestFitSearch::TDayBothWays& Day, int32_t StepLi
         const auto priced = [&](int64_t price) {
             TRunOptions options;
             options.Price = price;
+            options.Ramps = PRICEDRAMPS * DayLength;
             backward->Run(options);
             const int32_t steps = backward->Steps(last);
             const int64_t room = TOLERANCE * (DayLength + 1);
