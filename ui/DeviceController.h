@@ -72,8 +72,6 @@ class TDeviceController : public QObject {
     void StopManual();
     // Plays `Mode` from 00:00 to 23:59 in `Minutes` minutes.
     void Play(const TModeInfo& Mode, int Minutes);
-    // The minutes a play may take, chosen from the play button's menu.
-    QMenu* PlayMenu() const { return fPlayMenu; }
 
   signals:
     // The user chose how long a day plays: the window answers with Play.
@@ -111,7 +109,7 @@ class TDeviceController : public QObject {
     QMainWindow* fWindow;
     std::unique_ptr<TDimmerSession> fSession;
     QLabel* fSendSummary;
-    QMenu* fPlayMenu = nullptr;
+    QMenu* fPlayMenu = nullptr; // the minutes a play may take
     QTimer* fAccessCheck;
     // The device dialogue started last, until the session reports its end.
     TDialogue fDialogue = TDialogue::None;

@@ -277,6 +277,28 @@ TEST_F(TFileEditTest, SaveWritesTheOpenFileAndTheCaptionShowsItsNameAndChanges) 
     EXPECT_EQ(LX751Dialogs::LastDialogFolder(), Dir.path());
 }
 
+// A hand-written file may give a start time that is not in its normal form (an evening before
+// the day's start, meaning the next day). Showing the schema brings it there without an edit, so a
+// save straight after opening records nothing and leaves the program unmodified, whether the
+// schema has calendar settings or not.
+TEST_F(TMainFormTest, OpeningAndSavingAHandWrittenFileIsNoEdit) {
+    for (const bool calendar : {false, true}) {
+        SCOPED_TRACE(calendar ? "with calendar settings" : "without");
+        TLightSchemasClass file;
+        file.AddNewSchema("Dag");
+        file.LightSchema(0)->SetEveningStart(5 * 60); // before the day's start at 08:00
+        if (calendar) file.LightSchema(0)->SetNature({TSunSetting{52373100, 4891300, 0}, {}, {}});
+        OpenProgram(file);
+        EXPECT_EQ(U->teStartEvening->time(), QTime(5, 0));
+        LX751Dialogs::SetNextFileName(ProgramDir.filePath(QStringLiteral("bewaard.lx751")));
+        U->actFileSaveAs->trigger();
+        EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
+        EXPECT_FALSE(U->actUndo->isEnabled());
+        EXPECT_FALSE(Form->isWindowModified());
+        EXPECT_EQ(Schemas().LightSchema(0)->EveningStart() % MINUTESPERDAY, 5 * 60);
+    }
+}
+
 TEST_F(TFileEditTest, AFailedSaveKeepsTheChangesMarked) {
     U->actAddMode->trigger();
     LX751Dialogs::SetNextFileName(Dir.filePath("geen/map/mijn.lx751"));
