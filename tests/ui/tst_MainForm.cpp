@@ -1,6 +1,7 @@
 // The main window: start-up state, the schema list and editor, commit points, views, files.
 #include "UiTestSupport.h"
 
+#include "EditorBinding.h"
 #include "ProgramFile.h"
 
 #include <QHeaderView>
@@ -270,6 +271,40 @@ TEST_F(TMainFormTest, EachEditorBoxCommitsIntoItsOwnField) {
             EXPECT_EQ(time->time(), QTime(value / 60, value % 60));
         else
             EXPECT_EQ(TMainControls::Find<QSpinBox>(Form.get(), rows[r].Box)->value(), value);
+    }
+}
+
+// The editor is bound to the field table when the window is built: a form whose boxes disagree
+// with the table is refused then, instead of leaving a field that no commit ever writes.
+TEST(TEditorBindingTest, AFormThatDisagreesWithTheFieldTableIsRefused) {
+    enum class TFault { None, MissingBox, TwoBoxes, UnknownField, WrongKind };
+    const struct {
+        const char* Name;
+        TFault Fault;
+    } rows[] = {{"complete", TFault::None},
+                {"a field without a box", TFault::MissingBox},
+                {"two boxes for one field", TFault::TwoBoxes},
+                {"a box for no field", TFault::UnknownField},
+                {"a time in a number box", TFault::WrongKind}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        QWidget editor;
+        QLineEdit name(&editor);
+        auto box = [&](const char* Key, bool Time) {
+            QWidget* w = Time ? static_cast<QWidget*>(new QTimeEdit(&editor)) : new QSpinBox(&editor);
+            w->setProperty("schemaField", QString::fromLatin1(Key));
+        };
+        for (const TSchemaField& f : SchemaIntegerFields()) {
+            if (row.Fault == TFault::MissingBox && std::string(f.Key) == "NightL3") continue;
+            const bool time = f.Unit == TSchemaFieldUnit::MinuteOfDay;
+            box(f.Key, row.Fault == TFault::WrongKind && std::string(f.Key) == "DayStart" ? !time : time);
+        }
+        if (row.Fault == TFault::TwoBoxes) box("NightL3", false);
+        if (row.Fault == TFault::UnknownField) box("NightL6", false);
+        if (row.Fault == TFault::None)
+            EXPECT_NO_THROW(TEditorBinding(&editor, &name));
+        else
+            EXPECT_THROW(TEditorBinding(&editor, &name), std::logic_error);
     }
 }
 
