@@ -326,8 +326,8 @@ void TDeviceController::StartManual() {
     fSession->ManualStart();
 }
 
-void TDeviceController::ManualChanged(const TLevels& L) {
-    fSession->ManualChanged(L[0], L[1], L[2], L[3], L[4]);
+void TDeviceController::ManualChanged(const TLevels& Levels) {
+    fSession->ManualChanged(Levels);
 }
 
 void TDeviceController::StopManual() {

@@ -214,8 +214,8 @@ TEST_F(TMainFormDeviceTest, AClockOnConnectThatMeetsTheDimmerInUseFollowsWhenItI
     Controller<TWallClock>().Set([] { return QDateTime(QDate(2026, 12, 16), QTime(21, 4, 7)); });
     TDimmerClaim other;
     // Right after the session has looked at the claim on connecting, before the clock is started.
-    QObject::connect(&Controller<TDeviceController>().Session().Module(), &TLX751Module::LX751Connect,
-                     Form.get(), [&] { ASSERT_TRUE(other.Take(TSimulatedController::DIMMERPATH)); });
+    QObject::connect(&Controller<TDeviceController>().Session(), &TDimmerSession::dimmerConnect, Form.get(),
+                     [&] { ASSERT_TRUE(other.Take(TSimulatedController::DIMMERPATH)); });
     Sim->SetDimmerPlugged(true);
     ASSERT_TRUE(Outcome("Fout opgetreden !"));
     EXPECT_FALSE(Sim->Dimmer().ClockSet());
