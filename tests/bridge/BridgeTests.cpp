@@ -8,12 +8,15 @@
 #include "SimulatedController.h"
 #include "dmLX751.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,11 +62,12 @@ struct TBridgeRig {
     QDateTime Now{QDate(2026, 7, 18), QTime(12, 0)};
     TDimmerBridge Bridge;
 
-    explicit TBridgeRig(const TBroker& Broker, bool Plugged = true)
+    explicit TBridgeRig(
+        const TBroker& Broker, bool Plugged = true, TBridgeOptions Options = {},
+        TPlanSource Plans = [](const TDate&, bool, std::string&) { return DayPlan(); })
         : Sim(new TSimulatedController({}, Plugged)), Session(std::unique_ptr<THidController>(Sim)),
           Client(BrokerSettings(Broker, "bridge")),
-          Bridge(Session, Client, TBridgeOptions{},
-                 [](const TDate&, bool, std::string&) { return DayPlan(); }) {
+          Bridge(Session, Client, std::move(Options), std::move(Plans)) {
         Session.SetClaimWatchMs(0);
         Session.Module().SetResponseTimeoutMs(1000);
         Client.SetReconnectDelays(20, 200);
@@ -337,6 +341,42 @@ TEST(Dimmer, UnpluggedShowsDisconnectedAndCommandsSaySo) {
     rig.Sim->SetDimmerPlugged(true);
     EXPECT_TRUE(ha.WaitFor("lx751/connected", "ON"));
     EXPECT_TRUE(WaitUntil([&] { return rig.Dimmer().ClockSet() && !rig.Session.Busy(); }));
+}
+
+TEST(Levels, FollowTheProgramFileWhenItIsSavedAgain) {
+    // The program file is saved as the program saves it, a new file renamed over the old one; the
+    // plan here plays the level the file names for lamp 1 at noon.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("program.lx751");
+    const auto save = [&](const char* Level) {
+        QFile f(path + ".new");
+        f.open(QIODevice::WriteOnly);
+        f.write(Level);
+        f.close();
+        return std::rename(QFile::encodeName(path + ".new").constData(),
+                           QFile::encodeName(path).constData()) == 0;
+    };
+    ASSERT_TRUE(save("10"));
+    TBridgeOptions options;
+    options.WatchPath = path.toStdString();
+    const auto plans = [path](const TDate&, bool, std::string& Why) -> std::optional<TUploadPlan> {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            Why = "no file";
+            return std::nullopt;
+        }
+        TUploadPlan p = DayPlan();
+        p.Slots[0].Mode.Steps[1].L1 = static_cast<uint8_t>(f.readAll().toInt());
+        return p;
+    };
+    TBroker broker;
+    TBridgeRig rig(broker, true, options, plans);
+    TProbe ha(broker);
+    ASSERT_TRUE(ha.WaitFor(rig.Topics().Level(0), "10"));
+    ASSERT_TRUE(save("77"));
+    EXPECT_TRUE(ha.WaitFor(rig.Topics().Level(0), "77"));
+    ASSERT_TRUE(save("33")); // the watch outlives the rename
+    EXPECT_TRUE(ha.WaitFor(rig.Topics().Level(0), "33"));
 }
 
 struct TMalformedRow {
