@@ -2,6 +2,7 @@
 // then a quiet stretch between two minute updates in which serve should do (almost) nothing:
 //   - CPU time over that stretch (/proc/PID/schedstat, all threads, in nanoseconds), per minute;
 //   - wake-ups over it (voluntary and involuntary context switches of all threads), per minute;
+//   - both over a whole minute from the same start, the minute update and keep-alive included;
 //   - its peak resident memory (VmHWM) after the start, the night's work and the stretch.
 // Prints bench/run's rows.
 #include "BenchTable.h"
@@ -120,11 +121,14 @@ int main() {
     // A quiet stretch that starts just after a minute update and ends before the next one.
     while (SecondsIntoMinute() < 2 || SecondsIntoMinute() > 60 - QUIETSECONDS - 5)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    double cpu0 = 0, cpu1 = 0;
-    long sw0 = 0, sw1 = 0;
+    double cpu0 = 0, cpu1 = 0, cpu2 = 0;
+    long sw0 = 0, sw1 = 0, sw2 = 0;
     Usage(serve, cpu0, sw0);
     std::this_thread::sleep_for(std::chrono::duration<double>(QUIETSECONDS));
     Usage(serve, cpu1, sw1);
+    // The rest of a whole minute from the same start: the minute update and keep-alive included.
+    std::this_thread::sleep_for(std::chrono::duration<double>(60 - QUIETSECONDS));
+    Usage(serve, cpu2, sw2);
     const long peak = PeakKiB(serve);
     kill(serve, SIGTERM);
     waitpid(serve, nullptr, 0);
@@ -142,6 +146,10 @@ int main() {
              cpuMs < 5);
     PrintRow("serve at rest: wake-ups per minute between minute updates", Fixed(wakeups, 0), "count", "-",
              "-", "<= 10", wakeups <= 10);
+    PrintRow("serve at rest: CPU in a whole minute, its update included", Fixed((cpu2 - cpu0) / 1e6, 2), "ms",
+             "-", "-", "< 20", (cpu2 - cpu0) / 1e6 < 20);
+    PrintRow("serve at rest: wake-ups in a whole minute, its update included",
+             Fixed(static_cast<double>(sw2 - sw0), 0), "count", "-", "-", "<= 30", sw2 - sw0 <= 30);
     PrintRow("serve peak memory (VmHWM)", Fixed(static_cast<double>(peak) / 1024.0, 1), "MiB", "-", "-",
              "< 20", peak < 20 * 1024);
     return 0;
