@@ -98,10 +98,7 @@ void TDimmerBridge::Tick() {
     }
     if (fNightRetry.isValid() && now >= fNightRetry) fNightRetry = QDateTime();
     if (fOverride && now >= fOverride->Until) EndOverride("its time is up");
-    if (fOverride && fOverrideRunning) {
-        const auto l = OverrideLevels();
-        fSession.ManualChanged(l[0], l[1], l[2], l[3], l[4]);
-    }
+    if (fOverride && fOverrideRunning) HandLevels();
     PublishLevels();
     PublishLights();
     ScheduleTick();
@@ -150,6 +147,11 @@ std::array<std::optional<int32_t>, LAMPCOUNT> TDimmerBridge::PlayedNow() const {
     for (std::size_t i = 0; i < LAMPCOUNT; ++i)
         out[i] = levels[i];
     return out;
+}
+
+void TDimmerBridge::HandLevels() {
+    const auto l = OverrideLevels();
+    fSession.ManualChanged(l[0], l[1], l[2], l[3], l[4]);
 }
 
 std::array<int32_t, LAMPCOUNT> TDimmerBridge::OverrideLevels() const {
@@ -216,10 +218,7 @@ void TDimmerBridge::LightCommand(int Lamp, const TLightCommand& Command) {
     fOverride->Until = fNow().addSecs(60LL * fOverrideMinutes);
     qCInfo(lcMqtt, "override: lamp %d at %d %% until %s", Lamp + 1, level,
            fOverride->Until.toString("yyyy-MM-dd HH:mm:ss").toStdString().c_str());
-    if (fOverrideRunning) {
-        const auto l = OverrideLevels();
-        fSession.ManualChanged(l[0], l[1], l[2], l[3], l[4]);
-    }
+    if (fOverrideRunning) HandLevels();
     PublishLights();
     ScheduleTick();
     SchedulePump();
@@ -337,8 +336,7 @@ void TDimmerBridge::StartOverride() {
     if (!fSession.Connected()) return EndOverride("no dimmer connected");
     fOverrideRunning = true;
     fManualStopAsked = false;
-    const auto l = OverrideLevels();
-    fSession.ManualChanged(l[0], l[1], l[2], l[3], l[4]);
+    HandLevels();
     fSession.ManualStart();
 }
 

@@ -108,6 +108,8 @@ class TDimmerBridge : public QObject {
     void RefreshDay(bool Force);
     std::array<std::optional<int32_t>, LAMPCOUNT> PlayedNow() const;
     std::array<int32_t, LAMPCOUNT> OverrideLevels() const;
+    // The override's levels to the manual control dialogue: its next step carries them.
+    void HandLevels();
     void ScheduleTick();
     QDateTime NextNight(const QDateTime& After) const;
     TDate Today() const;
