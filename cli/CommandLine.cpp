@@ -30,7 +30,9 @@ struct TOptionRow {
     const char* Help;     // lines after the first are indented under it
 };
 
-constexpr const char* DeviceCommandNames = "list upload sync-clock manual play nightly";
+constexpr const char* DeviceCommandNames = "list upload sync-clock manual play nightly serve";
+// serve waits for no one: its night's work tries again while another program holds the dimmer.
+constexpr const char* WaitingCommandNames = "list upload sync-clock manual play nightly";
 
 // In the order --help shows them.
 const TOptionRow OptionRows[] = {
@@ -68,6 +70,18 @@ const TOptionRow OptionRows[] = {
     {"--minutes", "M", TValue::Required, "play", "minutes of wall time for the day (default 2)"},
     {"--from", "HH:MM", TValue::Required, "play", "the time of day to start at (default 00:00)"},
     {"--to", "HH:MM", TValue::Required, "play", "the time of day to end at (default 23:59)"},
+    {"--mqtt", "URL", TValue::Required, "serve",
+     "the broker: mqtt://HOST[:PORT] (1883) or mqtts://HOST[:PORT] (8883, TLS)"},
+    {"--mqtt-user", "USER", TValue::Required, "serve", "log in to the broker as USER"},
+    {"--mqtt-password-file", "PATH", TValue::Required, "serve",
+     "the password: the first line of PATH (never on the command line)"},
+    {"--mqtt-ca", "PATH", TValue::Required, "serve",
+     "the CA certificates that sign the broker's (mqtts://; default: the system's)"},
+    {"--discovery-prefix", "PREFIX", TValue::Required, "serve",
+     "Home Assistant's discovery topic prefix (default homeassistant)"},
+    {"--node-id", "ID", TValue::Required, "serve",
+     "this dimmer's id in the topics and entity ids (default lx751)"},
+    {"--slot", "N", TValue::Required, "serve", "the slot the dimmer runs (default 0, the first named one)"},
     {"--simulate", "FAULTS", TValue::Optional, DeviceCommandNames,
      "talk to a simulated dimmer; FAULTS is a comma list of refuse@N,\n"
      "drop@N, short@N, garble@N, unplug@N (N counts requests from 1)\n"
@@ -76,7 +90,7 @@ const TOptionRow OptionRows[] = {
      "how long to wait for each answer (default 5000)"},
     {"--transcript", "PATH", TValue::Required, DeviceCommandNames,
      "append every report written to the dimmer (65 bytes each) to PATH"},
-    {"--wait", "SECONDS", TValue::Required, DeviceCommandNames,
+    {"--wait", "SECONDS", TValue::Required, WaitingCommandNames,
      "wait this long for a dimmer another program is using (default 0)"},
     {"--verbose", nullptr, TValue::None, DeviceCommandNames,
      "log the connection, the claim, each dialogue and every report to stderr"},
@@ -93,15 +107,18 @@ const TExitRow ExitRows[] = {
     {exDone, "*", "done"},
     {exFailed, "upload sync-clock manual play nightly",
      "the dimmer refused a request or did not answer in time"},
-    {exBadInput, "rewrite steps pattern check calendar day upload play nightly", "the file cannot be read"},
+    {exBadInput, "rewrite steps pattern check calendar day upload play nightly serve",
+     "the file cannot be read"},
     {exBadInput, "steps pattern check upload play nightly", "a slot cannot be built"},
     {exBadInput, "steps pattern play", "the slot asked for is free"},
     {exBadInput, "new", "the file exists (without --force)"},
     {exBadInput, "upload", "slot 0 is empty"},
+    {exBadInput, "serve",
+     "the slot asked for is free, the password file cannot be read, or the broker refuses the login or TLS"},
     {exBadInput, "*", "a write failed (the cause is printed)"},
     {exTooComplex, "steps pattern", "a printed slot is too complex for the dimmer"},
     {exTooComplex, "check", "a named slot does not play as drawn"},
-    {exNoDimmer, DeviceCommandNames, "no dimmer found"},
+    {exNoDimmer, WaitingCommandNames, "no dimmer found"},
     {exInUse, "upload sync-clock manual play nightly", "another program is using the dimmer (after --wait)"},
     {exUsage, "*", "wrong usage"},
     {exInterrupted, "upload sync-clock manual play nightly", "stopped by SIGINT or SIGTERM"},
