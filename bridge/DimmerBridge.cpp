@@ -150,8 +150,7 @@ std::array<std::optional<int32_t>, LAMPCOUNT> TDimmerBridge::PlayedNow() const {
 }
 
 void TDimmerBridge::HandLevels() {
-    const auto l = OverrideLevels();
-    fSession.ManualChanged(l[0], l[1], l[2], l[3], l[4]);
+    fSession.ManualChanged(OverrideLevels());
 }
 
 std::array<int32_t, LAMPCOUNT> TDimmerBridge::OverrideLevels() const {

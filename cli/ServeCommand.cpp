@@ -75,31 +75,29 @@ std::optional<TUploadPlan> PlanFor(const std::string& Path, const TDate& Date, b
 } // namespace
 
 int RunServe(const TCommandArgs& Args) {
-    if (Args.Positional.size() > 1) throw EUsage{"expects at most one FILE"};
     const std::string path = Args.Positional.empty() ? std::string() : Args.Positional[0];
-    const std::optional<std::string> url = Args.Value("--mqtt");
-    if (!url) throw EUsage{"--mqtt URL is required (mqtt://HOST[:PORT] or mqtts://HOST[:PORT])"};
     TMqttSettings settings;
     try {
-        settings.Endpoint = ParseMqttUrl(*url);
+        settings.Endpoint = ParseMqttUrl(Args.Get<std::string>("--mqtt").value_or(""));
     } catch (const std::invalid_argument& e) {
         throw EUsage{std::string("--mqtt: ") + e.what()};
     }
     TBridgeOptions options;
     options.Version = LX751_VERSION;
     options.WatchPath = path;
-    options.DiscoveryPrefix = Args.Value("--discovery-prefix").value_or("homeassistant");
-    options.NodeId = Args.Value("--node-id").value_or("lx751");
+    options.DiscoveryPrefix = Args.Get<std::string>("--discovery-prefix").value_or("homeassistant");
+    options.NodeId = Args.Get<std::string>("--node-id").value_or("lx751");
     try {
         CheckDiscoveryNames(options.DiscoveryPrefix, options.NodeId);
     } catch (const std::invalid_argument& e) {
         throw EUsage{e.what()};
     }
-    if (const auto slot = Args.Value("--slot")) options.Slot = ParseSlot(*slot);
-    settings.User = Args.Value("--mqtt-user").value_or("");
-    const std::optional<std::string> passwordFile = Args.Value("--mqtt-password-file");
-    if (passwordFile && settings.User.empty()) throw EUsage{"--mqtt-password-file needs --mqtt-user"};
-    settings.CaFile = Args.Value("--mqtt-ca").value_or("");
+    options.Slot = Args.Get<int32_t>("--slot").value_or(0);
+    settings.User = Args.Get<std::string>("--mqtt-user").value_or("");
+    const std::optional<std::string> passwordFile = Args.Get<std::string>("--mqtt-password-file");
+    if (passwordFile && settings.User.empty())
+        throw EUsage{"--mqtt-password-file needs a user (--mqtt-user)"};
+    settings.CaFile = Args.Get<std::string>("--mqtt-ca").value_or("");
     if (Args.Has("--mqtt-ca") && !settings.Endpoint.Tls) throw EUsage{"--mqtt-ca needs an mqtts:// address"};
     settings.ClientId = "lx751-" + options.NodeId;
     const TDeviceOptions deviceOptions = DeviceOptions(Args);

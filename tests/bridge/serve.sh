@@ -114,7 +114,7 @@ no login|--mqtt $url|2|^lx751ctl serve: $url: the broker refused the connection
 password file missing|--mqtt $url --mqtt-user lx751 --mqtt-password-file $scratch/none|2|$scratch/none
 TLS to a broker without TLS|--mqtt mqtts://127.0.0.1:$port --mqtt-user lx751 --mqtt-password-file $scratch/pw|2|^lx751ctl serve: mqtts://127.0.0.1:$port: the TLS handshake failed
 login in the address|--mqtt mqtt://lx751:secret@127.0.0.1:$port|64|holds a login
-password file without a user|--mqtt $url --mqtt-password-file $scratch/pw|64|needs --mqtt-user
+password file without a user|--mqtt $url --mqtt-password-file $scratch/pw|64|goes with --mqtt-user
 CA file without TLS|--mqtt $url --mqtt-ca $scratch/pw|64|needs an mqtts:// address
 no broker given||64|--mqtt URL is required
 slot not in the program|--mqtt $url --slot 3|2|slot 3
