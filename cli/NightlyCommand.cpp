@@ -1,6 +1,7 @@
 // lx751ctl nightly: the nightly timers' job. The dimmer plays a program without dates, so a
 // living program (sun, moon, acclimation) reaches it one day at a time: every night the clock is
 // set and the day's schemas are sent, under one claim so that no other program comes between.
+#include "NightlyCommand.h"
 #include "Cli.h"
 #include "CommandLine.h"
 #include "DeviceSession.h"
@@ -18,7 +19,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
@@ -26,93 +26,54 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-// Only a file that is not there means "no program yet"; any other failure to reach it is an error.
-bool Missing(const std::string& Path) {
+bool ProgramFileMissing(const std::string& Path) {
     struct stat st {};
     return ::stat(Path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
+
+namespace {
 
 // What the day made of each sent slot, for the journal: its times and what the calendar did.
 void PrintDay(const TDaySchemas& Day, const TUploadPlan& Plan) {
     for (int32_t i = 0; i < Plan.SentCount; ++i) {
         const TLightSettingsClass& s = *Day.Schemas.LightSchema(i);
-        const TSlotDayFacts& f = Day.Facts[static_cast<std::size_t>(i)];
-        std::string line = "slot " + std::to_string(i) + " \"" + TerminalText(s.Name()) + "\": day " +
-                           MinuteText(s.DayStart()) + ", evening " + MinuteText(s.EveningStart()) +
-                           ", night " + MinuteText(s.NightStart()) + ", " +
-                           std::to_string(Plan.Slots[static_cast<std::size_t>(i)].Mode.StepCount) + " steps";
-        if (f.HasSun)
-            line += f.SunDay == TSunDay::Normal
-                        ? "; sunrise " + MinuteText(f.Sunrise) + ", sunset " + MinuteText(f.Sunset)
-                        : "; no sunrise or sunset: the schema's own times";
-        char text[48];
-        if (f.HasMoon) {
-            std::snprintf(text, sizeof text, "; moon %.3f", f.MoonFraction);
-            line += text;
-        }
-        if (f.HasAcclimation) {
-            std::snprintf(text, sizeof text, "; acclimation %.1f %%", f.AcclimationPercent);
-            line += text;
-        }
-        Out().Write(line + "\n");
+        const auto at = static_cast<std::size_t>(i);
+        Out().Write(SlotText(i, s.Name()) + ": " + DayTimesText(s) + ", " +
+                    std::to_string(Plan.Slots[at].Mode.StepCount) + " steps" +
+                    DayFactsText(Day.Facts[at], false) + "\n");
     }
 }
 
-// The day's schemas of Program as an upload, said slot by slot; nothing (and the cause on stderr)
-// when they cannot be built or slot 0 is free.
-std::optional<TUploadPlan> PlanDay(const TLightSchemasClass& Program, const TDate& Date,
-                                   const std::string& Path, bool Fit) {
+} // namespace
+
+std::optional<TUploadPlan> PlanNight(const TLightSchemasClass& Program, const TDate& Date,
+                                     const std::string& Path, bool Fit, bool Say, std::string& Why) {
     TDaySchemas day = SchemasForDate(Program, Date);
     TUploadPlan plan;
     try {
         plan = PrepareUpload(day.Schemas, Fit);
     } catch (const std::exception& e) {
-        Err().Write("lx751ctl nightly: " + TerminalText(Path) + ", " + DateText(Date) + ", " +
-                    TerminalText(e.what()) + "; setting the clock only\n");
+        Why = TerminalText(Path) + ", " + DateText(Date) + ", " + TerminalText(e.what());
         return std::nullopt;
     }
     if (plan.SentCount == 0) {
-        Err().Write("lx751ctl nightly: " + TerminalText(Path) +
-                    ": slot 0 has no schema, so there is nothing to send; setting the clock only\n");
+        Why = TerminalText(Path) + ": slot 0 has no schema, so there is nothing to send";
         return std::nullopt;
     }
-    bool living = false;
-    for (int32_t i = 0; i < SCHEMACOUNT; ++i)
-        living = living || !Program.LightSchema(i)->Nature().Empty();
+    if (!Say) return plan;
     Out().Printf("program %s for %s%s\n", TerminalText(Path).c_str(), DateText(Date).c_str(),
-                 living ? "" : " (no calendar settings: sent as it is)");
+                 HasCalendarSettings(Program) ? "" : " (no calendar settings: sent as it is)");
     PrintDay(day, plan);
-    for (const int32_t i : plan.TooComplex)
-        Err().Printf("warning: slot %d \"%s\": %s\n", i,
-                     TerminalText(plan.Modes[static_cast<std::size_t>(i)].Name).c_str(), TooComplexText);
-    for (const int32_t i : plan.Deviating) {
-        const TSlotPlay& slot = plan.Slots[static_cast<std::size_t>(i)];
-        if (ModeTooComplex(slot.Mode)) continue;
-        Err().Printf("warning: slot %d \"%s\": plays up to %.1f from the drawn pattern\n", i,
-                     TerminalText(slot.Mode.Name).c_str(), slot.SentDeviation.Max);
-    }
+    WarnAboutPlan(plan, false, false);
     return plan;
 }
 
-} // namespace
-
 int RunNightly(const TCommandArgs& Args) {
-    const std::optional<std::string> atText = Args.Value("--at");
-    const std::optional<std::string> dateText = Args.Value("--date");
+    const std::optional<TLocalTime> atTime = Args.Get<TLocalTime>("--at");
+    const std::optional<QDateTime> at = atTime ? std::optional(ClockTime(*atTime)) : std::nullopt;
+    const std::optional<TDate> date = Args.Get<TDate>("--date");
     const bool fit = Args.Has("--fit");
-    const TDeviceOptions options = DeviceOptions(Args);
     const std::vector<std::string>& positional = Args.Positional;
-    if (positional.size() > 1) throw EUsage{"expects at most one FILE"};
-    std::optional<QDateTime> at;
-    if (atText && !(at = ParseClockTime(*atText)))
-        throw EUsage{
-            "--at takes a local time as YYYY-MM-DDTHH:MM:SS, a real date in the years 0001..9999, not '" +
-            *atText + "'"};
-    std::optional<TDate> date;
-    if (dateText && !(date = ParseDate(*dateText)))
-        throw EUsage{"--date takes a date YYYY-MM-DD, not '" + *dateText + "'"};
 
     // The file is read before the dimmer is looked for, so a broken one is said even on a night
     // without the dimmer.
@@ -121,7 +82,7 @@ int RunNightly(const TCommandArgs& Args) {
     bool broken = false;
     if (path.empty()) {
         Out().Write("no program file given: setting the clock only\n");
-    } else if (Missing(path)) {
+    } else if (ProgramFileMissing(path)) {
         Out().Write("no program file " + TerminalText(path) + ": setting the clock only\n");
     } else {
         try {
@@ -132,7 +93,7 @@ int RunNightly(const TCommandArgs& Args) {
         }
     }
 
-    TDeviceSession session(options);
+    TDeviceSession session(DeviceOptions(Args));
     TDimmerSession& dimmer = session.Session();
     if (!session.FindDimmer("nightly")) return exNoDimmer;
     dimmer.SetHoldClaim(true);
@@ -143,7 +104,9 @@ int RunNightly(const TCommandArgs& Args) {
     const TDate day = date ? *date : TDate{today.year(), today.month(), today.day()};
     std::optional<TUploadPlan> plan;
     if (program) {
-        plan = PlanDay(*program, day, path, fit);
+        std::string why;
+        plan = PlanNight(*program, day, path, fit, true, why);
+        if (!plan) Err().Write("lx751ctl nightly: " + why + "; setting the clock only\n");
         broken = !plan;
     }
 
