@@ -47,6 +47,8 @@ const std::vector<TCliCommand>& NatureCommands();
 const std::vector<TCliCommand>& DeviceCommands();
 // lx751ctl nightly (NightlyCommand.cpp), listed with the device commands.
 int RunNightly(const TCommandArgs& Args);
+// lx751ctl serve (ServeCommand.cpp), listed with the device commands.
+int RunServe(const TCommandArgs& Args);
 
 // The whole tool: ARGS without the program name; returns the exit status. Everything printed has
 // reached its output (or the failure is reported) when it returns.
