@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
@@ -20,6 +21,8 @@
 #include <exception>
 #include <stdexcept>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -127,10 +130,12 @@ void TFileController::OpenFile(const QString& FileName) {
             "Lege plaatsen tussen de schema's zijn weggehaald; de schema's erna zijn opgeschoven"));
     else
         fWindow->statusBar()->clearMessage();
+    StampOpenFile();
     RememberFile();
 }
 
 void TFileController::SaveFile(const QString& FileName) {
+    if (!MayOverwrite(FileName)) return;
     // The file holds what the user sees, so the editor goes into the current schema first.
     fCommit();
     try {
@@ -138,6 +143,7 @@ void TFileController::SaveFile(const QString& FileName) {
     } catch (const std::exception& e) {
         Rethrow(QT_TRANSLATE_NOOP("TMainForm", "Het bestand kan niet worden opgeslagen:"), e);
     }
+    StampOpenFile();
     RememberFile();
     if (fNightly->isChecked()) SaveNightlyCopy();
 }
@@ -192,6 +198,33 @@ void TFileController::UpdateCaption() {
         fWindow->setWindowTitle(name + QStringLiteral("[*] \u2014 ") + caption);
     }
     fWindow->setWindowModified(fDocument.IsModified());
+}
+
+TFileController::TDiskStamp TFileController::StampOf(const QString& FileName) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(FileName).constData(), &st) != 0) return {};
+    // A save by rename gives a new inode; an edit in place a new time of change (in ns).
+    return {true, static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino),
+            static_cast<qint64>(st.st_size),
+            static_cast<qint64>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+void TFileController::StampOpenFile() {
+    fStampedFile = fDocument.FileName();
+    fStamp = StampOf(fStampedFile);
+}
+
+bool TFileController::MayOverwrite(const QString& FileName) {
+    // Only the file read (or written) here can have been changed behind the window's back; a file
+    // chosen under another name the save dialog asks about itself, and a removed one holds nothing
+    // to lose.
+    if (FileName != fStampedFile || !fStamp.Exists) return true;
+    const TDiskStamp now = StampOf(FileName);
+    if (!now.Exists || now == fStamp) return true;
+    return LX751Dialogs::Question(
+        fWindow,
+        TWindowText::tr("Het bestand is op schijf gewijzigd door een ander programma:\n%1\nOverschrijven?")
+            .arg(QDir::toNativeSeparators(FileName)));
 }
 
 QString TFileController::DialogFolder() const {

@@ -509,6 +509,58 @@ TEST_F(TMainFormFileTest, SaveWritesWhatTheEditorShows) {
     EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
 }
 
+// Another program (lx751ctl calendar, an editor) changed the open file since the window read or
+// wrote it: "Opslaan" asks before it overwrites that edit, and "no" writes nothing and keeps the
+// window's changes unsaved. Whether the other program replaced the file or wrote into it.
+TEST_F(TMainFormFileTest, SavingOverAFileAnotherProgramChangedAsksFirst) {
+    const QString file = Path("a.lx751");
+    const std::string path = file.toStdString();
+    const QString question =
+        QStringLiteral("Het bestand is op schijf gewijzigd door een ander programma:\n%1\nOverschrijven?")
+            .arg(file);
+    const auto nameInFile = [&] {
+        TLightSchemasClass back;
+        LoadLightProgramFile(back, path);
+        return back.LightSchema(0)->Name();
+    };
+    const struct {
+        const char* Name;
+        void (*Change)(const std::string& Path); // the other program's edit: its slot 0 is "ander"
+    } rows[] = {{"replaced",
+                 [](const std::string& P) {
+                     TLightSchemasClass other;
+                     other.AddNewSchema();
+                     other.LightSchema(0)->SetName("ander");
+                     SaveLightProgramFile(other, P);
+                 }},
+                {"written in place", [](const std::string& P) {
+                     std::ofstream(P, std::ios::binary | std::ios::trunc)
+                         << "{\"LightSchemas\": [{\"Name\": \"ander\"}]}";
+                 }}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        U->edSchemaName->setText("eigen");
+        LX751Dialogs::SetNextFileName(file);
+        U->actFileSaveAs->trigger();
+        ASSERT_EQ(nameInFile(), "eigen");
+        U->actFileSave->trigger(); // unchanged on disk: saved without a question
+        EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
+
+        row.Change(path);
+        U->nbPeakL2->setValue(U->nbPeakL2->value() == 12 ? 13 : 12);
+        U->actFileSave->trigger(); // no answer queued: no
+        EXPECT_EQ(LX751Dialogs::TakeMessages(), QStringList{question});
+        EXPECT_EQ(nameInFile(), "ander");
+
+        LX751Dialogs::SetNextAnswer(true);
+        U->actFileSave->trigger();
+        EXPECT_EQ(LX751Dialogs::TakeMessages(), QStringList{question});
+        EXPECT_EQ(nameInFile(), "eigen");
+        U->actFileSave->trigger(); // what the window wrote itself is no change by another
+        EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
+    }
+}
+
 TEST_F(TMainFormFileTest, OpenShowsTheFileAndRepairsABrokenRun) {
     TLightSchemasClass file;
     file.AddNewSchema();

@@ -830,6 +830,14 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
         <translation>The file cannot be saved:</translation>
     </message>
     <message>
+        <source>Het bestand is op schijf gewijzigd door een ander programma:
+%1
+Overschrijven?</source>
+        <translation>The file has been changed on disk by another program:
+%1
+Overwrite it?</translation>
+    </message>
+    <message>
         <source>nieuw</source>
         <translation>new</translation>
     </message>
