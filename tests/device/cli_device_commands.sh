@@ -225,9 +225,10 @@ hold_dimmer() { # hold_dimmer NAME; sets holder
 # as a wait in vain (5).
 hold_dimmer lx751
 for signal in TERM INT; do
-    "$ctl" sync-clock --simulate --wait 60 >"$work/out" 2>"$work/err" &
+    # --verbose logs the first look that finds the dimmer taken: from then on the command waits.
+    "$ctl" sync-clock --simulate --wait 60 --verbose >"$work/out" 2>"$work/err" &
     waiter=$!
-    sleep 0.3
+    for _ in $(seq 1 400); do grep -q "dimmer in use by" "$work/err" && break; sleep 0.025; done
     start=$(date +%s%N)
     kill -"$signal" "$waiter"
     wait "$waiter"
@@ -235,7 +236,7 @@ for signal in TERM INT; do
     took=$((($(date +%s%N) - start) / 1000000))
     [ "$rc" -eq 130 ] || fail "SIG$signal while waiting: exit $rc, expected 130: $(cat "$work/err")"
     [ "$took" -lt 5000 ] || fail "SIG$signal while waiting: took $took ms"
-    [ "$(cat "$work/err")" = "lx751ctl sync-clock: stopped while waiting for the dimmer, in use by PID $holder (lx751)" ] ||
+    [ "$(tail -1 "$work/err")" = "lx751ctl sync-clock: stopped while waiting for the dimmer, in use by PID $holder (lx751)" ] ||
         fail "SIG$signal while waiting: message $(cat "$work/err")"
 done
 kill "$holder"
