@@ -3,6 +3,8 @@
 #include "Dialogs.h"
 #include "ErrorReport.h"
 #include "ErrorText.h"
+#include "Errors.h"
+#include "FileLock.h"
 #include "ProgramDocument.h"
 #include "ProgramFile.h"
 #include "Settings.h"
@@ -19,6 +21,8 @@
 #include <QStatusBar>
 
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -135,6 +139,16 @@ void TFileController::OpenFile(const QString& FileName) {
 }
 
 void TFileController::SaveFile(const QString& FileName) {
+    // The file's edit lock, from the check until the save: an edit by lx751ctl calendar either
+    // came before the check (and is asked about) or waits until this save is done.
+    std::optional<TFileEditLock> lock;
+    try {
+        lock.emplace(std::filesystem::path(QFile::encodeName(FileName).toStdString()), TLockWait{fLockWait});
+    } catch (const EFileError& e) {
+        if (e.Value().Kind == TErrorKind::FileInUse)
+            Rethrow(QT_TRANSLATE_NOOP("TMainForm", "Het bestand kan niet worden opgeslagen:"), e);
+        // No file there yet, or none that can be locked: the save itself says what is wrong.
+    }
     if (!MayOverwrite(FileName)) return;
     // The file holds what the user sees, so the editor goes into the current schema first.
     fCommit();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 
 class QAction;
@@ -56,6 +57,8 @@ class TFileController : public QObject {
     using TCommandRunner =
         std::function<bool(const QString& Program, const QStringList& Arguments, QString& Error)>;
     void SetCommandRunner(TCommandRunner Runner) { fRunner = std::move(Runner); }
+    // How long a save waits for lx751ctl that is changing the file (tests wait less).
+    void SetLockWait(std::chrono::milliseconds Wait) { fLockWait = Wait; }
 
   private:
     void OpenRecentFile(const QString& FileName);
@@ -87,6 +90,7 @@ class TFileController : public QObject {
     QMenu* fRecentMenu;
     QAction* fNightly;
     TCommandRunner fRunner;
+    std::chrono::milliseconds fLockWait{2000};
     QString fStampedFile;
     TDiskStamp fStamp;
 };

@@ -13,14 +13,20 @@
 #include <QValueAxis>
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -559,6 +565,45 @@ TEST_F(TMainFormFileTest, SavingOverAFileAnotherProgramChangedAsksFirst) {
         U->actFileSave->trigger(); // what the window wrote itself is no change by another
         EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
     }
+}
+
+// lx751ctl calendar is changing the open file (it holds the file's lock): the save waits for it
+// and, when it does not let go, writes nothing and says who holds the file; afterwards it saves.
+TEST_F(TMainFormFileTest, ASaveWaitsForAnotherProgramChangingTheFile) {
+    const QString file = Path("a.lx751");
+    const std::string path = file.toStdString();
+    LX751Dialogs::SetNextFileName(file);
+    U->actFileSaveAs->trigger();
+    Controller<TFileController>().SetLockWait(std::chrono::milliseconds(20));
+    std::ifstream comm("/proc/self/comm");
+    std::string ownName;
+    std::getline(comm, ownName);
+    // The other program's lock: a descriptor of its own (a flock belongs to the open file).
+    const int other = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    const auto bytes = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+
+    U->edSchemaName->setText("anders");
+    U->actFileSave->trigger();
+    const QStringList shown = LX751Dialogs::TakeMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0],
+              QStringLiteral("Het bestand kan niet worden opgeslagen:\n%1 wordt gewijzigd door PID %2 (%3)")
+                  .arg(file)
+                  .arg(::getpid())
+                  .arg(QString::fromStdString(ownName)));
+    EXPECT_EQ(bytes(), before);
+
+    ::close(other);
+    U->actFileSave->trigger();
+    EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
+    TLightSchemasClass back;
+    LoadLightProgramFile(back, path);
+    EXPECT_EQ(back.LightSchema(0)->Name(), "anders");
 }
 
 TEST_F(TMainFormFileTest, OpenShowsTheFileAndRepairsABrokenRun) {

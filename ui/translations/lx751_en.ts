@@ -232,6 +232,18 @@
         <translation>%1 is a folder</translation>
     </message>
     <message>
+        <source>%1 wordt gewijzigd door een ander programma</source>
+        <translation>%1 is being changed by another program</translation>
+    </message>
+    <message>
+        <source>%1 wordt gewijzigd door PID %2</source>
+        <translation>%1 is being changed by PID %2</translation>
+    </message>
+    <message>
+        <source>%1 wordt gewijzigd door PID %2 (%3)</source>
+        <translation>%1 is being changed by PID %2 (%3)</translation>
+    </message>
+    <message>
         <source>%1 is groter dan %2 (een lichtprogramma is ongeveer 9 KB)</source>
         <translation>%1 is larger than %2 (a light program takes about 9 KB)</translation>
     </message>
