@@ -109,6 +109,34 @@ TPlayedLevels PlayedLevels(const TModeInfo& Mode) {
     return played;
 }
 
+TLightDose PlayedDose(const TModeInfo& Mode) {
+    TLightDose dose;
+    dose.Days = 1;
+    std::array<TPlayedStep, STEPSPERMODE> steps{};
+    const size_t count = SortedSteps(Mode, steps);
+    if (count == 0) return dose;
+    // The ramps of PlayedLevels: over a ramp of n minutes from level x to level y the minutes play
+    // x + (y - x) k / n for k = 0 .. n - 1, which sum to n x + (y - x)(n - 1) / 2. A minute is lit
+    // where some lamp is above 0: all n where a lamp starts above 0, else all but the first where
+    // one ends above 0 (levels are never negative).
+    for (size_t k = 0; k < count; ++k) {
+        const TPlayedStep& from = steps[k];
+        const TPlayedStep& to = steps[(k + 1) % count];
+        const int64_t end = k + 1 < count ? to.Minute : to.Minute + MINUTESPERDAY;
+        const int64_t span = end - from.Minute;
+        if (span == 0) continue; // a later step at the same minute plays from it
+        bool startsLit = false, endsLit = false;
+        for (size_t n = 0; n < LAMPCOUNT; ++n) {
+            const auto x = static_cast<int64_t>(from.Levels[n]), y = static_cast<int64_t>(to.Levels[n]);
+            dose.TwiceLevelSum[n] += 2 * span * x + (y - x) * (span - 1);
+            startsLit = startsLit || x > 0;
+            endsLit = endsLit || y > 0;
+        }
+        dose.LitMinutes += startsLit ? span : endsLit ? span - 1 : 0;
+    }
+    return dose;
+}
+
 TDeviation Deviation(const TLightPattern& Pattern, const TPlayedLevels& Played) {
     // Per lamp the largest difference and the first minute it occurs; then the lamp whose
     // maximum is largest and, among equal ones, comes first in minute and then lamp order.
