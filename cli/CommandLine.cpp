@@ -48,11 +48,18 @@ const TOptionRow OptionRows[] = {
     {"--date", "YYYY-MM-DD", TValue::Required, "nightly",
      "the day whose program is sent (default: the date of --at, else today)"},
     {"--sun", "LAT,LON", TValue::Required, "calendar",
-     "the day follows the sun at that place (degrees, north and east positive):\n"
-     "day start := sunrise + shift, evening start := sunset + shift, the night\n"
-     "keeps its distance from the evening"},
+     "the day follows the sun at that place (degrees, north and east positive);\n"
+     "the night keeps the schema's own length, the evening shrinking first"},
     {"--shift", "MIN", TValue::Required, "calendar",
-     "minutes added to sunrise and sunset, -1439..1439 (default 0)"},
+     "minutes added to the day start and the evening start, -1439..1439\n"
+     "(default 0)"},
+    {"--clock", "place|own", TValue::Required, "calendar",
+     "place (default): day start := sunrise + shift, evening start := sunset +\n"
+     "shift, in the computer's time; own: the place's day length, scaled by\n"
+     "--strength, around the schema's own midday"},
+    {"--strength", "PERCENT", TValue::Required, "calendar",
+     "with --clock own: how much of the place's seasons the day follows,\n"
+     "0..100 (default 100): day length := own + PERCENT/100 x (place's - 12 h)"},
     {"--moon", "LAMP:MAX", TValue::Required, "calendar",
      "lamp 1..5's night level follows the moon: MAX (0..100) at full moon"},
     {"--acclimate", "YYYY-MM-DD:DAYS:PERCENT", TValue::Required, "calendar",

@@ -2,6 +2,7 @@
 // settings) and day (what the program plays on one date).
 #include "Cli.h"
 #include "CommandLine.h"
+#include "FactsText.h"
 #include "Output.h"
 
 #include "LightSchemas.h"
@@ -59,7 +60,8 @@ std::string SettingsText(const TNatureSettings& n) {
     const auto add = [&](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
     if (n.Sun)
         add("sun " + DegreesText(n.Sun->Latitude) + "," + DegreesText(n.Sun->Longitude) + " shift " +
-            std::to_string(n.Sun->Shift) + " min");
+            std::to_string(n.Sun->Shift) + " min, clock " + ClockWord(n.Sun->Clock) +
+            (n.Sun->Clock == TSunClock::Own ? " at " + std::to_string(n.Sun->Strength) + " %" : ""));
     if (n.Moon)
         add("moon lamp " + std::to_string(n.Moon->Lamp) + " up to " + std::to_string(n.Moon->Maximum));
     if (n.Acclimation)
@@ -74,6 +76,8 @@ int RunCalendar(const TCommandArgs& args) {
     std::optional<int32_t> slot;
     std::optional<TSunSetting> sun;
     std::optional<int32_t> shift;
+    std::optional<TSunClock> clock;
+    std::optional<int32_t> strength;
     std::optional<TMoonSetting> moon;
     std::optional<TAcclimationSetting> acclimation;
     const bool noSun = args.Has("--no-sun"), noMoon = args.Has("--no-moon"),
@@ -89,6 +93,11 @@ int RunCalendar(const TCommandArgs& args) {
     }
     if (const auto v = args.Value("--shift"))
         shift = ParseInteger(*v, -(MINUTESPERDAY - 1), MINUTESPERDAY - 1, "--shift");
+    if (const auto v = args.Value("--clock")) {
+        if (*v != "place" && *v != "own") throw EUsage{"--clock takes place or own, not '" + *v + "'"};
+        clock = *v == "own" ? TSunClock::Own : TSunClock::Place;
+    }
+    if (const auto v = args.Value("--strength")) strength = ParseInteger(*v, 0, 100, "--strength");
     if (const auto v = args.Value("--moon")) {
         const auto parts = Split(*v, ':', 2, "--moon takes LAMP:MAX");
         moon = TMoonSetting{ParseInteger(parts[0], 1, LAMPCOUNT, "--moon's lamp"),
@@ -105,6 +114,8 @@ int RunCalendar(const TCommandArgs& args) {
     if (moon && noMoon) throw EUsage{"--moon and --no-moon exclude each other"};
     if (acclimation && noAcclimation) throw EUsage{"--acclimate and --no-acclimate exclude each other"};
     if (shift && !sun) throw EUsage{"--shift goes with --sun"};
+    if (clock && !sun) throw EUsage{"--clock goes with --sun"};
+    if (strength && clock != TSunClock::Own) throw EUsage{"--strength goes with --clock own"};
     const bool change = sun || moon || acclimation || noSun || noMoon || noAcclimation;
     if (change && !slot) throw EUsage{"changing settings needs --slot N"};
 
@@ -116,6 +127,8 @@ int RunCalendar(const TCommandArgs& args) {
         if (sun) {
             n.Sun = *sun;
             n.Sun->Shift = shift.value_or(0);
+            n.Sun->Clock = clock.value_or(TSunClock::Place);
+            n.Sun->Strength = strength.value_or(100);
         }
         if (noSun) n.Sun.reset();
         if (moon) n.Moon = *moon;
@@ -135,21 +148,6 @@ int RunCalendar(const TCommandArgs& args) {
     }
     if (!any) Out().Write("no named slot\n");
     return exDone;
-}
-
-const char* SunDayText(TSunDay day) {
-    switch (day) {
-    case TSunDay::AlwaysUp:
-        return "the sun does not set";
-    case TSunDay::AlwaysDown:
-        return "the sun does not rise";
-    case TSunDay::NoSunrise:
-        return "no sunrise on this date";
-    case TSunDay::NoSunset:
-        return "no sunset on this date";
-    default:
-        return "";
-    }
 }
 
 const char* SunDayKey(TSunDay day) {
@@ -176,7 +174,9 @@ int RunDay(const TCommandArgs& args) {
     const TDaySchemas day = SchemasForDate(program, date ? *date : LocalDate(std::time(nullptr)));
 
     if (csv)
-        Out().Write("slot,name,day,evening,night,sunrise,sunset,sun,moon,acclimation\n");
+        Out().Write(
+            "slot,name,day,evening,night,sunrise,sunset,sun,moon,acclimation,clock,strength,day_length,"
+            "short_night\n");
     else
         Out().Printf("Date %s\n", DateText(day.Date).c_str());
     for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
@@ -185,23 +185,25 @@ int RunDay(const TCommandArgs& args) {
         const TSlotDayFacts& f = day.Facts[static_cast<size_t>(i)];
         const std::string rise = f.Sunrise >= 0 ? MinuteText(f.Sunrise) : "";
         const std::string set = f.Sunset >= 0 ? MinuteText(f.Sunset) : "";
-        char moon[16] = "", percent[16] = "";
+        char moon[16] = "", percent[16] = "", length[16] = "";
         if (f.HasMoon) std::snprintf(moon, sizeof moon, "%.3f", f.MoonFraction);
         if (f.HasAcclimation) std::snprintf(percent, sizeof percent, "%.1f", f.AcclimationPercent);
+        if (f.HasSun && f.Clock == TSunClock::Own)
+            std::snprintf(length, sizeof length, "%.1f", f.PlaceDayLength);
         if (csv) {
-            Out().Printf("%d,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", i, CsvField(s.Name()).c_str(),
+            const std::string strength = f.HasSun ? std::to_string(f.Strength) : "";
+            const std::string shortNight = f.ShortNight ? std::to_string(f.NightLength) : "";
+            Out().Printf("%d,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", i, CsvField(s.Name()).c_str(),
                          MinuteText(s.DayStart()).c_str(), MinuteText(s.EveningStart()).c_str(),
                          MinuteText(s.NightStart()).c_str(), rise.c_str(), set.c_str(),
-                         f.HasSun ? SunDayKey(f.SunDay) : "", moon, percent);
+                         f.HasSun ? SunDayKey(f.SunDay) : "", moon, percent,
+                         f.HasSun ? ClockWord(f.Clock) : "", strength.c_str(), length, shortNight.c_str());
             continue;
         }
         std::string line = "Slot " + std::to_string(i) + " \"" + TerminalText(s.Name()) + "\": day " +
                            MinuteText(s.DayStart()) + ", evening " + MinuteText(s.EveningStart()) +
                            ", night " + MinuteText(s.NightStart());
-        if (f.HasSun)
-            line += f.SunDay == TSunDay::Normal
-                        ? "; sunrise " + rise + ", sunset " + set
-                        : std::string("; ") + SunDayText(f.SunDay) + ": the schema's own times";
+        line += SunFactsText(f);
         if (f.HasMoon) line += std::string("; moon ") + moon;
         if (f.HasAcclimation) line += std::string("; acclimation ") + percent + " %";
         Out().Write(line + "\n");
@@ -230,8 +232,9 @@ const std::vector<TCliCommand>& NatureCommands() {
         {.Name = "calendar",
          .Summary = "show or change a slot's sun, moon and acclimation settings",
          .RunParsed = RunCalendar,
-         .Synopsis = "FILE [--slot N [--sun LAT,LON [--shift MIN] | --no-sun] [--moon LAMP:MAX | --no-moon] "
-                     "[--acclimate YYYY-MM-DD:DAYS:PERCENT | --no-acclimate]]",
+         .Synopsis = "FILE [--slot N [--sun LAT,LON [--shift MIN] [--clock place|own] [--strength PERCENT] | "
+                     "--no-sun] [--moon LAMP:MAX | --no-moon] [--acclimate YYYY-MM-DD:DAYS:PERCENT | "
+                     "--no-acclimate]]",
          .Description = "Without changes, prints the calendar settings of every named slot (or of slot N).\n"
                         "With them, changes slot N's settings and saves the file.\n"},
         {.Name = "day",
@@ -241,12 +244,16 @@ const std::vector<TCliCommand>& NatureCommands() {
          .Description =
              "Prints, for every named slot, what the program plays on the date (default: today):\n"
              "the day, evening and night start, and what the slot's calendar settings made of\n"
-             "the date: sunrise and sunset, the moon's illuminated fraction and the acclimation\n"
-             "percentage. A date without sunrise or sunset keeps the schema's own times and\n"
-             "says so.\n"
-             "--csv prints 'slot,name,day,evening,night,sunrise,sunset,sun,moon,acclimation'\n"
-             "(times HH:MM, sun normal/always-up/always-down/no-sunrise/no-sunset; fields of a\n"
-             "setting the slot does not have are empty).\n"
+             "the date: on the place's clock sunrise and sunset (a date without either keeps the\n"
+             "schema's own times and says so), on the own clock the strength and the place's day\n"
+             "length; the moon's illuminated fraction and the acclimation percentage. The night\n"
+             "keeps the schema's own length, the evening shrinking first; a day that leaves less\n"
+             "even without an evening says 'short night' with the night's length.\n"
+             "--csv prints 'slot,name,day,evening,night,sunrise,sunset,sun,moon,acclimation,clock,\n"
+             "strength,day_length,short_night' (times HH:MM, sun normal/always-up/always-down/\n"
+             "no-sunrise/no-sunset, clock place/own, day_length the place's day in minutes on the own\n"
+             "clock, short_night the night's minutes where it is short; fields of a setting the slot\n"
+             "does not have are empty).\n"
              "OUT: writes that day's ten schemas as an ordinary program file, without settings.\n"},
     };
     return commands;

@@ -4,6 +4,7 @@
 #include "Cli.h"
 #include "CommandLine.h"
 #include "DeviceSession.h"
+#include "FactsText.h"
 #include "Output.h"
 
 #include "DimmerIdentity.h"
@@ -43,10 +44,7 @@ void PrintDay(const TDaySchemas& Day, const TUploadPlan& Plan) {
                            MinuteText(s.DayStart()) + ", evening " + MinuteText(s.EveningStart()) +
                            ", night " + MinuteText(s.NightStart()) + ", " +
                            std::to_string(Plan.Slots[static_cast<std::size_t>(i)].Mode.StepCount) + " steps";
-        if (f.HasSun)
-            line += f.SunDay == TSunDay::Normal
-                        ? "; sunrise " + MinuteText(f.Sunrise) + ", sunset " + MinuteText(f.Sunset)
-                        : "; no sunrise or sunset: the schema's own times";
+        line += SunFactsText(f);
         char text[48];
         if (f.HasMoon) {
             std::snprintf(text, sizeof text, "; moon %.3f", f.MoonFraction);

@@ -350,8 +350,30 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--slot", "0", "--sun", "52.37,-4.9", "--shift", "-30", "--moon", "5:10", "--acclimate",
                       "2026-06-01:30:40"},
                      0,
-                     "Slot 0 \"nieuw\": sun 52.37,-4.9 shift -30 min; moon lamp 5 up to 10; acclimation from "
-                     "2026-06-01, 30 days from 40 %\n"},
+                     "Slot 0 \"nieuw\": sun 52.37,-4.9 shift -30 min, clock place; moon lamp 5 up to 10; "
+                     "acclimation from 2026-06-01, 30 days from 40 %\n"},
+        TCalendarRow{
+            "SetsTheOwnClock",
+            {"--slot", "0", "--sun", "-16.9,145.8", "--clock", "own", "--strength", "60"},
+            0,
+            "Slot 0 \"nieuw\": sun -16.9,145.8 shift 0 min, clock own at 60 %; moon lamp 2 up to 30\n"},
+        TCalendarRow{"OwnClockAtFullStrengthByDefault",
+                     {"--slot", "0", "--sun=1,2", "--clock=own"},
+                     0,
+                     "sun 1,2 shift 0 min, clock own at 100 %;"},
+        TCalendarRow{"ClockUnknown",
+                     {"--slot", "0", "--sun", "1,1", "--clock", "reef"},
+                     64,
+                     "--clock takes place or own, not 'reef'"},
+        TCalendarRow{"ClockWithoutSun", {"--slot", "0", "--clock", "own"}, 64, "--clock goes with --sun"},
+        TCalendarRow{"StrengthOnThePlacesClock",
+                     {"--slot", "0", "--sun", "1,1", "--strength", "50"},
+                     64,
+                     "--strength goes with --clock own"},
+        TCalendarRow{"StrengthAbove100",
+                     {"--slot", "0", "--sun", "1,1", "--clock", "own", "--strength", "101"},
+                     64,
+                     "--strength takes a whole number 0..100, not '101'"},
         TCalendarRow{"ClearsOne", {"--slot", "0", "--no-moon"}, 0, "Slot 0 \"nieuw\": no settings\n"},
         TCalendarRow{
             "SetsAFreeSlot", {"--slot", "3", "--moon", "1:5"}, 0, "Slot 3 \"\": moon lamp 1 up to 5\n"},
@@ -401,23 +423,50 @@ TEST(DayCommand, PrintsTheDayAndWritesItAsAPlainProgram) {
     const std::string hm[2] = {hhmm(sun.Sunrise), hhmm(sun.Sunset)};
     char moon[32];
     std::snprintf(moon, sizeof moon, "%.3f", MoonFraction(date));
-    const std::string nightText = hhmm((sun.Sunset + 359) % 1440);
+    // 05:18..22:06 leaves 432 minutes to the next 05:18, less than the schema's own 481: no
+    // evening, and a short night of 7:12.
+    const std::string shortNight = std::to_string(sun.Sunrise + 1440 - sun.Sunset);
+    const std::string shortText = std::to_string((sun.Sunrise + 1440 - sun.Sunset) / 60) + ":" +
+                                  hhmm((sun.Sunrise + 1440 - sun.Sunset) % 60).substr(3);
 
     TMemorySink text;
     ASSERT_EQ(RunTool(text, {"day", file.Path(), "--date", "2026-06-21"}).Status, 0);
     EXPECT_EQ(text.Bytes, "Date 2026-06-21\nSlot 0 \"nieuw\": day " + hm[0] + ", evening " + hm[1] +
-                              ", night " + nightText + "; sunrise " + hm[0] + ", sunset " + hm[1] +
-                              "; moon " + moon + "; acclimation 75.0 %\n");
+                              ", night " + hm[1] + "; sunrise " + hm[0] + ", sunset " + hm[1] +
+                              " on the place's clock; short night " + shortText + "; moon " + moon +
+                              "; acclimation 75.0 %\n");
 
     const std::string out = fs::path(file.Path()).replace_filename("day.lx751").string();
     TMemorySink csv;
     ASSERT_EQ(RunTool(csv, {"day", file.Path(), "--date=2026-06-21", "--csv", out}).Status, 0);
-    EXPECT_EQ(csv.Bytes, "slot,name,day,evening,night,sunrise,sunset,sun,moon,acclimation\n0,nieuw," + hm[0] +
-                             "," + hm[1] + "," + nightText + "," + hm[0] + "," + hm[1] + ",normal," + moon +
-                             ",75.0\n");
+    EXPECT_EQ(csv.Bytes,
+              "slot,name,day,evening,night,sunrise,sunset,sun,moon,acclimation,clock,strength,day_length,"
+              "short_night\n0,nieuw," +
+                  hm[0] + "," + hm[1] + "," + hm[1] + "," + hm[0] + "," + hm[1] + ",normal," + moon +
+                  ",75.0,place,100,," + shortNight + "\n");
     const std::string written = ReadText(out).Text;
     EXPECT_EQ(written.find("Nature"), std::string::npos) << "the day's program has no settings";
     EXPECT_EQ(written, SchemasForDate(program, date).Schemas.ToJSON());
+}
+
+// The own clock: the reef's winter day (16.9 S, 11 h 07 min on 21 June) at 60 % strength around the
+// schema's own 13:00: 600 + 0.6 x (667 - 720) = 568 minutes, 08:16..17:44, the whole evening after.
+TEST(DayCommand, ShowsTheOwnClockAndThePlacesDay) {
+    const TZone zone("America/New_York");
+    TLightSchemasClass program = NewProgram();
+    TNatureSettings nature;
+    nature.Sun = TSunSetting{-16900000, 145800000, 0, TSunClock::Own, 60};
+    program.LightSchema(0)->SetNature(nature);
+    const TProgramFile file(program);
+    TMemorySink text;
+    ASSERT_EQ(RunTool(text, {"day", file.Path(), "--date", "2026-06-21"}).Status, 0);
+    EXPECT_EQ(text.Bytes,
+              "Date 2026-06-21\nSlot 0 \"nieuw\": day 08:16, evening 17:44, night 23:43; own clock at "
+              "60 %: the place's day 11:07\n");
+    TMemorySink csv;
+    ASSERT_EQ(RunTool(csv, {"day", file.Path(), "--date", "2026-06-21", "--csv"}).Status, 0);
+    EXPECT_NE(csv.Bytes.find("\n0,nieuw,08:16,17:44,23:43,,,normal,,,own,60,667."), std::string::npos)
+        << csv.Bytes;
 }
 
 TEST(DayCommand, RefusesBadArguments) {
