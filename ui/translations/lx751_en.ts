@@ -736,6 +736,14 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
         <translation>sunrise %1, sunset %2</translation>
     </message>
     <message>
+        <source>eigen klok, dag op de plek %1</source>
+        <translation>own clock, the place's day %1</translation>
+    </message>
+    <message>
+        <source>korte nacht %1</source>
+        <translation>short night %1</translation>
+    </message>
+    <message>
         <source>de zon gaat niet onder</source>
         <translation>the sun does not set</translation>
     </message>
