@@ -44,6 +44,8 @@ struct TCliCommand {
 
 const std::vector<TCliCommand>& FileCommands();
 const std::vector<TCliCommand>& NatureCommands();
+// lamps and dose (YearCommands.cpp).
+const std::vector<TCliCommand>& YearCommands();
 const std::vector<TCliCommand>& DeviceCommands();
 // lx751ctl nightly (NightlyCommand.cpp), listed with the device commands.
 int RunNightly(const TCommandArgs& Args);

@@ -18,6 +18,7 @@ enum class TValue {
     None,     // a flag
     Required, // "--opt VALUE" or "--opt=VALUE"
     Optional, // "--opt" or "--opt=VALUE" only
+    Number,   // "--opt", "--opt=VALUE", or "--opt VALUE" when VALUE is all digits
 };
 
 // One option of one or more commands. A name may have several rows for different commands when
@@ -38,12 +39,14 @@ const TOptionRow OptionRows[] = {
     {"--slot", "N", TValue::Required, "steps", "only slot N (0..9)"},
     {"--slot", "N", TValue::Required, "pattern play", "the slot (0..9)"},
     {"--slot", "N", TValue::Required, "calendar", "the slot (0..9) to show or change"},
-    {"--csv", nullptr, TValue::None, "steps pattern check day", "print comma-separated values"},
+    {"--csv", nullptr, TValue::None, "steps pattern check day dose", "print comma-separated values"},
     {"--played", nullptr, TValue::None, "pattern", "print what the dimmer plays from the steps"},
-    {"--fit", nullptr, TValue::None, "steps pattern check upload play nightly",
+    {"--fit", nullptr, TValue::None, "steps pattern check dose upload play nightly",
      "the best-fit steps for a slot whose standard steps do not play as drawn"},
-    {"--date", "YYYY-MM-DD", TValue::Required, "steps pattern check upload play",
+    {"--date", "YYYY-MM-DD", TValue::Required, "steps pattern check dose upload play",
      "the date the calendar settings are applied for (default: today)"},
+    {"--year", "YYYY", TValue::Number, "check dose",
+     "every day of the year YYYY (default: this year) instead of one date"},
     {"--date", "YYYY-MM-DD", TValue::Required, "day", "the date (default: today)"},
     {"--date", "YYYY-MM-DD", TValue::Required, "nightly",
      "the day whose program is sent (default: the date of --at, else today)"},
@@ -68,6 +71,15 @@ const TOptionRow OptionRows[] = {
     {"--no-sun", nullptr, TValue::None, "calendar", "remove the sun setting"},
     {"--no-moon", nullptr, TValue::None, "calendar", "remove the moon setting"},
     {"--no-acclimate", nullptr, TValue::None, "calendar", "remove the acclimation setting"},
+    {"--lamp", "N", TValue::Required, "lamps", "the lamp (1..5) whose settings change"},
+    {"--watts", "W", TValue::Required, "lamps", "lamp N's power at 100 % in watts, 0..100000"},
+    {"--no-watts", nullptr, TValue::None, "lamps", "remove lamp N's watts"},
+    {"--ppfd", "P", TValue::Required, "lamps",
+     "the light lamp N gives at 100 % where the animals or plants are\n"
+     "(PPFD, µmol/m²/s), 0..10000"},
+    {"--no-ppfd", nullptr, TValue::None, "lamps", "remove lamp N's PPFD"},
+    {"--price", "P", TValue::Required, "lamps", "the price of a kWh, 0..100000"},
+    {"--no-price", nullptr, TValue::None, "lamps", "remove the price"},
     {"--all", nullptr, TValue::None, "list", "list every HID device"},
     {"--at", "YYYY-MM-DDTHH:MM:SS", TValue::Required, "sync-clock nightly",
      "the local time to set (default: now)"},
@@ -100,14 +112,15 @@ const TExitRow ExitRows[] = {
     {exDone, "*", "done"},
     {exFailed, "upload sync-clock manual play nightly",
      "the dimmer refused a request or did not answer in time"},
-    {exBadInput, "rewrite steps pattern check calendar day upload play nightly", "the file cannot be read"},
-    {exBadInput, "steps pattern check upload play nightly", "a slot cannot be built"},
+    {exBadInput, "rewrite steps pattern check calendar day lamps dose upload play nightly",
+     "the file cannot be read"},
+    {exBadInput, "steps pattern check dose upload play nightly", "a slot cannot be built"},
     {exBadInput, "steps pattern play", "the slot asked for is free"},
     {exBadInput, "new", "the file exists (without --force)"},
     {exBadInput, "upload", "slot 0 is empty"},
     {exBadInput, "*", "a write failed (the cause is printed)"},
     {exTooComplex, "steps pattern", "a printed slot is too complex for the dimmer"},
-    {exTooComplex, "check", "a named slot does not play as drawn"},
+    {exTooComplex, "check", "a named slot does not play as drawn (--year: on any day)"},
     {exNoDimmer, DeviceCommandNames, "no dimmer found"},
     {exInUse, "upload sync-clock manual play nightly", "another program is using the dimmer (after --wait)"},
     {exUsage, "*", "wrong usage"},
@@ -208,8 +221,12 @@ TCommandArgs ParseCommandArgs(const TCliCommand& Command, const std::vector<std:
         // A flag given a value is not that flag.
         if (!row || (row->Value == TValue::None && eq != std::string::npos))
             throw EUsage{"unknown option '" + a + "'"};
+        const bool digitsNext = k + 1 < Args.size() && !Args[k + 1].empty() &&
+                                Args[k + 1].find_first_not_of("0123456789") == std::string::npos;
         if (eq != std::string::npos)
             parsed.Set(name, a.substr(eq + 1));
+        else if (row->Value == TValue::Number && digitsNext)
+            parsed.Set(name, Args[++k]);
         else if (row->Value != TValue::Required)
             parsed.Set(name, "");
         else if (k + 1 < Args.size())
@@ -231,6 +248,7 @@ std::string CommandHelp(const TCliCommand& Command) {
         std::string left = row.Name;
         if (row.Value == TValue::Required) left += std::string(" ") + row.ValueName;
         if (row.Value == TValue::Optional) left += std::string("[=") + row.ValueName + "]";
+        if (row.Value == TValue::Number) left += std::string(" [") + row.ValueName + "]";
         if (!Mentions(synopsis, row.Name)) usage.push_back("[" + left + "]");
         std::string line = "  " + left;
         // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "literal" + temporary.

@@ -2,6 +2,7 @@
 #include "Cli.h"
 #include "CommandLine.h"
 #include "Output.h"
+#include "YearCommands.h"
 
 #include "DimmerIdentity.h"
 #include "Errors.h"
@@ -176,8 +177,11 @@ int RunPattern(const TCommandArgs& args) {
 int RunCheck(const TCommandArgs& args) {
     ExpectPositional(args, 1, "one FILE");
     const std::optional<TDate> date = DateOption(args);
+    const std::optional<int32_t> year = YearOption(args);
     const bool csv = args.Has("--csv"), fit = args.Has("--fit");
     const std::string& path = args.Positional[0];
+    if (year && date) throw EUsage{"--year and --date exclude each other"};
+    if (year) return RunYearCheckCommand(path, *year, fit, csv);
     TLightSchemasClass schemas = ProgramForDate(OpenProgram("check", path), date);
 
     if (csv) Out().Write("slot,name,steps,too_complex,max_deviation,at,lamp\n");
@@ -293,7 +297,7 @@ const std::vector<TCliCommand>& FileCommands() {
         {.Name = "check",
          .Summary = "say whether the dimmer plays every named slot as drawn",
          .RunParsed = RunCheck,
-         .Synopsis = "FILE",
+         .Synopsis = "FILE [--date YYYY-MM-DD | --year [YYYY]]",
          .Description =
              "Builds every named slot and says whether the dimmer plays it as drawn: its step count,\n"
              "whether it is too complex (more than 50 steps), and the largest difference between what\n"
@@ -305,7 +309,13 @@ const std::vector<TCliCommand>& FileCommands() {
              "the deviation with one decimal, at as HH:MM).\n"
              "--fit judges the steps that 'upload --fit' sends (see 'steps --fit') instead of the\n"
              "standard steps.\n"
-             "A program with calendar settings is taken as it plays on --date (see 'lx751ctl day').\n"},
+             "A program with calendar settings is taken as it plays on --date (see 'lx751ctl day').\n"
+             "--year judges every day of the year (default: this year), each as that day's program has\n"
+             "it, and prints per named slot the days too complex, the days not as drawn, the first of\n"
+             "them, and the shortest night (night start to the next day's start) with its date; --csv\n"
+             "prints 'slot,name,days,too_complex_days,not_as_drawn_days,first_not_as_drawn,\n"
+             "shortest_night,shortest_night_date' (the night in minutes). Exit status 3 when any day of\n"
+             "any slot does not play as drawn.\n"},
     };
     return commands;
 }

@@ -4,6 +4,7 @@
 #include "YearCommands.h"
 
 #include "Cli.h"
+#include "CommandLine.h"
 #include "FactsText.h"
 #include "Output.h"
 
@@ -13,11 +14,13 @@
 #include "UploadPlan.h"
 #include "YearPlay.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -208,4 +211,100 @@ int RunYearCheckCommand(const std::string& Path, int32_t Year, bool Fit, bool Cs
     }
     if (!any && !Csv) Out().Write("no named slot\n");
     return result;
+}
+
+// ---------------------------------------------------------------- the command table's side
+
+namespace {
+
+// A decimal number 0..limit in millionths, or EUsage naming the option.
+int64_t ParseAmount(const std::string& option, const std::string& text, int64_t limit) {
+    const auto value = ParseMillionths(text, limit);
+    if (!value) throw EUsage{option + " takes a number 0.." + std::to_string(limit) + ", not '" + text + "'"};
+    return *value;
+}
+
+// --NAME VALUE or --no-NAME: set, removed, or not given.
+std::optional<std::optional<int64_t>> AmountChange(const TCommandArgs& args, const std::string& name,
+                                                   int64_t limit) {
+    const std::string option = "--" + name, no = "--no-" + name;
+    const auto value = args.Value(option);
+    if (value && args.Has(no)) throw EUsage{option + " and " + no + " exclude each other"};
+    if (value) return std::optional<int64_t>(ParseAmount(option, *value, limit));
+    if (args.Has(no)) return std::optional<int64_t>();
+    return std::nullopt;
+}
+
+int RunLamps(const TCommandArgs& args) {
+    TLampsChange change;
+    if (const auto v = args.Value("--lamp")) {
+        if (v->size() != 1 || (*v)[0] < '1' || (*v)[0] > '0' + LAMPCOUNT)
+            throw EUsage{"--lamp takes a lamp number 1..5, not '" + *v + "'"};
+        change.Lamp = (*v)[0] - '0';
+    }
+    change.Watts = AmountChange(args, "watts", MaxLampWatts);
+    change.Ppfd = AmountChange(args, "ppfd", MaxLampPpfd);
+    change.Price = AmountChange(args, "price", MaxPricePerKwh);
+    if (args.Positional.size() != 1) throw EUsage{"expects one FILE"};
+    if ((change.Watts || change.Ppfd) && !change.Lamp)
+        throw EUsage{std::string(change.Watts ? "--watts" : "--ppfd") + " goes with --lamp N"};
+    if (change.Lamp && !change.Watts && !change.Ppfd)
+        throw EUsage{"--lamp N needs --watts, --no-watts, --ppfd or --no-ppfd"};
+    return RunLampsCommand(args.Positional[0], change);
+}
+
+} // namespace
+
+std::optional<int32_t> YearOption(const TCommandArgs& Args) {
+    const auto text = Args.Value("--year");
+    if (!text) return std::nullopt;
+    if (text->empty()) return CurrentYear();
+    const auto date = ParseDate(*text + "-01-01");
+    if (text->size() != 4 || !date)
+        throw EUsage{"--year takes a year YYYY (1000..9999), not '" + *text + "'"};
+    return date->Year;
+}
+
+namespace {
+
+int RunDose(const TCommandArgs& args) {
+    TDoseWhen when;
+    when.Year = YearOption(args);
+    when.Date = DateOption(args);
+    if (when.Year && when.Date) throw EUsage{"--year and --date exclude each other"};
+    if (args.Positional.size() != 1) throw EUsage{"expects one FILE"};
+    return RunDoseCommand(args.Positional[0], when, args.Has("--fit"), args.Has("--csv"));
+}
+
+} // namespace
+
+const std::vector<TCliCommand>& YearCommands() {
+    static const std::vector<TCliCommand> commands{
+        {.Name = "lamps",
+         .Summary = "show or change the program's lamps: watts, PPFD, the price of a kWh",
+         .RunParsed = RunLamps,
+         .Synopsis =
+             "FILE [--lamp N [--watts W | --no-watts] [--ppfd P | --no-ppfd]] [--price P | --no-price]",
+         .Description =
+             "Without changes, prints the program's lamp settings. With them, changes them and saves\n"
+             "the file: per lamp its power at 100 % in watts and, optionally, the light it gives at\n"
+             "100 % where the animals or plants are (PPFD, µmol/m²/s); and the price of a kWh.\n"
+             "Numbers may have decimals. 'lx751ctl dose' computes the light and energy from them.\n"},
+        {.Name = "dose",
+         .Summary = "the light, energy and cost of a day (--date) or a year (--year)",
+         .RunParsed = RunDose,
+         .Synopsis = "FILE [--date YYYY-MM-DD | --year [YYYY]] [--fit] [--csv]",
+         .Description =
+             "Prints per named slot what the lamps give and cost, from what the dimmer plays (the\n"
+             "played levels of the steps, with --fit of the steps 'upload --fit' sends), minute by\n"
+             "minute over the 1440 minutes of the day: the lit minutes (any lamp above 0), per lamp\n"
+             "the level-minutes (the sum of played / 100), energy = the sum of watts x level-minutes\n"
+             "/ 60 (Wh, printed as kWh), DLI = the sum of PPFD x level-minutes x 60 / 10^6 (mol/m²/day)\n"
+             "and cost = kWh x price, each only where 'lx751ctl lamps' set it up. Dimming is taken as\n"
+             "linear. A program with calendar settings is taken as it plays on --date (default:\n"
+             "today); --year sums every day of the year (default: this year), each with its calendar.\n"
+             "--csv prints 'slot,name,lit_minutes,lm1,lm2,lm3,lm4,lm5,kwh,dli,cost' (lmN the level-\n"
+             "minutes of lamp N; dli and cost empty when not set up); --year adds 'days' after name.\n"},
+    };
+    return commands;
 }

@@ -35,3 +35,8 @@ int RunYearCheckCommand(const std::string& Path, int32_t Year, bool Fit, bool Cs
 
 // The local date's year, the default of --year.
 int CurrentYear();
+
+class TCommandArgs;
+// --year [YYYY]: the year (this year when no value is given), nothing without --year; EUsage for
+// a value that is no year 1000..9999.
+std::optional<int32_t> YearOption(const TCommandArgs& Args);
