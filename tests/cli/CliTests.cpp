@@ -469,6 +469,67 @@ TEST(DayCommand, ShowsTheOwnClockAndThePlacesDay) {
         << csv.Bytes;
 }
 
+// ---------------------------------------------------------------- lamps
+
+struct TLampsRow {
+    std::string Name;
+    std::vector<std::string> Args; // after FILE
+    int Status;
+    std::string Shown; // part of standard output (status 0) or of the message (status 64)
+    friend void PrintTo(const TLampsRow& row, std::ostream* os) { *os << row.Name; }
+};
+
+class LampsRows : public ::testing::TestWithParam<TLampsRow> {};
+
+// Lamp 2 holds 30 W before each row; a bad argument changes nothing in the file.
+TEST_P(LampsRows, PrintSetOrRefuse) {
+    const TLampsRow& row = GetParam();
+    TLightSchemasClass program = NewProgram();
+    TLampSettings lamps;
+    lamps.Lamps[1].Watts = 30 * Millionths;
+    program.SetLamps(lamps);
+    const TProgramFile file(program);
+    const std::string before = ReadText(file.Path()).Text;
+    std::vector<std::string> args{"lamps", file.Path()};
+    args.insert(args.end(), row.Args.begin(), row.Args.end());
+    TMemorySink out;
+    const TRun run = RunTool(out, args);
+    EXPECT_EQ(run.Status, row.Status) << run.Err;
+    EXPECT_NE((row.Status == 0 ? out.Bytes : run.Err).find(row.Shown), std::string::npos)
+        << out.Bytes << run.Err;
+    if (row.Status != 0) {
+        EXPECT_EQ(ReadText(file.Path()).Text, before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LampsRows,
+    ::testing::Values(
+        TLampsRow{"PrintsTheLamps", {}, 0, "Lamp 1: not set\nLamp 2: 30 W\nLamp 3: not set"},
+        TLampsRow{"SetsWattsAndPpfd",
+                  {"--lamp", "1", "--watts", "35.5", "--ppfd=120"},
+                  0,
+                  "Lamp 1: 35.5 W, PPFD 120 µmol/m²/s\nLamp 2: 30 W\n"},
+        TLampsRow{"RemovesTheWatts", {"--lamp", "2", "--no-watts"}, 0, "Lamp 2: not set\n"},
+        TLampsRow{"SetsThePrice", {"--price", "0.2875"}, 0, "Price per kWh: 0.2875\n"},
+        TLampsRow{"LampSix", {"--lamp", "6", "--watts", "1"}, 64, "--lamp takes a lamp number 1..5, not '6'"},
+        TLampsRow{"NegativeWatts",
+                  {"--lamp", "1", "--watts", "-1"},
+                  64,
+                  "--watts takes a number 0..100000, not '-1'"},
+        TLampsRow{"WattsWithAUnit", {"--lamp", "1", "--watts", "35W"}, 64, "not '35W'"},
+        TLampsRow{
+            "PpfdAboveFullSunFiveTimes", {"--lamp", "1", "--ppfd", "10000.5"}, 64, "0..10000, not '10000.5'"},
+        TLampsRow{"PriceAsWords", {"--price", "cheap"}, 64, "--price takes a number 0..100000, not 'cheap'"},
+        TLampsRow{"WattsWithoutLamp", {"--watts", "5"}, 64, "--watts goes with --lamp N"},
+        TLampsRow{"LampWithoutChange",
+                  {"--lamp", "2"},
+                  64,
+                  "--lamp N needs --watts, --no-watts, --ppfd or --no-ppfd"},
+        TLampsRow{
+            "WattsAndNoWatts", {"--lamp", "2", "--watts", "1", "--no-watts"}, 64, "exclude each other"}),
+    RowName<TLampsRow>);
+
 TEST(DayCommand, RefusesBadArguments) {
     const TProgramFile file(NewProgram());
     for (const auto& args :
@@ -538,7 +599,22 @@ INSTANTIATE_TEST_SUITE_P(
         TSyntaxRow{"PlayDate",
                    {"play", "FILE", "--slot", "0", "--simulate", "--date", "today"},
                    64,
-                   "--date takes a date YYYY-MM-DD, not 'today'"}),
+                   "--date takes a date YYYY-MM-DD, not 'today'"},
+        // --year takes the year as the next word only when it is one (all digits), else none.
+        TSyntaxRow{"YearAsTheNextWord", {"dose", "--year", "2026", "FILE"}, 0, ""},
+        TSyntaxRow{"YearAfterEquals", {"check", "FILE", "--year=2026"}, 0, ""},
+        TSyntaxRow{"YearOmittedIsThisYear", {"dose", "--year", "FILE", "--csv"}, 0, ""},
+        TSyntaxRow{"YearOfTwoDigits",
+                   {"dose", "FILE", "--year", "26"},
+                   64,
+                   "--year takes a year YYYY (1000..9999), not '26'"},
+        TSyntaxRow{"YearAndDate",
+                   {"check", "FILE", "--year", "--date", "2026-01-01"},
+                   64,
+                   "--year and --date exclude each other"},
+        TSyntaxRow{
+            "YearOnAnotherCommand", {"steps", "FILE", "--year", "2026"}, 64, "unknown option '--year'"},
+        TSyntaxRow{"DoseOfTwoFiles", {"dose", "FILE", "FILE"}, 64, "expects one FILE"}),
     RowName<TSyntaxRow>);
 
 struct THelpRow {
@@ -573,6 +649,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, CommandHelp,
                          ::testing::Values(THelpRow{"New", "new", {0, 2, 64, 141}},
                                            THelpRow{"Steps", "steps", {0, 2, 3, 64, 141}},
                                            THelpRow{"Calendar", "calendar", {0, 2, 64, 141}},
+                                           THelpRow{"Check", "check", {0, 2, 3, 64, 141}},
+                                           THelpRow{"Lamps", "lamps", {0, 2, 64, 141}},
+                                           THelpRow{"Dose", "dose", {0, 2, 64, 141}},
                                            THelpRow{"List", "list", {0, 2, 4, 64, 141}},
                                            THelpRow{"Upload", "upload", {0, 1, 2, 4, 5, 64, 130, 141}},
                                            THelpRow{"Play", "play", {0, 1, 2, 4, 5, 64, 130, 141}}),
