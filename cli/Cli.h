@@ -1,9 +1,9 @@
 // The command-line tool's commands, shared exit codes and small helpers.
 #pragma once
 
+#include "CommandLine.h"
 #include "NatureSettings.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,18 +26,17 @@ enum TExitCode : int {
 // The warning for a slot with more steps than the dimmer holds (the window says it in its own words).
 inline constexpr char TooComplexText[] = "this schema is too complex and does not fit in the LX751.";
 
-class TCommandArgs;
-
-// A command: its name, one line for the overview, and its runner. A command whose options are in
-// the option table (CommandLine.cpp) has RunParsed: the dispatch parses its arguments and answers
-// --help from its Synopsis (positional arguments and required options; the other options are
-// added from the table) and Description. A command that parses its own arguments has Run (the
-// arguments after the command name), so one line registers it.
+// A command: its name, one line for the overview, its runner, its positional arguments and the
+// usage error for a wrong number of them. The dispatch parses the command line against these and
+// the option table (CommandLine.cpp), answers --help from Synopsis (positional arguments and
+// required options; the other options are added from the table) and Description, and runs the
+// command with the parsed values.
 struct TCliCommand {
     const char* Name;
     const char* Summary;
-    int (*Run)(const std::vector<std::string>& Args) = nullptr;
-    int (*RunParsed)(const TCommandArgs& Args) = nullptr;
+    int (*Run)(const TCommandArgs& Args);
+    std::vector<TArgument> Arguments;
+    const char* Expects;
     const char* Synopsis = nullptr;
     const char* Description = nullptr;
 };
@@ -49,12 +48,15 @@ const std::vector<TCliCommand>& YearCommands();
 const std::vector<TCliCommand>& DeviceCommands();
 // lx751ctl nightly (NightlyCommand.cpp), listed with the device commands.
 int RunNightly(const TCommandArgs& Args);
+// lx751ctl check --year (YearCommands.cpp): every day of a year judged as check judges one.
+int RunYearCheck(const TCommandArgs& Args);
 
 // The whole tool: ARGS without the program name; returns the exit status. Everything printed has
 // reached its output (or the failure is reported) when it returns.
 int RunLx751ctl(const std::vector<std::string>& Args);
 
 class TLightSchemasClass;
+struct TSlotPlay;
 
 // Opens FILE for COMMAND the one way the window opens it too (OpenLightProgramFile): gaps between
 // named slots are closed, and said on standard error. Throws the model's error (exit status 2).
@@ -62,12 +64,15 @@ TLightSchemasClass OpenProgram(const char* Command, const std::string& Path);
 // Refuses a slot asked for by number that is free in the opened program: std::runtime_error
 // naming the file and the named slots (exit status 2).
 void RequireNamedSlot(const TLightSchemasClass& Schemas, int Slot, const std::string& Path);
+// AnalyseSlot for slot SLOT of the program opened from PATH; a build error names both (exit status 2).
+TSlotPlay AnalyseSlotOf(TLightSchemasClass& Schemas, int32_t Slot, const std::string& Path, bool Fit);
+// --date when given, else today (local).
+TDate DateOrToday(const TCommandArgs& Args);
 
-// --date YYYY-MM-DD when given (EUsage when it is no date).
-std::optional<TDate> DateOption(const TCommandArgs& Args);
-// The program as it plays on DATE (default today, local) when any slot has calendar settings;
-// a program without settings as it is.
-TLightSchemasClass ProgramForDate(TLightSchemasClass Program, const std::optional<TDate>& Date);
+// "slot 2 \"avond\"", the name escaped for the terminal; SlotHead starts a line with it:
+// "Slot 2 \"avond\"".
+std::string SlotText(int32_t Slot, const std::string& Name);
+std::string SlotHead(int32_t Slot, const std::string& Name);
 
 // Thrown by the argument parsers: becomes "lx751ctl: <text>" and exit code 64.
 struct EUsage {

@@ -9,6 +9,7 @@
 #include "DayPlayer.h"
 #include "HidController.h"
 #include "LightSchemas.h"
+#include "Nature.h"
 #include "PlayedProgram.h"
 #include "ProgramFile.h"
 #include "UploadPlan.h"
@@ -19,55 +20,48 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <unistd.h>
 
-namespace {
-
-int32_t ParseInt(const std::string& Text, int32_t Low, int32_t High, const std::string& What) {
-    if (Text.empty() || Text.size() > 9 || Text.find_first_not_of("0123456789") != std::string::npos ||
-        std::stol(Text) < Low || std::stol(Text) > High)
-        throw EUsage{What + " takes a whole number " + std::to_string(Low) + ".." + std::to_string(High) +
-                     ", not '" + Text + "'"};
-    return static_cast<int32_t>(std::stol(Text));
-}
-
-} // namespace
-
 // The options every device command takes.
 TDeviceOptions DeviceOptions(const TCommandArgs& Args) {
     TDeviceOptions options;
-    if (const auto faults = Args.Value("--simulate")) {
+    if (const auto faults = Args.Get<std::string>("--simulate")) {
         options.Simulate = true;
         options.Faults = *faults;
     }
-    if (const auto ms = Args.Value("--timeout-ms"))
-        options.TimeoutMs = ParseInt(*ms, 1, 3600000, "--timeout-ms");
-    if (const auto text = Args.Value("--wait")) {
-        char* end = nullptr;
-        const double seconds = std::strtod(text->c_str(), &end);
-        if (text->empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > 86400)
-            throw EUsage{"--wait takes seconds 0..86400, not '" + *text + "'"};
-        options.WaitSeconds = seconds;
-    }
+    options.TimeoutMs = Args.Get<int32_t>("--timeout-ms").value_or(options.TimeoutMs);
+    options.WaitSeconds = Args.Get<double>("--wait").value_or(options.WaitSeconds);
     options.Verbose = Args.Has("--verbose");
-    if (const auto path = Args.Value("--transcript")) {
-        if (path->empty()) throw EUsage{"--transcript needs a path"};
-        options.Transcript = *path;
-    }
+    options.Transcript = Args.Get<std::string>("--transcript").value_or("");
     return options;
+}
+
+QDateTime ClockTime(const TLocalTime& Time) {
+    return QDateTime(QDate(Time.Date.Year, Time.Date.Month, Time.Date.Day),
+                     QTime(Time.Hour, Time.Minute, Time.Second), Qt::UTC);
+}
+
+void WarnAboutPlan(const TUploadPlan& Plan, bool Where, bool FitHint) {
+    for (const int32_t i : Plan.TooComplex)
+        Err().Write("warning: " + SlotText(i, Plan.Modes[static_cast<std::size_t>(i)].Name) + ": " +
+                    TooComplexText + "\n");
+    for (const int32_t i : Plan.Deviating) {
+        const TSlotPlay& slot = Plan.Slots[static_cast<std::size_t>(i)];
+        if (ModeTooComplex(slot.Mode)) continue; // said above
+        const TDeviation& d = slot.SentDeviation;
+        Err().Printf("warning: %s: plays up to %.1f from the drawn pattern",
+                     SlotText(i, slot.Mode.Name).c_str(), d.Max);
+        if (Where) Err().Printf(" (%s, lamp %d)", MinuteText(d.Minute).c_str(), d.Lamp + 1);
+        Err().Write(FitHint ? "; --fit sends steps that play closer\n" : "\n");
+    }
 }
 
 namespace {
@@ -75,9 +69,7 @@ namespace {
 // --- list -------------------------------------------------------------------------------------
 
 int RunList(const TCommandArgs& args) {
-    const TDeviceOptions options = DeviceOptions(args);
-    if (!args.Positional.empty()) throw EUsage{"takes no arguments"};
-    TDeviceSession session(options);
+    TDeviceSession session(DeviceOptions(args));
     const std::vector<THidDeviceInfo> devices = session.Module().HidCtl().AllDevices();
     int32_t dimmers = 0;
     for (const auto& d : devices) {
@@ -113,59 +105,24 @@ void DrawProgress(TDeviceSession& Session, int32_t Done, int32_t Total) {
     Session.ProgressLineOpen = true;
 }
 
-// Opens FILE for a device command as the file commands do, as it plays on DATE; an error is printed and gives
-// exit status 2.
-std::optional<TLightSchemasClass> ReadProgramFor(const char* Command, const std::string& Path,
-                                                 const std::optional<TDate>& Date) {
-    try {
-        return ProgramForDate(OpenProgram(Command, Path), Date);
-    } catch (const std::exception& e) {
-        Err().Write(std::string("lx751ctl ") + Command + ": " + TerminalText(e.what()) + "\n");
-        return std::nullopt;
-    }
-}
-
-std::string SlotText(int32_t Slot, const std::string& Name) {
-    return "slot " + std::to_string(Slot) + " \"" + TerminalText(Name) + "\"";
-}
-
 std::string TimeText(double Minute) {
     return MinuteText(static_cast<int32_t>(Minute));
 }
 
 int RunUpload(const TCommandArgs& args) {
-    const TDeviceOptions options = DeviceOptions(args);
-    if (args.Positional.size() != 1) throw EUsage{"expects one FILE"};
-    const std::optional<TDate> date = DateOption(args);
     const std::string& path = args.Positional[0];
-
-    std::optional<TLightSchemasClass> schemas = ReadProgramFor("upload", path, date);
-    if (!schemas) return exBadInput;
+    TLightSchemasClass schemas = ProgramForDate(OpenProgram("upload", path), DateOrToday(args));
     TUploadPlan plan;
     try {
-        plan = PrepareUpload(*schemas, args.Has("--fit"));
+        plan = PrepareUpload(schemas, args.Has("--fit"));
     } catch (const std::exception& e) {
-        Err().Write("lx751ctl upload: " + TerminalText(path) + ", " + TerminalText(e.what()) + "\n");
-        return exBadInput;
+        throw std::runtime_error(path + ", " + e.what());
     }
-    for (const int32_t i : plan.TooComplex)
-        Err().Write("warning: " + SlotText(i, plan.Modes[static_cast<std::size_t>(i)].Name) + ": " +
-                    TooComplexText + "\n");
-    for (const int32_t i : plan.Deviating) {
-        const TSlotPlay& slot = plan.Slots[static_cast<std::size_t>(i)];
-        if (ModeTooComplex(slot.Mode)) continue; // said above
-        Err().Printf("warning: %s: plays up to %.1f from the drawn pattern (%s, lamp %d)%s\n",
-                     SlotText(i, slot.Mode.Name).c_str(), slot.SentDeviation.Max,
-                     TimeText(slot.SentDeviation.Minute).c_str(), slot.SentDeviation.Lamp + 1,
-                     args.Has("--fit") ? "" : "; --fit sends steps that play closer");
-    }
-    if (plan.SentCount == 0) {
-        Err().Write("lx751ctl upload: " + TerminalText(path) +
-                    ": slot 0 has no schema, so there is nothing to send\n");
-        return exBadInput;
-    }
+    WarnAboutPlan(plan, true, !args.Has("--fit"));
+    if (plan.SentCount == 0)
+        throw std::runtime_error(path + ": slot 0 has no schema, so there is nothing to send");
 
-    TDeviceSession session(options);
+    TDeviceSession session(DeviceOptions(args));
     if (!session.FindDimmer("upload")) return exNoDimmer;
     if (!session.ClaimDimmer("upload")) return exInUse;
     if (isatty(STDERR_FILENO))
@@ -186,47 +143,16 @@ int RunUpload(const TCommandArgs& args) {
 
 // --- sync-clock -------------------------------------------------------------------------------
 
-// "YYYY-MM-DDTHH:MM:SS": a date that exists and a time to the second, or nothing. The fields are
-// sent as they are written (the dimmer knows no time zone), so no zone may shift them.
-} // namespace
-
-std::optional<QDateTime> ParseClockTime(const std::string& Text) {
-    static constexpr char shape[] = "0000-00-00T00:00:00";
-    if (Text.size() != sizeof shape - 1) return std::nullopt;
-    for (std::size_t k = 0; k < Text.size(); ++k) {
-        const bool digit = std::isdigit(static_cast<unsigned char>(Text[k])) != 0;
-        if (shape[k] == '0' ? !digit : Text[k] != shape[k]) return std::nullopt;
-    }
-    const auto field = [&](std::size_t from, std::size_t length) {
-        return std::stoi(Text.substr(from, length));
-    };
-    const QDate date(field(0, 4), field(5, 2), field(8, 2));
-    const QTime time(field(11, 2), field(14, 2), field(17, 2));
-    if (!date.isValid() || !time.isValid()) return std::nullopt;
-    return QDateTime(date, time, Qt::UTC);
-}
-
-namespace {
-
 int RunSyncClock(const TCommandArgs& args) {
-    const TDeviceOptions options = DeviceOptions(args);
-    if (!args.Positional.empty()) throw EUsage{"takes no arguments besides its options"};
-    // Checked here, before any event loop runs: the dialogue must not be the one to find it wrong.
-    std::optional<QDateTime> at;
-    if (const auto text = args.Value("--at")) {
-        at = ParseClockTime(*text);
-        if (!at)
-            throw EUsage{
-                "--at takes a local time as YYYY-MM-DDTHH:MM:SS, a real date in the years 0001..9999, "
-                "not '" +
-                *text + "'"};
-    }
-    TDeviceSession session(options);
+    // --at was checked with the arguments, before any event loop runs: the dialogue must not be
+    // the one to find it wrong.
+    const std::optional<TLocalTime> at = args.Get<TLocalTime>("--at");
+    TDeviceSession session(DeviceOptions(args));
     if (!session.FindDimmer("sync-clock")) return exNoDimmer;
     if (!session.ClaimDimmer("sync-clock")) return exInUse;
     QDateTime sent;
     const int result = session.RunDialogue("sync-clock", [&] {
-        sent = at ? *at : QDateTime::currentDateTime();
+        sent = at ? ClockTime(*at) : QDateTime::currentDateTime();
         session.Session().SyncClock(sent);
     });
     if (session.Outcome().Ok() && (result == exDone || result == exInterrupted))
@@ -237,22 +163,12 @@ int RunSyncClock(const TCommandArgs& args) {
 // --- manual -----------------------------------------------------------------------------------
 
 int RunManual(const TCommandArgs& args) {
-    const TDeviceOptions options = DeviceOptions(args);
-    if (args.Positional.size() != LAMPCOUNT) throw EUsage{"expects five levels L1 L2 L3 L4 L5"};
-    static const char* const levelNames[LAMPCOUNT] = {"L1", "L2", "L3", "L4", "L5"};
-    std::array<int32_t, LAMPCOUNT> levels{};
+    TLevels levels{};
     for (std::size_t i = 0; i < levels.size(); ++i)
-        levels[i] = ParseInt(args.Positional[i], 0, 100, levelNames[i]);
-    double holdSeconds = 0;
-    if (const auto hold = args.Value("--hold")) {
-        char* end = nullptr;
-        holdSeconds = std::strtod(hold->c_str(), &end);
-        if (hold->empty() || *end != '\0' || !std::isfinite(holdSeconds) || holdSeconds < 0 ||
-            holdSeconds > 86400)
-            throw EUsage{"--hold takes seconds 0..86400, not '" + *hold + "'"};
-    }
+        levels[i] = args.Argument<int32_t>(i);
+    const double holdSeconds = args.Get<double>("--hold").value_or(0.0);
 
-    TDeviceSession session(options);
+    TDeviceSession session(DeviceOptions(args));
     if (!session.FindDimmer("manual")) return exNoDimmer;
     if (!session.ClaimDimmer("manual")) return exInUse;
     TDimmerSession& dimmer = session.Session();
@@ -269,7 +185,7 @@ int RunManual(const TCommandArgs& args) {
     const int result = session.RunDialogue(
         "manual",
         [&] {
-            dimmer.ManualChanged(levels[0], levels[1], levels[2], levels[3], levels[4]);
+            dimmer.ManualChanged(levels);
             dimmer.ManualStart();
         },
         [&dimmer] { dimmer.ManualStop(); });
@@ -279,61 +195,21 @@ int RunManual(const TCommandArgs& args) {
 
 // --- play -------------------------------------------------------------------------------------
 
-// "HH:MM" (or "H:MM"), 00:00..23:59, as a minute of the day.
-int32_t ParseClockMinute(const std::string& Text, const std::string& What) {
-    const auto colon = Text.find(':');
-    const bool shaped = colon != std::string::npos && (colon == 1 || colon == 2) &&
-                        Text.size() == colon + 3 &&
-                        Text.find_first_not_of("0123456789:") == std::string::npos &&
-                        Text.find(':', colon + 1) == std::string::npos;
-    const int32_t hour = shaped ? std::stoi(Text.substr(0, colon)) : -1;
-    const int32_t minute = shaped ? std::stoi(Text.substr(colon + 1)) : -1;
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
-        throw EUsage{What + " takes a time of day HH:MM, 00:00..23:59, not '" + Text + "'"};
-    return hour * 60 + minute;
-}
-
 int RunPlay(const TCommandArgs& args) {
-    const TDeviceOptions options = DeviceOptions(args);
-    if (args.Positional.size() != 1) throw EUsage{"expects one FILE"};
-    const auto slotText = args.Value("--slot");
-    if (!slotText) throw EUsage{"--slot N is required"};
-    const int32_t slot = ParseSlot(*slotText);
-    double minutes = 2.0;
-    if (const auto text = args.Value("--minutes")) {
-        char* end = nullptr;
-        minutes = std::strtod(text->c_str(), &end);
-        if (text->empty() || *end != '\0' || !std::isfinite(minutes) || minutes < 0.01 || minutes > 10080)
-            throw EUsage{"--minutes takes minutes of wall time 0.01..10080, not '" + *text + "'"};
-    }
-    const auto fromText = args.Value("--from"), toText = args.Value("--to");
-    const int32_t from = fromText ? ParseClockMinute(*fromText, "--from") : 0;
-    const int32_t to = toText ? ParseClockMinute(*toText, "--to") : MINUTESPERDAY - 1;
-    const std::optional<TDate> date = DateOption(args);
+    const int32_t slot = *args.Get<int32_t>("--slot");
+    const double minutes = args.Get<double>("--minutes").value_or(2.0);
+    const int32_t from = args.Get<int32_t>("--from").value_or(0);
+    const int32_t to = args.Get<int32_t>("--to").value_or(MINUTESPERDAY - 1);
     const std::string& path = args.Positional[0];
 
-    std::optional<TLightSchemasClass> schemas = ReadProgramFor("play", path, date);
-    if (!schemas) return exBadInput;
-    try {
-        RequireNamedSlot(*schemas, slot, path);
-    } catch (const std::exception& e) {
-        Err().Write("lx751ctl play: " + TerminalText(e.what()) + "\n");
-        return exBadInput;
-    }
-    TLightSettingsClass& schema = *schemas->LightSchema(slot);
-    TSlotPlay play;
-    try {
-        play = AnalyseSlot(schema, args.Has("--fit"));
-    } catch (const std::exception& e) {
-        Err().Write("lx751ctl play: " + TerminalText(path) + ", slot " + std::to_string(slot) + ": " +
-                    TerminalText(e.what()) + "\n");
-        return exBadInput;
-    }
+    TLightSchemasClass schemas = ProgramForDate(OpenProgram("play", path), DateOrToday(args));
+    RequireNamedSlot(schemas, slot, path);
+    const TSlotPlay play = AnalyseSlotOf(schemas, slot, path, args.Has("--fit"));
     if (ModeTooComplex(play.Mode))
         Err().Write("warning: " + SlotText(slot, play.Mode.Name) + ": " + TooComplexText +
                     " It plays as the dimmer would play it, cut off after its 50th step.\n");
 
-    TDeviceSession session(options);
+    TDeviceSession session(DeviceOptions(args));
     TDimmerSession& dimmer = session.Session();
     TDayPlayer& player = dimmer.Player();
     if (!session.FindDimmer("play")) return exNoDimmer;
@@ -358,14 +234,9 @@ int RunPlay(const TCommandArgs& args) {
             QTimer::singleShot(grace, &dimmer, [&dimmer] { dimmer.Abandon(); });
         });
     const int32_t steps = std::max(0, session.Module().DialogueRequests() - 1); // all but the manual start
-    if (session.Signalled() || session.Outcome().Kind == TDialogueOutcome::Stopped) {
-        Err().Printf(
-            "lx751ctl play: stopped at %s after %d step(s); the dimmer plays its own program again\n",
-            TimeText(player.Minute()).c_str(), steps);
-        return exInterrupted;
-    }
-    if (result != exDone) return result;
-    if (!player.ReachedEnd()) {
+    const bool stopped = session.Signalled() || session.Outcome().Kind == TDialogueOutcome::Stopped;
+    if (!stopped && result != exDone) return result;
+    if (stopped || !player.ReachedEnd()) {
         Err().Printf(
             "lx751ctl play: stopped at %s after %d step(s); the dimmer plays its own program again\n",
             TimeText(player.Minute()).c_str(), steps);
@@ -383,14 +254,18 @@ const std::vector<TCliCommand>& DeviceCommands() {
     static const std::vector<TCliCommand> commands = {
         {.Name = "list",
          .Summary = "list the dimmers on the USB bus (--all: every HID device)",
-         .RunParsed = RunList,
+         .Run = RunList,
+         .Arguments = {},
+         .Expects = "takes no arguments",
          .Description =
              "Lists the dimmers on the USB HID bus (\"{product}\", {ids}): path, product\n"
              "string and IDs, and \"no permission\" for one that cannot be opened. --all lists every\n"
              "HID device.\n"},
         {.Name = "upload",
          .Summary = "write a light program file into the dimmer",
-         .RunParsed = RunUpload,
+         .Run = RunUpload,
+         .Arguments = {{"FILE"}},
+         .Expects = "expects one FILE",
          .Synopsis = "FILE",
          .Description =
              "Reads the light program FILE, builds all ten slots (warning about each one too complex\n"
@@ -402,20 +277,30 @@ const std::vector<TCliCommand>& DeviceCommands() {
              "the upload finish; a second stops it at once.\n"},
         {.Name = "sync-clock",
          .Summary = "set the dimmer's clock to now (or --at a given time)",
-         .RunParsed = RunSyncClock,
+         .Run = RunSyncClock,
+         .Arguments = {},
+         .Expects = "takes no arguments besides its options",
          .Description =
              "Sets the dimmer's clock to the given local time, or to the computer's time now, and\n"
              "prints the time it set.\n"},
         {.Name = "manual",
          .Summary = "drive the five lamps at fixed levels for a while",
-         .RunParsed = RunManual,
+         .Run = RunManual,
+         .Arguments = {{"L1", TValueKind::Integer, false, 0, 100},
+                       {"L2", TValueKind::Integer, false, 0, 100},
+                       {"L3", TValueKind::Integer, false, 0, 100},
+                       {"L4", TValueKind::Integer, false, 0, 100},
+                       {"L5", TValueKind::Integer, false, 0, 100}},
+         .Expects = "expects five levels L1 L2 L3 L4 L5",
          .Synopsis = "L1 L2 L3 L4 L5",
          .Description = "Takes the five lamps under manual control at the given levels (percent, 0..100),\n"
                         "keeps sending them for SECONDS (default 0; at least one step is sent), then ends\n"
                         "manual control.\n"},
         {.Name = "play",
          .Summary = "play a slot's day on the dimmer in a few minutes",
-         .RunParsed = RunPlay,
+         .Run = RunPlay,
+         .Arguments = {{"FILE"}},
+         .Expects = "expects one FILE",
          .Synopsis = "FILE --slot N",
          .Description =
              "Plays slot N (0..9) of the light program FILE on the dimmer, fast: the lamps go through\n"
@@ -431,7 +316,9 @@ const std::vector<TCliCommand>& DeviceCommands() {
              "--timeout-ms), then the exit status is 130.\n"},
         {.Name = "nightly",
          .Summary = "set the clock and send the program FILE as it plays today",
-         .RunParsed = RunNightly,
+         .Run = RunNightly,
+         .Arguments = {{"FILE", TValueKind::Text, true}},
+         .Expects = "expects at most one FILE",
          .Synopsis = "[FILE]",
          .Description =
              "The nightly job: claims the dimmer (waiting as --wait says), sets its clock (to --at or\n"

@@ -82,9 +82,9 @@ bool TDeviceSession::FindDimmer(const char* Command) {
     if (fSession->Connected()) return true;
     const std::string problem = Module().AccessProblem();
     if (!problem.empty())
-        std::fprintf(stderr, "lx751ctl %s: %s\n", Command, TerminalText(problem).c_str());
+        Err().Printf("lx751ctl %s: %s\n", Command, TerminalText(problem).c_str());
     else
-        std::fprintf(stderr, "lx751ctl %s: no dimmer found (\"%s\", %04x:%04x); is it plugged in?\n", Command,
+        Err().Printf("lx751ctl %s: no dimmer found (\"%s\", %04x:%04x); is it plugged in?\n", Command,
                      DIMMERPRODUCT, DIMMERVENDORID, DIMMERPRODUCTID);
     return false;
 }
@@ -94,11 +94,11 @@ bool TDeviceSession::ClaimDimmer(const char* Command) {
     while (!fSession->TryClaim()) {
         const TDimmerClaim& claim = fSession->Claim();
         if (!claim.Error().empty()) {
-            std::fprintf(stderr, "lx751ctl %s: %s\n", Command, TerminalText(claim.Error()).c_str());
+            Err().Printf("lx751ctl %s: %s\n", Command, TerminalText(claim.Error()).c_str());
             return false;
         }
         if (deadline.hasExpired() || fSignals > 0) {
-            std::fprintf(stderr, "lx751ctl %s: dimmer in use by %s%s\n", Command,
+            Err().Printf("lx751ctl %s: dimmer in use by %s%s\n", Command,
                          TerminalText(ClaimHolderText(claim.Holder())).c_str(),
                          fWaitSeconds > 0 ? "; waited in vain" : "; --wait SECONDS waits for it");
             return false;
@@ -113,7 +113,7 @@ bool TDeviceSession::ClaimDimmer(const char* Command) {
 
 void TDeviceSession::EndProgressLine() {
     if (!ProgressLineOpen) return;
-    std::fputc('\n', stderr);
+    Err().Write("\n");
     ProgressLineOpen = false;
 }
 
@@ -154,7 +154,7 @@ int TDeviceSession::RunDialogue(const char* Command, const std::function<void()>
     EndProgressLine();
     if (thrown) std::rethrow_exception(thrown);
     if (!fTranscriptError.empty())
-        std::fprintf(stderr, "lx751ctl %s: %s\n", Command, TerminalText(fTranscriptError).c_str());
+        Err().Printf("lx751ctl %s: %s\n", Command, TerminalText(fTranscriptError).c_str());
 
     const TDialogueOutcome& o = Outcome();
     const int timeout = Module().ResponseTimeoutMs();
@@ -162,27 +162,26 @@ int TDeviceSession::RunDialogue(const char* Command, const std::function<void()>
     case TDialogueOutcome::Done:
         break;
     case TDialogueOutcome::InUse:
-        std::fprintf(stderr, "lx751ctl %s: %s\n", Command, TerminalText(OutcomeText(o, timeout)).c_str());
+        Err().Printf("lx751ctl %s: %s\n", Command, TerminalText(OutcomeText(o, timeout)).c_str());
         return exInUse;
     case TDialogueOutcome::Stopped:
         if (kind == TDialogueKind::Play) break; // the play says where it stopped
-        std::fprintf(stderr, "lx751ctl %s: %s%s\n", Command, OutcomeText(o, timeout).c_str(),
+        Err().Printf("lx751ctl %s: %s%s\n", Command, OutcomeText(o, timeout).c_str(),
                      o.Incomplete ? ": the dimmer holds an incomplete program; upload again" : "");
         break;
     case TDialogueOutcome::Disconnected: {
-        std::fprintf(stderr, "lx751ctl %s: the dimmer was disconnected\n", Command);
+        Err().Printf("lx751ctl %s: the dimmer was disconnected\n", Command);
         TDialogueOutcome unanswered = o;
         unanswered.Kind = TDialogueOutcome::NoAnswer;
-        std::fprintf(stderr, "lx751ctl %s: failed: %s\n", Command, OutcomeText(unanswered, timeout).c_str());
+        Err().Printf("lx751ctl %s: failed: %s\n", Command, OutcomeText(unanswered, timeout).c_str());
         break;
     }
     default:
-        std::fprintf(stderr, "lx751ctl %s: failed: %s\n", Command, OutcomeText(o, timeout).c_str());
+        Err().Printf("lx751ctl %s: failed: %s\n", Command, OutcomeText(o, timeout).c_str());
         break;
     }
     if (o.Incomplete && o.Kind != TDialogueOutcome::Stopped)
-        std::fprintf(stderr,
-                     "lx751ctl %s: the dimmer now holds an incomplete program; upload again to repair it\n",
+        Err().Printf("lx751ctl %s: the dimmer now holds an incomplete program; upload again to repair it\n",
                      Command);
     if (fSignals > 0) return exInterrupted;
     if (o.Kind == TDialogueOutcome::Stopped) return exInterrupted;

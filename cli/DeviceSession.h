@@ -3,8 +3,10 @@
 // and an event loop that runs until the dialogue ends.
 #pragma once
 
+#include "CommandLine.h"
 #include "DimmerSession.h"
 #include "StopSignals.h"
+#include "UploadPlan.h"
 #include "dmLX751.h"
 
 #include <QCoreApplication>
@@ -69,9 +71,11 @@ class TDeviceSession {
     std::string fTranscriptError; // why the transcript stopped; empty while it is complete
 };
 
-class TCommandArgs;
-// For device commands kept in files of their own (defined with the others in DeviceCommands.cpp):
-// the options every device command takes, and --at's local time "YYYY-MM-DDTHH:MM:SS" (nothing
-// when it is not one).
+// --at's local time as the dimmer's clock takes it: its fields as written (in UTC, so that no zone
+// shifts them).
+QDateTime ClockTime(const TLocalTime& Time);
+// Before an upload, on standard error: each slot too complex for the dimmer, and each sent slot that
+// does not play as drawn, how far (Where: also where) and, with FitHint, that --fit plays closer.
+void WarnAboutPlan(const TUploadPlan& Plan, bool Where, bool FitHint);
+// The device options of a parsed command line (DeviceCommands.cpp; nightly has a file of its own).
 TDeviceOptions DeviceOptions(const TCommandArgs& Args);
-std::optional<QDateTime> ParseClockTime(const std::string& Text);

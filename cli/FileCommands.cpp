@@ -2,21 +2,19 @@
 #include "Cli.h"
 #include "CommandLine.h"
 #include "Output.h"
-#include "YearCommands.h"
 
 #include "DimmerIdentity.h"
 #include "Errors.h"
 #include "LightSchemas.h"
+#include "Nature.h"
 #include "PlayedProgram.h"
 #include "ProgramFile.h"
 #include "UploadPlan.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <exception>
-#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,52 +23,21 @@
 
 namespace {
 
-void ExpectPositional(const TCommandArgs& args, size_t count, const char* names) {
-    if (args.Positional.size() != count) throw EUsage{std::string("expects ") + names};
-}
-
-std::optional<int32_t> SlotOption(const TCommandArgs& args) {
-    if (const auto text = args.Value("--slot")) return ParseSlot(*text);
-    return std::nullopt;
-}
-
-// Reads FILE into a new collection as written, for rewrite: nothing is repaired.
-TLightSchemasClass ReadProgram(const std::string& path) {
-    TLightSchemasClass schemas;
-    LoadLightProgramFile(schemas, path);
-    return schemas;
-}
-
-std::string NamedSlot(int32_t slot, const std::string& name) {
-    return "slot " + std::to_string(slot) + " \"" + TerminalText(name) + "\"";
-}
-
 // On standard error, after the table printed so far; the name is the file's, so it is escaped.
 void WarnTooComplex(const std::string& path, int32_t slot, const std::string& name) {
-    Warn(TerminalText(path) + ", slot " + std::to_string(slot) + " \"" + TerminalText(name) +
-         "\": " + TooComplexText + "\n");
+    Warn(TerminalText(path) + ", " + SlotText(slot, name) + ": " + TooComplexText + "\n");
 }
 
-void BuildSlot(TLightSchemasClass& schemas, int32_t slot, const std::string& path) {
+// BUILD's result; a build error names the file and the slot (exit status 2).
+template <class TBuild> auto BuildSlotOf(const std::string& path, int32_t slot, TBuild build) {
     try {
-        schemas.LightSchema(slot)->BuildModeInfo();
-    } catch (const std::exception& e) {
-        throw std::runtime_error(path + ", slot " + std::to_string(slot) + ": " + e.what());
-    }
-}
-
-// The slot's mode as the dimmer gets it: its standard steps, or with `fit` the best-fit steps
-// where the standard ones do not play as drawn (as the window's "best passend" and upload --fit).
-TSlotPlay AnalyseSlotOf(TLightSchemasClass& schemas, int32_t slot, const std::string& path, bool fit) {
-    try {
-        return AnalyseSlot(*schemas.LightSchema(slot), fit);
+        return build();
     } catch (const std::exception& e) {
         throw std::runtime_error(path + ", slot " + std::to_string(slot) + ": " + e.what());
     }
 }
 
 int RunNew(const TCommandArgs& args) {
-    ExpectPositional(args, 1, "one FILE");
     const std::string& path = args.Positional[0];
     if (!args.Has("--force") && SaveReplacesAFile(path))
         throw std::runtime_error(path + ": exists; use --force");
@@ -80,20 +47,19 @@ int RunNew(const TCommandArgs& args) {
     return exDone;
 }
 
+// Copies the file as it is: nothing is built or repaired, gaps between named slots included.
 int RunRewrite(const TCommandArgs& args) {
-    ExpectPositional(args, 2, "IN and OUT");
-    const TLightSchemasClass schemas = ReadProgram(args.Positional[0]);
+    TLightSchemasClass schemas;
+    LoadLightProgramFile(schemas, args.Positional[0]);
     SaveLightProgramFile(schemas, args.Positional[1]);
     return exDone;
 }
 
 int RunSteps(const TCommandArgs& args) {
-    const std::optional<int32_t> only = SlotOption(args);
-    ExpectPositional(args, 1, "one FILE");
-    const std::optional<TDate> date = DateOption(args);
+    const std::optional<int32_t> only = args.Get<int32_t>("--slot");
     const bool csv = args.Has("--csv"), fit = args.Has("--fit");
     const std::string& path = args.Positional[0];
-    TLightSchemasClass schemas = ProgramForDate(OpenProgram("steps", path), date);
+    TLightSchemasClass schemas = ProgramForDate(OpenProgram("steps", path), DateOrToday(args));
     if (only) RequireNamedSlot(schemas, *only, path);
 
     std::vector<int32_t> slots;
@@ -106,8 +72,9 @@ int RunSteps(const TCommandArgs& args) {
         const TSlotPlay play = AnalyseSlotOf(schemas, slot, path, fit);
         const TModeInfo& mode = play.Mode;
         if (!csv) {
-            Out().Printf("%sSlot %d \"%s\": %d steps%s\n", slot == slots.front() ? "" : "\n", slot,
-                         TerminalText(mode.Name).c_str(), mode.StepCount, play.FitUsed ? " (best fit)" : "");
+            Out().Printf("%s%s: %d steps%s\n", slot == slots.front() ? "" : "\n",
+                         SlotHead(slot, mode.Name).c_str(), mode.StepCount,
+                         play.FitUsed ? " (best fit)" : "");
             Out().Write("step  time   L1   L2   L3   L4   L5\n");
         }
         for (int32_t k = 0; k < mode.StepCount; ++k) {
@@ -128,15 +95,10 @@ int RunSteps(const TCommandArgs& args) {
 }
 
 int RunPattern(const TCommandArgs& args) {
-    const std::optional<int32_t> chosen = SlotOption(args);
-    ExpectPositional(args, 1, "one FILE");
-    if (!chosen) throw EUsage{"--slot N is required"};
+    const int32_t slot = *args.Get<int32_t>("--slot");
     const bool csv = args.Has("--csv"), fit = args.Has("--fit"), played = args.Has("--played");
-    if (fit && !played) throw EUsage{"--fit goes with --played"};
-    const std::optional<TDate> date = DateOption(args);
     const std::string& path = args.Positional[0];
-    TLightSchemasClass schemas = ProgramForDate(OpenProgram("pattern", path), date);
-    const int32_t slot = *chosen;
+    TLightSchemasClass schemas = ProgramForDate(OpenProgram("pattern", path), DateOrToday(args));
     RequireNamedSlot(schemas, slot, path);
     if (played) {
         const TSlotPlay play = AnalyseSlotOf(schemas, slot, path, fit);
@@ -157,7 +119,7 @@ int RunPattern(const TCommandArgs& args) {
         }
         return exDone;
     }
-    BuildSlot(schemas, slot, path);
+    BuildSlotOf(path, slot, [&] { schemas.LightSchema(slot)->BuildModeInfo(); });
     const TLightPattern& p = schemas.LightSchema(slot)->LightPattern();
     Out().Write(csv ? "minute,L1,L2,L3,L4,L5\n" : "minute  time   L1   L2   L3   L4   L5\n");
     for (size_t t = 0; t < MINUTESPERDAY; ++t) {
@@ -175,14 +137,10 @@ int RunPattern(const TCommandArgs& args) {
 }
 
 int RunCheck(const TCommandArgs& args) {
-    ExpectPositional(args, 1, "one FILE");
-    const std::optional<TDate> date = DateOption(args);
-    const std::optional<int32_t> year = YearOption(args);
+    if (args.Has("--year")) return RunYearCheck(args);
     const bool csv = args.Has("--csv"), fit = args.Has("--fit");
     const std::string& path = args.Positional[0];
-    if (year && date) throw EUsage{"--year and --date exclude each other"};
-    if (year) return RunYearCheckCommand(path, *year, fit, csv);
-    TLightSchemasClass schemas = ProgramForDate(OpenProgram("check", path), date);
+    TLightSchemasClass schemas = ProgramForDate(OpenProgram("check", path), DateOrToday(args));
 
     if (csv) Out().Write("slot,name,steps,too_complex,max_deviation,at,lamp\n");
     int result = exDone;
@@ -207,8 +165,8 @@ int RunCheck(const TCommandArgs& args) {
             if (night.Max > 0.0)
                 std::snprintf(nightText, sizeof nightText, ", night light %.1f at %s lamp %d", night.Max,
                               MinuteText(night.Minute).c_str(), night.Lamp + 1);
-            Out().Printf("Slot %d \"%s\": %d steps%s%s, deviation %.1f at %s lamp %d%s: %s\n", slot,
-                         TerminalText(play.Mode.Name).c_str(), play.Mode.StepCount,
+            Out().Printf("%s: %d steps%s%s, deviation %.1f at %s lamp %d%s: %s\n",
+                         SlotHead(slot, play.Mode.Name).c_str(), play.Mode.StepCount,
                          play.FitUsed ? " (best fit)" : "", tooComplex ? ", too complex" : "", d.Max,
                          MinuteText(d.Minute).c_str(), d.Lamp + 1, nightText,
                          play.SentPlaysAsDrawn ? "plays as drawn" : "does not play as drawn");
@@ -235,11 +193,27 @@ TLightSchemasClass OpenProgram(const char* Command, const std::string& Path) {
     text += " between named slots removed";
     for (size_t k = 0; k < gaps.Moves.size(); ++k) {
         const TClosedGaps::TMove& m = gaps.Moves[k];
-        text += (k == 0 ? "; " : ", ") + NamedSlot(m.From, schemas.LightSchema(m.To)->Name()) +
+        text += (k == 0 ? "; " : ", ") + SlotText(m.From, schemas.LightSchema(m.To)->Name()) +
                 " is now slot " + std::to_string(m.To);
     }
     Warn(text + "\n");
     return schemas;
+}
+
+TSlotPlay AnalyseSlotOf(TLightSchemasClass& Schemas, int32_t Slot, const std::string& Path, bool Fit) {
+    return BuildSlotOf(Path, Slot, [&] { return AnalyseSlot(*Schemas.LightSchema(Slot), Fit); });
+}
+
+std::string SlotText(int32_t Slot, const std::string& Name) {
+    return "slot " + std::to_string(Slot) + " \"" + TerminalText(Name) + "\"";
+}
+
+std::string SlotHead(int32_t Slot, const std::string& Name) {
+    return "S" + SlotText(Slot, Name).substr(1);
+}
+
+TDate DateOrToday(const TCommandArgs& Args) {
+    return Args.Get<TDate>("--date").value_or(LocalDate(std::time(nullptr)));
 }
 
 void RequireNamedSlot(const TLightSchemasClass& Schemas, int Slot, const std::string& Path) {
@@ -261,7 +235,9 @@ const std::vector<TCliCommand>& FileCommands() {
     static const std::vector<TCliCommand> commands{
         {.Name = "new",
          .Summary = "write the file of a new program",
-         .RunParsed = RunNew,
+         .Run = RunNew,
+         .Arguments = {{"FILE"}},
+         .Expects = "expects one FILE",
          .Synopsis = "FILE",
          .Description =
              "Writes the file of a new program: slot 0 \"nieuw\" and nine free slots, all at the\n"
@@ -269,13 +245,17 @@ const std::vector<TCliCommand>& FileCommands() {
              "given. A symbolic link is followed; /dev/stdout, a pipe or a device is written to.\n"},
         {.Name = "rewrite",
          .Summary = "read a program file and write it again",
-         .RunParsed = RunRewrite,
+         .Run = RunRewrite,
+         .Arguments = {{"IN"}, {"OUT"}},
+         .Expects = "expects IN and OUT",
          .Synopsis = "IN OUT",
          .Description = "Reads IN into a new program and writes it to OUT in the program's own layout.\n"
                         "Nothing is built or repaired. OUT is replaced only when IN was read completely.\n"},
         {.Name = "steps",
          .Summary = "print the dimmer steps of one or every named slot",
-         .RunParsed = RunSteps,
+         .Run = RunSteps,
+         .Arguments = {{"FILE"}},
+         .Expects = "expects one FILE",
          .Synopsis = "FILE",
          .Description =
              "Builds slot N (0..9), or every named slot, and prints its dimmer steps.\n"
@@ -285,7 +265,9 @@ const std::vector<TCliCommand>& FileCommands() {
              "A program with calendar settings is taken as it plays on --date (see 'lx751ctl day').\n"},
         {.Name = "pattern",
          .Summary = "print the 1440 minutes of one slot (--played: as the dimmer plays them)",
-         .RunParsed = RunPattern,
+         .Run = RunPattern,
+         .Arguments = {{"FILE"}},
+         .Expects = "expects one FILE",
          .Synopsis = "FILE --slot N [--csv] [--played [--fit]]",
          .Description =
              "Builds slot N (0..9) and prints the levels of its five lamps for minutes 0 to 1439.\n"
@@ -296,7 +278,9 @@ const std::vector<TCliCommand>& FileCommands() {
              "A program with calendar settings is taken as it plays on --date (see 'lx751ctl day').\n"},
         {.Name = "check",
          .Summary = "say whether the dimmer plays every named slot as drawn",
-         .RunParsed = RunCheck,
+         .Run = RunCheck,
+         .Arguments = {{"FILE"}},
+         .Expects = "expects one FILE",
          .Synopsis = "FILE [--date YYYY-MM-DD | --year [YYYY]]",
          .Description =
              "Builds every named slot and says whether the dimmer plays it as drawn: its step count,\n"

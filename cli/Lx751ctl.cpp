@@ -78,16 +78,12 @@ int RunLx751ctl(const std::vector<std::string>& Args) {
             const std::string who = std::string("lx751ctl ") + c.Name;
             int status;
             try {
-                if (c.RunParsed) {
-                    const TCommandArgs args = ParseCommandArgs(c, rest);
-                    if (args.Help) {
-                        Out().Write(CommandHelp(c));
-                        return Finish(exDone, who);
-                    }
-                    status = c.RunParsed(args);
-                } else {
-                    status = c.Run(rest);
+                const TCommandArgs args = ParseCommandArgs(c, rest);
+                if (args.Help) {
+                    Out().Write(CommandHelp(c));
+                    return Finish(exDone, who);
                 }
+                status = c.Run(args);
             } catch (const EUsage& e) {
                 FlushBeforeMessage();
                 Err().Write(who + ": " + TerminalText(e.Text) + "\nRun '" + who +

@@ -11,48 +11,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-int32_t ParseInteger(const std::string& text, int32_t low, int32_t high, const std::string& what) {
-    const bool digits = !text.empty() &&
-                        text.find_first_not_of("0123456789", text[0] == '-' ? 1 : 0) == std::string::npos &&
-                        text != "-";
-    if (!digits || text.size() > 11 || std::stoll(text) < low || std::stoll(text) > high)
-        throw EUsage{what + " takes a whole number " + std::to_string(low) + ".." + std::to_string(high) +
-                     ", not '" + text + "'"};
-    return static_cast<int32_t>(std::stoll(text));
-}
-
-// The parts of TEXT between `separator`s; exactly `count` of them, or a usage error.
-std::vector<std::string> Split(const std::string& text, char separator, size_t count,
-                               const std::string& usage) {
-    std::vector<std::string> parts(1);
-    for (const char c : text) {
-        if (c == separator)
-            parts.emplace_back();
-        else
-            parts.back() += c;
-    }
-    if (parts.size() != count) throw EUsage{usage + ", not '" + text + "'"};
-    return parts;
-}
-
-TDate ParseDateArgument(const std::string& option, const std::string& text) {
-    const auto date = ParseDate(text);
-    if (!date) throw EUsage{option + " takes a date YYYY-MM-DD, not '" + text + "'"};
-    return *date;
-}
-
-TLightSchemasClass ReadProgramFile(const std::string& path) {
-    TLightSchemasClass schemas;
-    LoadLightProgramFile(schemas, path);
-    return schemas;
-}
 
 std::string SettingsText(const TNatureSettings& n) {
     if (n.Empty()) return "no settings";
@@ -72,64 +35,27 @@ std::string SettingsText(const TNatureSettings& n) {
 }
 
 int RunCalendar(const TCommandArgs& args) {
-    const std::vector<std::string>& positional = args.Positional;
-    std::optional<int32_t> slot;
-    std::optional<TSunSetting> sun;
-    std::optional<int32_t> shift;
-    std::optional<TSunClock> clock;
-    std::optional<int32_t> strength;
-    std::optional<TMoonSetting> moon;
-    std::optional<TAcclimationSetting> acclimation;
+    const std::optional<int32_t> slot = args.Get<int32_t>("--slot");
+    std::optional<TSunSetting> sun = args.Get<TSunSetting>("--sun");
+    const std::optional<TMoonSetting> moon = args.Get<TMoonSetting>("--moon");
+    const std::optional<TAcclimationSetting> acclimation = args.Get<TAcclimationSetting>("--acclimate");
     const bool noSun = args.Has("--no-sun"), noMoon = args.Has("--no-moon"),
                noAcclimation = args.Has("--no-acclimate");
-    if (const auto v = args.Value("--slot")) slot = ParseSlot(*v);
-    if (const auto v = args.Value("--sun")) {
-        const auto parts = Split(*v, ',', 2, "--sun takes LAT,LON in degrees");
-        const auto lat = ParseDegrees(parts[0], 90);
-        const auto lon = ParseDegrees(parts[1], 180);
-        if (!lat) throw EUsage{"--sun: the latitude must be a number -90..90, not '" + parts[0] + "'"};
-        if (!lon) throw EUsage{"--sun: the longitude must be a number -180..180, not '" + parts[1] + "'"};
-        sun = TSunSetting{*lat, *lon, 0};
+    if (sun) {
+        sun->Shift = args.Get<int32_t>("--shift").value_or(0);
+        sun->Clock = args.Get<TSunClock>("--clock").value_or(TSunClock::Place);
+        sun->Strength = args.Get<int32_t>("--strength").value_or(100);
     }
-    if (const auto v = args.Value("--shift"))
-        shift = ParseInteger(*v, -(MINUTESPERDAY - 1), MINUTESPERDAY - 1, "--shift");
-    if (const auto v = args.Value("--clock")) {
-        if (*v != "place" && *v != "own") throw EUsage{"--clock takes place or own, not '" + *v + "'"};
-        clock = *v == "own" ? TSunClock::Own : TSunClock::Place;
-    }
-    if (const auto v = args.Value("--strength")) strength = ParseInteger(*v, 0, 100, "--strength");
-    if (const auto v = args.Value("--moon")) {
-        const auto parts = Split(*v, ':', 2, "--moon takes LAMP:MAX");
-        moon = TMoonSetting{ParseInteger(parts[0], 1, LAMPCOUNT, "--moon's lamp"),
-                            ParseInteger(parts[1], 0, 100, "--moon's maximum")};
-    }
-    if (const auto v = args.Value("--acclimate")) {
-        const auto parts = Split(*v, ':', 3, "--acclimate takes YYYY-MM-DD:DAYS:PERCENT");
-        acclimation = TAcclimationSetting{ParseDateArgument("--acclimate", parts[0]),
-                                          ParseInteger(parts[1], 1, INT32_MAX, "--acclimate's days"),
-                                          ParseInteger(parts[2], 0, 100, "--acclimate's percentage")};
-    }
-    if (positional.size() != 1) throw EUsage{"expects one FILE"};
-    if (sun && noSun) throw EUsage{"--sun and --no-sun exclude each other"};
-    if (moon && noMoon) throw EUsage{"--moon and --no-moon exclude each other"};
-    if (acclimation && noAcclimation) throw EUsage{"--acclimate and --no-acclimate exclude each other"};
-    if (shift && !sun) throw EUsage{"--shift goes with --sun"};
-    if (clock && !sun) throw EUsage{"--clock goes with --sun"};
-    if (strength && clock != TSunClock::Own) throw EUsage{"--strength goes with --clock own"};
     const bool change = sun || moon || acclimation || noSun || noMoon || noAcclimation;
     if (change && !slot) throw EUsage{"changing settings needs --slot N"};
 
-    const std::string& path = positional[0];
-    TLightSchemasClass schemas = ReadProgramFile(path);
+    const std::string& path = args.Positional[0];
+    TLightSchemasClass schemas = OpenProgram("calendar", path);
+    if (slot) RequireNamedSlot(schemas, *slot, path);
     if (change) {
         TLightSettingsClass& s = *schemas.LightSchema(*slot);
         TNatureSettings n = s.Nature();
-        if (sun) {
-            n.Sun = *sun;
-            n.Sun->Shift = shift.value_or(0);
-            n.Sun->Clock = clock.value_or(TSunClock::Place);
-            n.Sun->Strength = strength.value_or(100);
-        }
+        if (sun) n.Sun = *sun;
         if (noSun) n.Sun.reset();
         if (moon) n.Moon = *moon;
         if (noMoon) n.Moon.reset();
@@ -143,8 +69,7 @@ int RunCalendar(const TCommandArgs& args) {
         const TLightSettingsClass& s = *schemas.LightSchema(i);
         if (slot ? *slot != i : !s.IsValid() && s.Nature().Empty()) continue;
         any = true;
-        Out().Printf("Slot %d \"%s\": %s\n", i, TerminalText(s.Name()).c_str(),
-                     SettingsText(s.Nature()).c_str());
+        Out().Write(SlotHead(i, s.Name()) + ": " + SettingsText(s.Nature()) + "\n");
     }
     if (!any) Out().Write("no named slot\n");
     return exDone;
@@ -166,12 +91,8 @@ const char* SunDayKey(TSunDay day) {
 }
 
 int RunDay(const TCommandArgs& args) {
-    const std::vector<std::string>& positional = args.Positional;
-    const std::optional<TDate> date = DateOption(args);
     const bool csv = args.Has("--csv");
-    if (positional.empty() || positional.size() > 2) throw EUsage{"expects FILE and optionally OUT"};
-    const TLightSchemasClass program = ReadProgramFile(positional[0]);
-    const TDaySchemas day = SchemasForDate(program, date ? *date : LocalDate(std::time(nullptr)));
+    const TDaySchemas day = SchemasForDate(OpenProgram("day", args.Positional[0]), DateOrToday(args));
 
     if (csv)
         Out().Write(
@@ -183,55 +104,37 @@ int RunDay(const TCommandArgs& args) {
         const TLightSettingsClass& s = *day.Schemas.LightSchema(i);
         if (!s.IsValid()) continue;
         const TSlotDayFacts& f = day.Facts[static_cast<size_t>(i)];
-        const std::string rise = f.Sunrise >= 0 ? MinuteText(f.Sunrise) : "";
-        const std::string set = f.Sunset >= 0 ? MinuteText(f.Sunset) : "";
+        if (!csv) {
+            Out().Write(SlotHead(i, s.Name()) + ": " + DayTimesText(s) + DayFactsText(f) + "\n");
+            continue;
+        }
         char moon[16] = "", percent[16] = "", length[16] = "";
         if (f.HasMoon) std::snprintf(moon, sizeof moon, "%.3f", f.MoonFraction);
         if (f.HasAcclimation) std::snprintf(percent, sizeof percent, "%.1f", f.AcclimationPercent);
         if (f.HasSun && f.Clock == TSunClock::Own)
             std::snprintf(length, sizeof length, "%.1f", f.PlaceDayLength);
-        if (csv) {
-            const std::string strength = f.HasSun ? std::to_string(f.Strength) : "";
-            const std::string shortNight = f.ShortNight ? std::to_string(f.NightLength) : "";
-            Out().Printf("%d,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", i, CsvField(s.Name()).c_str(),
-                         MinuteText(s.DayStart()).c_str(), MinuteText(s.EveningStart()).c_str(),
-                         MinuteText(s.NightStart()).c_str(), rise.c_str(), set.c_str(),
-                         f.HasSun ? SunDayKey(f.SunDay) : "", moon, percent,
-                         f.HasSun ? ClockWord(f.Clock) : "", strength.c_str(), length, shortNight.c_str());
-            continue;
-        }
-        std::string line = "Slot " + std::to_string(i) + " \"" + TerminalText(s.Name()) + "\": day " +
-                           MinuteText(s.DayStart()) + ", evening " + MinuteText(s.EveningStart()) +
-                           ", night " + MinuteText(s.NightStart());
-        line += SunFactsText(f);
-        if (f.HasMoon) line += std::string("; moon ") + moon;
-        if (f.HasAcclimation) line += std::string("; acclimation ") + percent + " %";
-        Out().Write(line + "\n");
+        const std::string strength = f.HasSun ? std::to_string(f.Strength) : "";
+        const std::string shortNight = f.ShortNight ? std::to_string(f.NightLength) : "";
+        Out().Printf("%d,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", i, CsvField(s.Name()).c_str(),
+                     MinuteText(s.DayStart()).c_str(), MinuteText(s.EveningStart()).c_str(),
+                     MinuteText(s.NightStart()).c_str(), f.Sunrise >= 0 ? MinuteText(f.Sunrise).c_str() : "",
+                     f.Sunset >= 0 ? MinuteText(f.Sunset).c_str() : "", f.HasSun ? SunDayKey(f.SunDay) : "",
+                     moon, percent, f.HasSun ? ClockWord(f.Clock) : "", strength.c_str(), length,
+                     shortNight.c_str());
     }
-    if (positional.size() == 2) SaveLightProgramFile(day.Schemas, positional[1]);
+    if (args.Positional.size() == 2) SaveLightProgramFile(day.Schemas, args.Positional[1]);
     return exDone;
 }
 
 } // namespace
 
-std::optional<TDate> DateOption(const TCommandArgs& Args) {
-    if (const auto text = Args.Value("--date")) return ParseDateArgument("--date", *text);
-    return std::nullopt;
-}
-
-TLightSchemasClass ProgramForDate(TLightSchemasClass Program, const std::optional<TDate>& Date) {
-    bool settings = false;
-    for (int32_t i = 0; i < SCHEMACOUNT; ++i)
-        settings = settings || !Program.LightSchema(i)->Nature().Empty();
-    if (!settings) return Program;
-    return SchemasForDate(Program, Date ? *Date : LocalDate(std::time(nullptr))).Schemas;
-}
-
 const std::vector<TCliCommand>& NatureCommands() {
     static const std::vector<TCliCommand> commands{
         {.Name = "calendar",
          .Summary = "show or change a slot's sun, moon and acclimation settings",
-         .RunParsed = RunCalendar,
+         .Run = RunCalendar,
+         .Arguments = {{"FILE"}},
+         .Expects = "expects one FILE",
          .Synopsis = "FILE [--slot N [--sun LAT,LON [--shift MIN] [--clock place|own] [--strength PERCENT] | "
                      "--no-sun] [--moon LAMP:MAX | --no-moon] [--acclimate YYYY-MM-DD:DAYS:PERCENT | "
                      "--no-acclimate]]",
@@ -239,7 +142,9 @@ const std::vector<TCliCommand>& NatureCommands() {
                         "With them, changes slot N's settings and saves the file.\n"},
         {.Name = "day",
          .Summary = "what the program plays on one date (--date), optionally as a program file",
-         .RunParsed = RunDay,
+         .Run = RunDay,
+         .Arguments = {{"FILE"}, {"OUT", TValueKind::Text, true}},
+         .Expects = "expects FILE and optionally OUT",
          .Synopsis = "FILE [--date YYYY-MM-DD] [--csv] [OUT]",
          .Description =
              "Prints, for every named slot, what the program plays on the date (default: today):\n"

@@ -19,7 +19,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
@@ -39,22 +38,10 @@ bool Missing(const std::string& Path) {
 void PrintDay(const TDaySchemas& Day, const TUploadPlan& Plan) {
     for (int32_t i = 0; i < Plan.SentCount; ++i) {
         const TLightSettingsClass& s = *Day.Schemas.LightSchema(i);
-        const TSlotDayFacts& f = Day.Facts[static_cast<std::size_t>(i)];
-        std::string line = "slot " + std::to_string(i) + " \"" + TerminalText(s.Name()) + "\": day " +
-                           MinuteText(s.DayStart()) + ", evening " + MinuteText(s.EveningStart()) +
-                           ", night " + MinuteText(s.NightStart()) + ", " +
-                           std::to_string(Plan.Slots[static_cast<std::size_t>(i)].Mode.StepCount) + " steps";
-        line += SunFactsText(f);
-        char text[48];
-        if (f.HasMoon) {
-            std::snprintf(text, sizeof text, "; moon %.3f", f.MoonFraction);
-            line += text;
-        }
-        if (f.HasAcclimation) {
-            std::snprintf(text, sizeof text, "; acclimation %.1f %%", f.AcclimationPercent);
-            line += text;
-        }
-        Out().Write(line + "\n");
+        const auto at = static_cast<std::size_t>(i);
+        Out().Write(SlotText(i, s.Name()) + ": " + DayTimesText(s) + ", " +
+                    std::to_string(Plan.Slots[at].Mode.StepCount) + " steps" + DayFactsText(Day.Facts[at]) +
+                    "\n");
     }
 }
 
@@ -76,41 +63,21 @@ std::optional<TUploadPlan> PlanDay(const TLightSchemasClass& Program, const TDat
                     ": slot 0 has no schema, so there is nothing to send; setting the clock only\n");
         return std::nullopt;
     }
-    bool living = false;
-    for (int32_t i = 0; i < SCHEMACOUNT; ++i)
-        living = living || !Program.LightSchema(i)->Nature().Empty();
     Out().Printf("program %s for %s%s\n", TerminalText(Path).c_str(), DateText(Date).c_str(),
-                 living ? "" : " (no calendar settings: sent as it is)");
+                 HasCalendarSettings(Program) ? "" : " (no calendar settings: sent as it is)");
     PrintDay(day, plan);
-    for (const int32_t i : plan.TooComplex)
-        Err().Printf("warning: slot %d \"%s\": %s\n", i,
-                     TerminalText(plan.Modes[static_cast<std::size_t>(i)].Name).c_str(), TooComplexText);
-    for (const int32_t i : plan.Deviating) {
-        const TSlotPlay& slot = plan.Slots[static_cast<std::size_t>(i)];
-        if (ModeTooComplex(slot.Mode)) continue;
-        Err().Printf("warning: slot %d \"%s\": plays up to %.1f from the drawn pattern\n", i,
-                     TerminalText(slot.Mode.Name).c_str(), slot.SentDeviation.Max);
-    }
+    WarnAboutPlan(plan, false, false);
     return plan;
 }
 
 } // namespace
 
 int RunNightly(const TCommandArgs& Args) {
-    const std::optional<std::string> atText = Args.Value("--at");
-    const std::optional<std::string> dateText = Args.Value("--date");
+    const std::optional<TLocalTime> atTime = Args.Get<TLocalTime>("--at");
+    const std::optional<QDateTime> at = atTime ? std::optional(ClockTime(*atTime)) : std::nullopt;
+    const std::optional<TDate> date = Args.Get<TDate>("--date");
     const bool fit = Args.Has("--fit");
-    const TDeviceOptions options = DeviceOptions(Args);
     const std::vector<std::string>& positional = Args.Positional;
-    if (positional.size() > 1) throw EUsage{"expects at most one FILE"};
-    std::optional<QDateTime> at;
-    if (atText && !(at = ParseClockTime(*atText)))
-        throw EUsage{
-            "--at takes a local time as YYYY-MM-DDTHH:MM:SS, a real date in the years 0001..9999, not '" +
-            *atText + "'"};
-    std::optional<TDate> date;
-    if (dateText && !(date = ParseDate(*dateText)))
-        throw EUsage{"--date takes a date YYYY-MM-DD, not '" + *dateText + "'"};
 
     // The file is read before the dimmer is looked for, so a broken one is said even on a night
     // without the dimmer.
@@ -130,7 +97,7 @@ int RunNightly(const TCommandArgs& Args) {
         }
     }
 
-    TDeviceSession session(options);
+    TDeviceSession session(DeviceOptions(Args));
     TDimmerSession& dimmer = session.Session();
     if (!session.FindDimmer("nightly")) return exNoDimmer;
     dimmer.SetHoldClaim(true);

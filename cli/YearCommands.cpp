@@ -1,8 +1,6 @@
 // lx751ctl's commands over the lamps and the year: lamps (show or change the program's lamp
 // settings), dose (the light and energy of a day or a year) and check --year (every day of a year
 // judged as check judges one).
-#include "YearCommands.h"
-
 #include "Cli.h"
 #include "CommandLine.h"
 #include "FactsText.h"
@@ -16,8 +14,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,8 +31,10 @@ std::string LampText(int32_t lamp, const TLampSetting& l) {
     return text;
 }
 
-void Apply(std::optional<int64_t>& target, const std::optional<std::optional<int64_t>>& change) {
-    if (change) target = *change;
+// --NAME VALUE sets TARGET, --no-NAME removes it.
+void Apply(const TCommandArgs& args, const std::string& name, std::optional<int64_t>& target) {
+    if (const auto value = args.Get<int64_t>("--" + name)) target = *value;
+    if (args.Has("--no-" + name)) target.reset();
 }
 
 bool HasWatts(const TLampSettings& lamps) {
@@ -83,10 +83,6 @@ std::string DoseText(const TLightDose& dose, const TLampSettings& lamps, bool ye
     return text;
 }
 
-std::string SlotName(int32_t slot, const std::string& name) {
-    return "Slot " + std::to_string(slot) + " \"" + TerminalText(name) + "\"";
-}
-
 // The year of Program, its build errors named with the file.
 TYearPlay PlayYearOf(const TLightSchemasClass& program, int32_t year, bool fit, const std::string& path) {
     try {
@@ -99,24 +95,20 @@ TYearPlay PlayYearOf(const TLightSchemasClass& program, int32_t year, bool fit, 
 const char* const LinearDimming =
     "Linear dimming assumed: a lamp at 40 % draws 40 % of its watts and gives 40 % of its light.\n";
 
-} // namespace
-
-int CurrentYear() {
-    return LocalDate(std::time(nullptr)).Year;
-}
-
-int RunLampsCommand(const std::string& Path, const TLampsChange& Change) {
-    TLightSchemasClass program = OpenProgram("lamps", Path);
-    if (Change.Any()) {
+int RunLamps(const TCommandArgs& args) {
+    const std::string& path = args.Positional[0];
+    TLightSchemasClass program = OpenProgram("lamps", path);
+    const std::optional<int32_t> lamp = args.Get<int32_t>("--lamp");
+    if (lamp || args.Has("--price") || args.Has("--no-price")) {
         TLampSettings lamps = program.Lamps();
-        if (Change.Lamp) {
-            TLampSetting& lamp = lamps.Lamps[static_cast<size_t>(*Change.Lamp - 1)];
-            Apply(lamp.Watts, Change.Watts);
-            Apply(lamp.Ppfd, Change.Ppfd);
+        if (lamp) {
+            TLampSetting& l = lamps.Lamps[static_cast<size_t>(*lamp - 1)];
+            Apply(args, "watts", l.Watts);
+            Apply(args, "ppfd", l.Ppfd);
         }
-        Apply(lamps.Price, Change.Price);
+        Apply(args, "price", lamps.Price);
         program.SetLamps(lamps);
-        SaveLightProgramFile(program, Path);
+        SaveLightProgramFile(program, path);
     }
     const TLampSettings& lamps = program.Lamps();
     for (int32_t n = 1; n <= LAMPCOUNT; ++n)
@@ -126,13 +118,15 @@ int RunLampsCommand(const std::string& Path, const TLampsChange& Change) {
     return exDone;
 }
 
-int RunDoseCommand(const std::string& Path, const TDoseWhen& When, bool Fit, bool Csv) {
-    const TLightSchemasClass program = OpenProgram("dose", Path);
+int RunDose(const TCommandArgs& args) {
+    const std::string& path = args.Positional[0];
+    const bool fit = args.Has("--fit"), csv = args.Has("--csv");
+    const TLightSchemasClass program = OpenProgram("dose", path);
     const TLampSettings& lamps = program.Lamps();
     bool any = false;
-    if (When.Year) {
-        const TYearPlay year = PlayYearOf(program, *When.Year, Fit, Path);
-        if (Csv)
+    if (const std::optional<int32_t> when = args.Get<int32_t>("--year")) {
+        const TYearPlay year = PlayYearOf(program, *when, fit, path);
+        if (csv)
             Out().Write("slot,name,days,lit_minutes,lm1,lm2,lm3,lm4,lm5,kwh,dli,cost\n");
         else
             Out().Printf("Year %d (%zu days)\n", year.Year, year.Dates.size());
@@ -141,49 +135,47 @@ int RunDoseCommand(const std::string& Path, const TDoseWhen& When, bool Fit, boo
             any = true;
             const TLightDose dose = YearDose(year, i);
             const std::string& name = program.LightSchema(i)->Name();
-            if (Csv)
+            if (csv)
                 Out().Write(std::to_string(i) + "," + CsvField(name) + "," + std::to_string(dose.Days) + "," +
                             DoseCsv(dose, lamps) + "\n");
             else
-                Out().Write(SlotName(i, name) + ": " + DoseText(dose, lamps, true) + "\n");
+                Out().Write(SlotHead(i, name) + ": " + DoseText(dose, lamps, true) + "\n");
         }
     } else {
-        const TDate date = When.Date ? *When.Date : LocalDate(std::time(nullptr));
+        const TDate date = DateOrToday(args);
         TLightSchemasClass day = ProgramForDate(program, date);
-        if (Csv)
+        if (csv)
             Out().Write("slot,name,lit_minutes,lm1,lm2,lm3,lm4,lm5,kwh,dli,cost\n");
         else
             Out().Printf("Date %s\n", DateText(date).c_str());
         for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
-            TLightSettingsClass& s = *day.LightSchema(i);
+            const TLightSettingsClass& s = *day.LightSchema(i);
             if (!s.IsValid()) continue;
             any = true;
-            TSlotPlay play;
-            try {
-                play = AnalyseSlot(s, Fit);
-            } catch (const std::exception& e) {
-                throw std::runtime_error(Path + ", slot " + std::to_string(i) + ": " + e.what());
-            }
-            const TLightDose dose = PlayedDose(play.Mode);
-            if (Csv)
+            const TLightDose dose = PlayedDose(AnalyseSlotOf(day, i, path, fit).Mode);
+            if (csv)
                 Out().Write(std::to_string(i) + "," + CsvField(s.Name()) + "," + DoseCsv(dose, lamps) + "\n");
             else
-                Out().Write(SlotName(i, s.Name()) + ": " + DoseText(dose, lamps, false) + "\n");
+                Out().Write(SlotHead(i, s.Name()) + ": " + DoseText(dose, lamps, false) + "\n");
         }
     }
-    if (!Csv) Out().Write(any ? LinearDimming : "no named slot\n");
+    if (!csv) Out().Write(any ? LinearDimming : "no named slot\n");
     return exDone;
 }
 
-int RunYearCheckCommand(const std::string& Path, int32_t Year, bool Fit, bool Csv) {
-    const TLightSchemasClass program = OpenProgram("check", Path);
-    const TYearPlay year = PlayYearOf(program, Year, Fit, Path);
-    if (Csv)
+} // namespace
+
+int RunYearCheck(const TCommandArgs& Args) {
+    const std::string& path = Args.Positional[0];
+    const bool fit = Args.Has("--fit"), csv = Args.Has("--csv");
+    const TLightSchemasClass program = OpenProgram("check", path);
+    const TYearPlay year = PlayYearOf(program, *Args.Get<int32_t>("--year"), fit, path);
+    if (csv)
         Out().Write("slot,name,days,too_complex_days,not_as_drawn_days,first_not_as_drawn,shortest_night,"
                     "shortest_night_date\n");
     else
         Out().Printf("Year %d (%zu days)%s\n", year.Year, year.Dates.size(),
-                     Fit ? ", the best fit where the standard steps do not play as drawn" : "");
+                     fit ? ", the best fit where the standard steps do not play as drawn" : "");
     int result = exDone;
     bool any = false;
     for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
@@ -193,14 +185,14 @@ int RunYearCheckCommand(const std::string& Path, int32_t Year, bool Fit, bool Cs
         const std::string& name = program.LightSchema(i)->Name();
         const std::string first = c.FirstNotAsDrawn ? DateText(*c.FirstNotAsDrawn) : "";
         if (c.NotAsDrawnDays > 0) result = exTooComplex;
-        if (Csv) {
+        if (csv) {
             Out().Write(std::to_string(i) + "," + CsvField(name) + "," + std::to_string(c.Days) + "," +
                         std::to_string(c.TooComplexDays) + "," + std::to_string(c.NotAsDrawnDays) + "," +
                         first + "," + std::to_string(c.ShortestNight) + "," + DateText(c.ShortestNightDate) +
                         "\n");
             continue;
         }
-        std::string line = SlotName(i, name) + ": ";
+        std::string line = SlotHead(i, name) + ": ";
         if (c.NotAsDrawnDays == 0)
             line += "plays as drawn every day";
         else
@@ -209,80 +201,17 @@ int RunYearCheckCommand(const std::string& Path, int32_t Year, bool Fit, bool Cs
         line += "; shortest night " + DurationText(c.ShortestNight) + " on " + DateText(c.ShortestNightDate);
         Out().Write(line + "\n");
     }
-    if (!any && !Csv) Out().Write("no named slot\n");
+    if (!any && !csv) Out().Write("no named slot\n");
     return result;
 }
-
-// ---------------------------------------------------------------- the command table's side
-
-namespace {
-
-// A decimal number 0..limit in millionths, or EUsage naming the option.
-int64_t ParseAmount(const std::string& option, const std::string& text, int64_t limit) {
-    const auto value = ParseMillionths(text, limit);
-    if (!value) throw EUsage{option + " takes a number 0.." + std::to_string(limit) + ", not '" + text + "'"};
-    return *value;
-}
-
-// --NAME VALUE or --no-NAME: set, removed, or not given.
-std::optional<std::optional<int64_t>> AmountChange(const TCommandArgs& args, const std::string& name,
-                                                   int64_t limit) {
-    const std::string option = "--" + name, no = "--no-" + name;
-    const auto value = args.Value(option);
-    if (value && args.Has(no)) throw EUsage{option + " and " + no + " exclude each other"};
-    if (value) return std::optional<int64_t>(ParseAmount(option, *value, limit));
-    if (args.Has(no)) return std::optional<int64_t>();
-    return std::nullopt;
-}
-
-int RunLamps(const TCommandArgs& args) {
-    TLampsChange change;
-    if (const auto v = args.Value("--lamp")) {
-        if (v->size() != 1 || (*v)[0] < '1' || (*v)[0] > '0' + LAMPCOUNT)
-            throw EUsage{"--lamp takes a lamp number 1..5, not '" + *v + "'"};
-        change.Lamp = (*v)[0] - '0';
-    }
-    change.Watts = AmountChange(args, "watts", MaxLampWatts);
-    change.Ppfd = AmountChange(args, "ppfd", MaxLampPpfd);
-    change.Price = AmountChange(args, "price", MaxPricePerKwh);
-    if (args.Positional.size() != 1) throw EUsage{"expects one FILE"};
-    if ((change.Watts || change.Ppfd) && !change.Lamp)
-        throw EUsage{std::string(change.Watts ? "--watts" : "--ppfd") + " goes with --lamp N"};
-    if (change.Lamp && !change.Watts && !change.Ppfd)
-        throw EUsage{"--lamp N needs --watts, --no-watts, --ppfd or --no-ppfd"};
-    return RunLampsCommand(args.Positional[0], change);
-}
-
-} // namespace
-
-std::optional<int32_t> YearOption(const TCommandArgs& Args) {
-    const auto text = Args.Value("--year");
-    if (!text) return std::nullopt;
-    if (text->empty()) return CurrentYear();
-    const auto date = ParseDate(*text + "-01-01");
-    if (text->size() != 4 || !date)
-        throw EUsage{"--year takes a year YYYY (1000..9999), not '" + *text + "'"};
-    return date->Year;
-}
-
-namespace {
-
-int RunDose(const TCommandArgs& args) {
-    TDoseWhen when;
-    when.Year = YearOption(args);
-    when.Date = DateOption(args);
-    if (when.Year && when.Date) throw EUsage{"--year and --date exclude each other"};
-    if (args.Positional.size() != 1) throw EUsage{"expects one FILE"};
-    return RunDoseCommand(args.Positional[0], when, args.Has("--fit"), args.Has("--csv"));
-}
-
-} // namespace
 
 const std::vector<TCliCommand>& YearCommands() {
     static const std::vector<TCliCommand> commands{
         {.Name = "lamps",
          .Summary = "show or change the program's lamps: watts, PPFD, the price of a kWh",
-         .RunParsed = RunLamps,
+         .Run = RunLamps,
+         .Arguments = {{"FILE"}},
+         .Expects = "expects one FILE",
          .Synopsis =
              "FILE [--lamp N [--watts W | --no-watts] [--ppfd P | --no-ppfd]] [--price P | --no-price]",
          .Description =
@@ -292,7 +221,9 @@ const std::vector<TCliCommand>& YearCommands() {
              "Numbers may have decimals. 'lx751ctl dose' computes the light and energy from them.\n"},
         {.Name = "dose",
          .Summary = "the light, energy and cost of a day (--date) or a year (--year)",
-         .RunParsed = RunDose,
+         .Run = RunDose,
+         .Arguments = {{"FILE"}},
+         .Expects = "expects one FILE",
          .Synopsis = "FILE [--date YYYY-MM-DD | --year [YYYY]] [--fit] [--csv]",
          .Description =
              "Prints per named slot what the lamps give and cost, from what the dimmer plays (the\n"

@@ -14,10 +14,6 @@ TDayPlayer::TDayPlayer(TLX751Module& Module, QObject* Parent)
     : QObject(Parent), fModule(&Module), fClock([] { return std::chrono::steady_clock::now(); }) {
     fTick.setInterval(DEFAULTTICKMS);
     connect(&fTick, &QTimer::timeout, this, &TDayPlayer::Tick);
-    connect(&Module, &TLX751Module::LX751Succes, this, &TDayPlayer::ModuleSucces);
-    connect(&Module, &TLX751Module::LX751Failed, this, &TDayPlayer::ModuleFailed);
-    connect(&Module, &TLX751Module::LX751Idle, this, &TDayPlayer::ModuleIdle);
-    connect(&Module, &TLX751Module::LX751Disconnect, this, &TDayPlayer::ModuleDisconnect);
 }
 
 TDayPlayer::~TDayPlayer() {

@@ -15,8 +15,8 @@
 //  - when the dialogue fails (a refusal or a time-out: Failed, Idle);
 //  - when the dimmer is unplugged: ManualStop, so nothing more is sent; the outstanding request
 //    then times out (Failed, Idle).
-// Then Finished is emitted once. The dimmer session owns the player and turns Finished into the
-// play's outcome; the player listens to the module's Qt signals.
+// Then Finished is emitted once. The dimmer session owns the player, feeds it the module's events
+// (before it takes them in itself) and turns Finished into the play's outcome.
 //
 // Like manual control, a play must not overlap another dialogue of the module: the session runs
 // one dialogue at a time.
@@ -29,7 +29,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -43,7 +42,8 @@ class TDayPlayer : public QObject {
   public:
     using TClock = std::function<std::chrono::steady_clock::time_point()>;
 
-    // The module must outlive every play; a player destroyed mid-play asks it to stop.
+    // The module must outlive every play; a player destroyed mid-play asks it to stop. The player
+    // hears of the dialogue only through the session that owns it.
     explicit TDayPlayer(TLX751Module& Module, QObject* Parent = nullptr);
     ~TDayPlayer() override;
 
@@ -64,7 +64,7 @@ class TDayPlayer : public QObject {
     // (held at the end minute once reached, and where Stop() found it); afterwards, where it ended.
     double Minute() const;
     // The last levels handed to the module for a step (L1..L5).
-    const std::array<int32_t, LAMPCOUNT>& Levels() const { return fLevels; }
+    const TLevels& Levels() const { return fLevels; }
     // The last play sent its end minute's levels and ended there.
     bool ReachedEnd() const { return fReachedEnd; }
 
@@ -81,12 +81,15 @@ class TDayPlayer : public QObject {
     void Finished(bool Ok);
 
   private:
-    double Fraction() const;
-    void HandLevels(double AtMinute);
+    // The module's events, handed on by the session.
+    friend class TDimmerSession;
     void ModuleSucces();
     void ModuleFailed();
     void ModuleIdle();
     void ModuleDisconnect();
+
+    double Fraction() const;
+    void HandLevels(double AtMinute);
     void Tick();
     void Finish(bool Ok);
 
@@ -107,5 +110,5 @@ class TDayPlayer : public QObject {
     bool fReachedEnd = false;
     double fMinute = 0.0;       // where the play stands when the clock no longer decides
     double fShownMinute = -1.0; // the position last emitted
-    std::array<int32_t, LAMPCOUNT> fLevels{};
+    TLevels fLevels{};
 };

@@ -3,6 +3,7 @@
 #include "DayPlayer.h"
 #include "DimmerLog.h"
 #include "HidController.h"
+#include "UploadPlan.h"
 #include "dmLX751.h"
 
 #include <cstdio>
@@ -112,13 +113,35 @@ TDimmerSession::TDimmerSession(std::unique_ptr<THidController> HidCtl, QObject* 
     : QObject(Parent), fModule(std::make_unique<TLX751Module>(std::move(HidCtl))) {
     qRegisterMetaType<TDialogueOutcome>();
     fPlayer = std::make_unique<TDayPlayer>(*fModule);
-    TLX751Module* m = fModule.get();
-    connect(m, &TLX751Module::LX751Connect, this, &TDimmerSession::ModuleConnect);
-    connect(m, &TLX751Module::LX751Disconnect, this, &TDimmerSession::ModuleDisconnect);
-    connect(m, &TLX751Module::LX751Succes, this, &TDimmerSession::ModuleSucces);
-    connect(m, &TLX751Module::LX751Failed, this, &TDimmerSession::ModuleFailed);
-    connect(m, &TLX751Module::LX751Idle, this, &TDimmerSession::ModuleIdle);
-    fModule->SetOnLX751Progress([this](QObject*, int32_t Done, int32_t Total) {
+    // The module's events: the player first (it hands the levels for the step the module builds
+    // next), then the session's own account, then Qt code.
+    TLX751Module& m = *fModule;
+    m.SetOnLX751Connect([this](QObject*) {
+        ModuleConnect();
+        emit dimmerConnect();
+    });
+    m.SetOnLX751Disconnect([this](QObject*) {
+        fPlayer->ModuleDisconnect();
+        ModuleDisconnect();
+        emit dimmerDisconnect();
+    });
+    m.SetOnLX751Busy([this](QObject*) { emit dimmerBusy(); });
+    m.SetOnLX751Idle([this](QObject*) {
+        fPlayer->ModuleIdle();
+        ModuleIdle();
+        emit dimmerIdle();
+    });
+    m.SetOnLX751Succes([this](QObject*) {
+        fPlayer->ModuleSucces();
+        ModuleSucces();
+        emit dimmerSucces();
+    });
+    m.SetOnLX751Failed([this](QObject*) {
+        fPlayer->ModuleFailed();
+        ModuleFailed();
+        emit dimmerFailed();
+    });
+    m.SetOnLX751Progress([this](QObject*, int32_t Done, int32_t Total) {
         if (fActive && fKind == TDialogueKind::Upload) emit uploadProgress(Done, Total);
     });
     connect(fPlayer.get(), &TDayPlayer::Finished, this, &TDimmerSession::PlayerFinished);
@@ -259,13 +282,7 @@ TDialogueOutcome TDimmerSession::Failure() const {
 
 void TDimmerSession::Upload(const TAllModes& Modes) {
     if (!Begin(TDialogueKind::Upload)) return;
-    if (!Modes[0].Name.empty()) {
-        fUploadTotal = 2;
-        for (const auto& m : Modes) {
-            if (m.Name.empty()) break;
-            fUploadTotal += 2 + m.StepCount;
-        }
-    }
+    fUploadTotal = UploadRequestCount(Modes);
     try {
         fModule->SendAllModes(Modes);
     } catch (...) {
@@ -284,8 +301,8 @@ void TDimmerSession::ManualStart() {
     fModule->ManualStart();
 }
 
-void TDimmerSession::ManualChanged(int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5) {
-    fModule->ManualChanged(this, L1, L2, L3, L4, L5);
+void TDimmerSession::ManualChanged(const TLevels& Levels) {
+    fModule->ManualChanged(this, Levels[0], Levels[1], Levels[2], Levels[3], Levels[4]);
 }
 
 void TDimmerSession::ManualStop() {

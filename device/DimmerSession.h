@@ -3,7 +3,8 @@
 // at the same time, and reports each dialogue's end once, with its outcome.
 //
 // It lives in the device library (Qt Core, no widgets) because both front ends need the same
-// rules for when a dialogue has ended, and the module's raw events are heard here only.
+// rules for when a dialogue has ended. The module's events are bound here only: the session feeds
+// them to its player and tells Qt code in its own signals.
 #pragma once
 
 #include "DimmerClaim.h"
@@ -88,7 +89,7 @@ class TDimmerSession : public QObject {
     void Upload(const TAllModes& Modes);
     void SyncClock(const QDateTime& DateTime);
     void ManualStart();
-    void ManualChanged(int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5);
+    void ManualChanged(const TLevels& Levels);
     void ManualStop();
     // Plays as TDayPlayer::Play (which throws for bad arguments before anything is claimed).
     void Play(const TModeInfo& Mode, int32_t FromMinute, int32_t ToMinute, double WallSeconds);
@@ -111,6 +112,14 @@ class TDimmerSession : public QObject {
     void manualStepAccepted();
     // Another program took or left the dimmer.
     void inUseChanged(bool InUse);
+    // The module's six events as it raises them, each once, after the session and its player
+    // have taken it in.
+    void dimmerConnect();
+    void dimmerDisconnect();
+    void dimmerBusy();
+    void dimmerIdle();
+    void dimmerSucces();
+    void dimmerFailed();
 
   private:
     bool Begin(TDialogueKind Kind);

@@ -165,14 +165,11 @@ void BuildManualStart(TReport& R) {
     Finish(R, 8);
 }
 
-void BuildManualStep(TReport& R, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5) {
-    const uint8_t bytes[7] = {0xF5,
-                              ToByte(L1, "level L1"),
-                              ToByte(L2, "level L2"),
-                              ToByte(L3, "level L3"),
-                              ToByte(L4, "level L4"),
-                              ToByte(L5, "level L5"),
-                              0};
+void BuildManualStep(TReport& R, const TLevels& Levels) {
+    static const char* const names[LAMPCOUNT] = {"level L1", "level L2", "level L3", "level L4", "level L5"};
+    uint8_t bytes[7] = {0xF5, 0, 0, 0, 0, 0, 0};
+    for (std::size_t n = 0; n < Levels.size(); ++n)
+        bytes[1 + n] = ToByte(Levels[n], names[n]);
     Start(R, CMD_MANUALSTEP);
     for (int32_t i = 0; i < 7; ++i)
         ReportSetDataByte(R, i, bytes[i]);

@@ -72,4 +72,4 @@ void BuildModeEnd(TReport& R);
 void BuildSetClock(TReport& R, int32_t Year, int32_t Month, int32_t Day, int32_t Hour, int32_t Minute,
                    int32_t Second);
 void BuildManualStart(TReport& R);
-void BuildManualStep(TReport& R, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5);
+void BuildManualStep(TReport& R, const TLevels& Levels);

@@ -63,7 +63,7 @@ class TSimulatedDimmer {
     // (invalid until set).
     QDateTime Clock() const;
     bool ManualMode() const { return fManualMode; }
-    std::array<int32_t, 5> ManualLevels() const { return fManualLevels; }
+    TLevels ManualLevels() const { return fManualLevels; }
     // The mode it plays when not in manual mode (bank 0 unless set).
     int32_t ActiveMode() const { return fActiveMode; }
     void SetActiveMode(int32_t Bank) { fActiveMode = Bank; }
@@ -92,7 +92,7 @@ class TSimulatedDimmer {
     QDateTime fClockSetTo;
     QElapsedTimer fClockSince;
     bool fManualMode = false;
-    std::array<int32_t, 5> fManualLevels{};
+    TLevels fManualLevels{};
     int32_t fActiveMode = 0;
     std::vector<TReport> fRequests;
     int32_t fRequestCount = 0;

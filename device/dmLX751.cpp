@@ -233,27 +233,21 @@ void TLX751Module::timHidResponseTimeoutTimer(QObject*) {
 
 void TLX751Module::DoOnLX751Connect() {
     if (fOnLX751Connect) fOnLX751Connect(this);
-    emit LX751Connect();
 }
 void TLX751Module::DoOnLX751Disconnect() {
     if (fOnLX751Disconnect) fOnLX751Disconnect(this);
-    emit LX751Disconnect();
 }
 void TLX751Module::DoOnLX751Busy() {
     if (fOnLX751Busy) fOnLX751Busy(this);
-    emit LX751Busy();
 }
 void TLX751Module::DoOnLX751Idle() {
     if (fOnLX751Idle) fOnLX751Idle(this);
-    emit LX751Idle();
 }
 void TLX751Module::DoOnLX751Succes() {
     if (fOnLX751Succes) fOnLX751Succes(this);
-    emit LX751Succes();
 }
 void TLX751Module::DoOnLX751Failed() {
     if (fOnLX751Failed) fOnLX751Failed(this);
-    emit LX751Failed();
 }
 // The response slots are copied before the call: a handler may start a new dialogue, which
 // rebinds them while the old one runs.

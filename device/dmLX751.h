@@ -50,7 +50,8 @@ class TLX751Module : public QObject {
     explicit TLX751Module(std::unique_ptr<THidController> HidCtl, QObject* Owner = nullptr);
     ~TLX751Module() override;
 
-    // Public events (property P: P() and SetP(h)).
+    // Public events (property P: P() and SetP(h)). Each is raised once, through its slot only: the
+    // dimmer session binds them all and tells Qt code in its own signals.
     const TLX751ConnectEvent& OnLX751Connect() const { return fOnLX751Connect; }
     void SetOnLX751Connect(TLX751ConnectEvent h) { fOnLX751Connect = std::move(h); }
     const TLX751DisconnectEvent& OnLX751Disconnect() const { return fOnLX751Disconnect; }
@@ -101,18 +102,6 @@ class TLX751Module : public QObject {
     const TReport& MessageBuffer() const { return fMessageBuffer; }
     uint8_t LatestCommand() const { return fLatestCommand; }
     bool ResponseTimerActive() const { return timHidResponseTimeout.isActive(); }
-
-  signals:
-    // The six status events once more, for listeners beside the one handler bound to each slot
-    // (the day player beside the window). Each is emitted by its DoOn... raiser right after the
-    // slot's handler, so order and moment are the slot's: the Succes of an accepted manual answer
-    // comes before the next manual step is built from the stored levels.
-    void LX751Connect();
-    void LX751Disconnect();
-    void LX751Busy();
-    void LX751Idle();
-    void LX751Succes();
-    void LX751Failed();
 
   private:
     // Creation and destruction of the module.

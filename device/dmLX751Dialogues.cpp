@@ -3,6 +3,8 @@
 // the bindings stay until the next dialogue starts, so late answers still reach them.
 #include "dmLX751.h"
 
+#include "UploadPlan.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,14 +23,9 @@ void TLX751Module::SendAllModes(const TAllModes& Modes) {
         DoOnLX751Idle();
         return;
     }
-    // Requests of the whole upload, for the progress report: clear, end, and per named mode
-    // from slot 0 on its start, its steps and its end of steps.
+    // Requests of the whole upload, for the progress report.
     fSendModeDone = 0;
-    fSendModeTotal = 2;
-    for (const auto& m : fAllModes) {
-        if (m.Name.empty()) break;
-        fSendModeTotal += 2 + m.StepCount;
-    }
+    fSendModeTotal = UploadRequestCount(fAllModes);
     fSendModeSequencer = smClear;
     ClearAllModes();
 }
@@ -153,7 +150,7 @@ void TLX751Module::ManualModeStart() {
 }
 
 void TLX751Module::ManualModeStep() {
-    BuildManualStep(fMessageBuffer, fManualL1, fManualL2, fManualL3, fManualL4, fManualL5);
+    BuildManualStep(fMessageBuffer, {fManualL1, fManualL2, fManualL3, fManualL4, fManualL5});
     SendRequest();
 }
 

@@ -20,14 +20,14 @@ double PlayMinute(int32_t From, int32_t To, double Fraction) {
     return minute >= MINUTESPERDAY ? minute - MINUTESPERDAY : minute;
 }
 
-std::array<int32_t, LAMPCOUNT> PlayedLevelsAt(const TPlayedLevels& Played, double Minute) {
+TLevels PlayedLevelsAt(const TPlayedLevels& Played, double Minute) {
     if (!(Minute >= 0.0 && Minute < MINUTESPERDAY))
         throw ERangeError("Range check error: played minute " + std::to_string(Minute) +
                           " is outside 0..1440 (1440 excluded)");
     const auto whole = static_cast<size_t>(Minute);
     const size_t next = (whole + 1) % MINUTESPERDAY;
     const double into = Minute - static_cast<double>(whole);
-    std::array<int32_t, LAMPCOUNT> levels{};
+    TLevels levels{};
     for (size_t n = 0; n < LAMPCOUNT; ++n) {
         const double level = Played[n][whole] + (Played[n][next] - Played[n][whole]) * into;
         levels[n] = static_cast<int32_t>(std::round(level));

@@ -20,4 +20,4 @@ double PlayMinute(int32_t From, int32_t To, double Fraction);
 // The five levels played at Minute, a minute of day in [0, 1440) with a fraction: linear between
 // the played levels of the whole minutes around it (after 23:59 towards 00:00), then rounded to a
 // whole percent with halves away from zero. ERangeError for a Minute outside [0, 1440).
-std::array<int32_t, LAMPCOUNT> PlayedLevelsAt(const TPlayedLevels& Played, double Minute);
+TLevels PlayedLevelsAt(const TPlayedLevels& Played, double Minute);

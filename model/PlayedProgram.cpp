@@ -31,6 +31,21 @@ size_t SortedSteps(const TModeInfo& Mode, std::array<TPlayedStep, STEPSPERMODE>&
     return count;
 }
 
+// Walks the ramps the dimmer plays: each step ramps to the next one, the last to the first one of
+// the next day, so the ramps cover the day once from the first step's minute on (one step ramps to
+// itself: constant). Visit(minute of day, from, to, minutes into the ramp, the ramp's length).
+template <class TVisit> void WalkRamps(const TModeInfo& Mode, TVisit Visit) {
+    std::array<TPlayedStep, STEPSPERMODE> steps{};
+    const size_t count = SortedSteps(Mode, steps);
+    for (size_t k = 0; k < count; ++k) {
+        const TPlayedStep& from = steps[k];
+        const TPlayedStep& to = steps[(k + 1) % count];
+        const int32_t end = k + 1 < count ? to.Minute : to.Minute + MINUTESPERDAY;
+        for (int32_t t = from.Minute; t < end; ++t)
+            Visit(static_cast<size_t>(t % MINUTESPERDAY), from, to, t - from.Minute, end - from.Minute);
+    }
+}
+
 // Mode's played levels as exact fractions: Num[lamp][minute] / Den[minute], Den the length of the
 // ramp through that minute (1 where nothing ramps).
 struct TPlayedFractions {
@@ -39,25 +54,15 @@ struct TPlayedFractions {
 };
 
 void PlayedFractions(const TModeInfo& Mode, TPlayedFractions& f) {
-    std::array<TPlayedStep, STEPSPERMODE> steps{};
-    const size_t count = SortedSteps(Mode, steps);
     f.Den.fill(1);
-    if (count == 0) return;
     // The same ramps as PlayedLevels, in integers: from * (span - into) + to * into over span.
-    for (size_t k = 0; k < count; ++k) {
-        const TPlayedStep& from = steps[k];
-        const TPlayedStep& to = steps[(k + 1) % count];
-        const int32_t end = k + 1 < count ? to.Minute : to.Minute + MINUTESPERDAY;
-        const int64_t span = end - from.Minute;
-        for (int32_t t = from.Minute; t < end; ++t) {
-            const auto minute = static_cast<size_t>(t % MINUTESPERDAY);
-            const int64_t into = t - from.Minute;
-            f.Den[minute] = span;
-            for (size_t n = 0; n < LAMPCOUNT; ++n)
-                f.Num[n][minute] = static_cast<int64_t>(from.Levels[n]) * (span - into) +
-                                   static_cast<int64_t>(to.Levels[n]) * into;
-        }
-    }
+    WalkRamps(Mode, [&f](size_t minute, const TPlayedStep& from, const TPlayedStep& to, int32_t into,
+                         int32_t span) {
+        f.Den[minute] = span;
+        for (size_t n = 0; n < LAMPCOUNT; ++n)
+            f.Num[n][minute] = static_cast<int64_t>(from.Levels[n]) * (span - into) +
+                               static_cast<int64_t>(to.Levels[n]) * into;
+    });
 }
 
 // The first largest |played - pattern| over the minutes Only names (all when null), in minute
@@ -88,24 +93,11 @@ TDeviation ExactDeviation(const TLightPattern& Pattern, const TModeInfo& Mode,
 
 TPlayedLevels PlayedLevels(const TModeInfo& Mode) {
     TPlayedLevels played{};
-    std::array<TPlayedStep, STEPSPERMODE> steps{};
-    const size_t count = SortedSteps(Mode, steps);
-    if (count == 0) return played;
-
-    // Each step ramps to the next one; the last ramps to the first one of the next day. The ramps
-    // cover the day once, from the first step's minute on. One step ramps to itself: constant.
-    for (size_t k = 0; k < count; ++k) {
-        const TPlayedStep& from = steps[k];
-        const TPlayedStep& to = steps[(k + 1) % count];
-        const int32_t end = k + 1 < count ? to.Minute : to.Minute + MINUTESPERDAY;
-        const int32_t span = end - from.Minute;
-        for (int32_t t = from.Minute; t < end; ++t) {
-            const auto minute = static_cast<size_t>(t % MINUTESPERDAY);
-            const double into = t - from.Minute;
-            for (size_t n = 0; n < LAMPCOUNT; ++n)
-                played[n][minute] = from.Levels[n] + (to.Levels[n] - from.Levels[n]) * into / span;
-        }
-    }
+    WalkRamps(Mode, [&played](size_t minute, const TPlayedStep& from, const TPlayedStep& to, int32_t into,
+                              int32_t span) {
+        for (size_t n = 0; n < LAMPCOUNT; ++n)
+            played[n][minute] = from.Levels[n] + (to.Levels[n] - from.Levels[n]) * into / span;
+    });
     return played;
 }
 

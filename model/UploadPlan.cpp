@@ -67,11 +67,18 @@ TUploadPlan PrepareUpload(TLightSchemasClass& Schemas, bool BestFit) {
         const TSlotPlay& slot = plan.Slots[at];
         plan.Modes[at] = slot.Mode;
         if (ModeTooComplex(slot.Mode)) plan.TooComplex.push_back(i);
-        if (i < plan.SentCount) {
-            if (!slot.SentPlaysAsDrawn) plan.Deviating.push_back(i);
-            plan.RequestCount += 2 + slot.Mode.StepCount;
-        }
+        if (i < plan.SentCount && !slot.SentPlaysAsDrawn) plan.Deviating.push_back(i);
     }
-    if (plan.SentCount > 0) plan.RequestCount += 2;
+    plan.RequestCount = UploadRequestCount(plan.Modes);
     return plan;
+}
+
+int32_t UploadRequestCount(const TAllModes& Modes) {
+    if (Modes[0].Name.empty()) return 0;
+    int32_t count = 2;
+    for (const TModeInfo& m : Modes) {
+        if (m.Name.empty()) break;
+        count += 2 + m.StepCount;
+    }
+    return count;
 }

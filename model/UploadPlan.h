@@ -38,8 +38,13 @@ struct TUploadPlan {
     std::vector<int32_t> TooComplex;          // slots whose mode in Modes is too complex, ascending
     std::vector<int32_t> Deviating;           // sent slots whose mode does not play as drawn, ascending
     int32_t SentCount = 0;    // slots sent: the named ones from slot 0 up to the first unnamed
-    int32_t RequestCount = 0; // 2 + the sum of (2 + steps) over the sent modes; 0 if none
+    int32_t RequestCount = 0; // UploadRequestCount(Modes)
 };
+
+// The requests an upload of Modes takes, as the dimmer's upload dialogue sends them: clear all
+// modes and end of the upload, and for each named mode from slot 0 up to the first unnamed one its
+// mode start, its steps and its end of steps. 0 when slot 0 is unnamed: nothing is sent.
+int32_t UploadRequestCount(const TAllModes& Modes);
 
 // Builds all ten slots, as the send always did; BestFit (see AnalyseSlot) applies to the slots
 // that are sent. A build error in any slot propagates with the slot's number and name in front of

@@ -259,7 +259,7 @@ void TMainForm::actManualExecute() {
     auto manual = std::make_unique<TManualForm>(this);
     ManualForm = manual.get();
     manual->SetOnManualChanged([this](QObject*, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5) {
-        if (fSession) fSession->ManualChanged(L1, L2, L3, L4, L5);
+        if (fSession) fSession->ManualChanged({L1, L2, L3, L4, L5});
     });
     manual->SetOnSetInterval([this](QObject* s, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5) {
         SetInterval(s, L1, L2, L3, L4, L5);

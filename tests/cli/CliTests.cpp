@@ -375,8 +375,11 @@ INSTANTIATE_TEST_SUITE_P(
                      64,
                      "--strength takes a whole number 0..100, not '101'"},
         TCalendarRow{"ClearsOne", {"--slot", "0", "--no-moon"}, 0, "Slot 0 \"nieuw\": no settings\n"},
-        TCalendarRow{
-            "SetsAFreeSlot", {"--slot", "3", "--moon", "1:5"}, 0, "Slot 3 \"\": moon lamp 1 up to 5\n"},
+        // A free slot is refused as by every command: no settings for a slot that plays nothing.
+        TCalendarRow{"RefusesAFreeSlot",
+                     {"--slot", "3", "--moon", "1:5"},
+                     2,
+                     "slot 3 is free; the program names slot 0 only"},
         TCalendarRow{
             "LatitudeOutside", {"--slot", "0", "--sun", "90.5,4"}, 64, "latitude must be a number -90..90"},
         TCalendarRow{"LongitudeOutside", {"--slot", "0", "--sun", "52,-181"}, 64, "-180..180, not '-181'"},
@@ -512,7 +515,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Lamp 1: 35.5 W, PPFD 120 µmol/m²/s\nLamp 2: 30 W\n"},
         TLampsRow{"RemovesTheWatts", {"--lamp", "2", "--no-watts"}, 0, "Lamp 2: not set\n"},
         TLampsRow{"SetsThePrice", {"--price", "0.2875"}, 0, "Price per kWh: 0.2875\n"},
-        TLampsRow{"LampSix", {"--lamp", "6", "--watts", "1"}, 64, "--lamp takes a lamp number 1..5, not '6'"},
+        TLampsRow{
+            "LampSix", {"--lamp", "6", "--watts", "1"}, 64, "--lamp takes a whole number 1..5, not '6'"},
         TLampsRow{"NegativeWatts",
                   {"--lamp", "1", "--watts", "-1"},
                   64,
@@ -521,11 +525,11 @@ INSTANTIATE_TEST_SUITE_P(
         TLampsRow{
             "PpfdAboveFullSunFiveTimes", {"--lamp", "1", "--ppfd", "10000.5"}, 64, "0..10000, not '10000.5'"},
         TLampsRow{"PriceAsWords", {"--price", "cheap"}, 64, "--price takes a number 0..100000, not 'cheap'"},
-        TLampsRow{"WattsWithoutLamp", {"--watts", "5"}, 64, "--watts goes with --lamp N"},
+        TLampsRow{"WattsWithoutLamp", {"--watts", "5"}, 64, "--watts goes with --lamp"},
         TLampsRow{"LampWithoutChange",
                   {"--lamp", "2"},
                   64,
-                  "--lamp N needs --watts, --no-watts, --ppfd or --no-ppfd"},
+                  "--lamp goes with --watts, --no-watts, --ppfd or --no-ppfd"},
         TLampsRow{
             "WattsAndNoWatts", {"--lamp", "2", "--watts", "1", "--no-watts"}, 64, "exclude each other"}),
     RowName<TLampsRow>);
@@ -600,6 +604,44 @@ INSTANTIATE_TEST_SUITE_P(
                    {"play", "FILE", "--slot", "0", "--simulate", "--date", "today"},
                    64,
                    "--date takes a date YYYY-MM-DD, not 'today'"},
+        // An option given twice counts with its last value; the one before is not looked at.
+        TSyntaxRow{"LastValueCounts", {"steps", "FILE", "--slot", "10", "--slot", "0"}, 0, ""},
+        TSyntaxRow{"HelpWhateverTheValues", {"steps", "FILE", "--slot", "10", "--help"}, 0, ""},
+        TSyntaxRow{"HoldIsSeconds",
+                   {"manual", "--simulate", "1", "2", "3", "4", "5", "--hold", "-1"},
+                   64,
+                   "--hold takes seconds 0..86400, not '-1'"},
+        TSyntaxRow{"WaitIsSeconds",
+                   {"upload", "FILE", "--simulate", "--wait", "inf"},
+                   64,
+                   "--wait takes seconds 0..86400, not 'inf'"},
+        TSyntaxRow{"TimeoutOutsideItsRange",
+                   {"sync-clock", "--simulate", "--timeout-ms", "0"},
+                   64,
+                   "--timeout-ms takes a whole number 1..3600000, not '0'"},
+        TSyntaxRow{
+            "EmptyTranscript", {"list", "--simulate", "--transcript="}, 64, "--transcript needs a path"},
+        TSyntaxRow{"LastLevel",
+                   {"manual", "--simulate", "1", "2", "3", "4", "101"},
+                   64,
+                   "L5 takes a whole number 0..100, not '101'"},
+        TSyntaxRow{"FourLevels",
+                   {"manual", "--simulate", "1", "2", "3", "4"},
+                   64,
+                   "lx751ctl manual: expects five levels L1 L2 L3 L4 L5\n"},
+        TSyntaxRow{"RewriteWithoutOut", {"rewrite", "FILE"}, 64, "lx751ctl rewrite: expects IN and OUT\n"},
+        TSyntaxRow{"DayWithTwoOuts",
+                   {"day", "FILE", "a", "b"},
+                   64,
+                   "lx751ctl day: expects FILE and optionally OUT\n"},
+        TSyntaxRow{
+            "NightlyWithTwoFiles", {"nightly", "a", "b"}, 64, "lx751ctl nightly: expects at most one FILE\n"},
+        TSyntaxRow{"ClockWithAnArgument",
+                   {"sync-clock", "now"},
+                   64,
+                   "lx751ctl sync-clock: takes no arguments besides its options\n"},
+        TSyntaxRow{
+            "FitWithoutPlayed", {"pattern", "FILE", "--slot", "0", "--fit"}, 64, "--fit goes with --played"},
         // --year takes the year as the next word only when it is one (all digits), else none.
         TSyntaxRow{"YearAsTheNextWord", {"dose", "--year", "2026", "FILE"}, 0, ""},
         TSyntaxRow{"YearAfterEquals", {"check", "FILE", "--year=2026"}, 0, ""},

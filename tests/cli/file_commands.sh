@@ -126,6 +126,9 @@ done <<ROWS
 2|steps of a free slot|steps $gap --slot 3
 2|pattern of a free slot|pattern $gap --slot 5
 2|play of a free slot|play $gap --slot 3 --simulate
+0|calendar of slot 2|calendar $gap --slot 2
+2|calendar of a free slot|calendar $gap --slot 3 --moon 1:5
+0|day|day $gap
 ROWS
 run check "$gap"
 check "gap: check lists three slots" "0 1 2" "$(echo "$out" | sed -n 's/^Slot \([0-9]\) .*/\1/p' | tr '\n' ' ' | sed 's/ $//')"
@@ -135,6 +138,18 @@ run steps "$gap" --slot 2 --csv
 check "gap: steps of slot 2 are third's" 45 "$(echo "$out" | grep -c '^2,')"
 run steps "$gap" --slot 3
 check "gap: free slot message" 1 "$(echo "$err" | grep -cF "gap-and-nul-name.lx751: slot 3 is free; the program names slots 0..2")"
+run calendar "$gap" --slot 3 --moon 1:5
+check "gap: calendar's free slot message" 1 "$(echo "$err" | grep -cF "gap-and-nul-name.lx751: slot 3 is free; the program names slots 0..2")"
+run day "$gap"
+check "gap: day numbers third as slot 2" 1 "$(echo "$out" | grep -c '^Slot 2 "third": day ')"
+# A setting for slot 2 lands on "third", the slot steps --slot 2 shows; the file is saved closed up.
+cp "$gap" "$dir/gap.lx751"
+run calendar "$dir/gap.lx751" --slot 2 --moon 1:5
+check "gap: calendar sets slot 2" "0 1" "$rc $(echo "$out" | grep -c '^Slot 2 "third": moon lamp 1 up to 5$')"
+run calendar "$dir/gap.lx751"
+check "gap: the setting stays with third" 'Slot 2 "third": moon lamp 1 up to 5' "$(echo "$out" | sed -n 3p)"
+check "gap: saved without the gap" "" "$err"
+rm "$dir/gap.lx751"
 
 # A name holding a NUL is printed whole: escaped for the terminal, as its bytes (quoted) in CSV.
 run check "$gap"

@@ -28,13 +28,13 @@ while IFS='|' read -r args message; do
     check "lamps $args: exit" 64 "$rc"
     check "lamps $args: says why" 1 "$(echo "$err" | grep -c -- "$message")"
 done <<ROWS
---lamp 6 --watts 1|--lamp takes a lamp number 1..5, not '6'
+--lamp 6 --watts 1|--lamp takes a whole number 1..5, not '6'
 --lamp 1 --watts -1|--watts takes a number 0..100000, not '-1'
 --lamp 1 --watts 35W|--watts takes a number 0..100000, not '35W'
 --lamp 1 --ppfd 10001|--ppfd takes a number 0..10000, not '10001'
 --price abc|--price takes a number 0..100000, not 'abc'
---watts 5|--watts goes with --lamp N
---lamp 2|--lamp N needs --watts, --no-watts, --ppfd or --no-ppfd
+--watts 5|--watts goes with --lamp$
+--lamp 2|--lamp goes with --watts, --no-watts, --ppfd or --no-ppfd
 --lamp 2 --watts 1 --no-watts|--watts and --no-watts exclude each other
 --price 1 --no-price|--price and --no-price exclude each other
 ROWS

@@ -3,6 +3,7 @@
 // dialogue ended with nothing sent afterwards.
 #include "DayPlayer.h"
 #include "DeviceTestSupport.h"
+#include "DimmerSession.h"
 #include "Errors.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,6 @@
 
 namespace {
 
-using TLevels = std::array<int32_t, LAMPCOUNT>;
 constexpr uint8_t MANUALSTART = 0x15;
 constexpr uint8_t MANUALSTEP = 0x16;
 
@@ -56,28 +56,45 @@ std::vector<TLevels> StepLevels(const TSimulatedDimmer& D) {
     return out;
 }
 
-// A module on a simulated bus, a player on a clock that only the test moves, and what the player
-// reported. With SecondsPerAnswer the clock moves on at every accepted answer, just before the
-// player reads it (listeners run in the order they were connected).
-struct TPlayerRig : TModuleRig {
+// A session on a simulated bus with its player on a clock that only the test moves, what the player
+// reported and the module's events as the session hands them on. With SecondsPerAnswer the clock
+// moves on with every request written, so each answer finds it that much later.
+struct TPlayerRig : TEventLog {
+    TSimulatedController* Sim;
+    TDimmerSession Session;
+    TLX751Module& Module;
+    TDayPlayer* Player;
     std::chrono::steady_clock::time_point Now{};
-    std::unique_ptr<TDayPlayer> Player;
     std::vector<bool> Finished;
     std::vector<double> Positions;
 
     explicit TPlayerRig(TDimmerFaults Faults = {}, bool Plugged = true, int TimeoutMs = 40,
                         double SecondsPerAnswer = 0.0)
-        : TModuleRig(std::move(Faults), Plugged, TimeoutMs) {
+        : Sim(new TSimulatedController(std::move(Faults), Plugged)),
+          Session(std::unique_ptr<THidController>(Sim)), Module(Session.Module()), Player(&Session.Player()) {
+        Module.SetResponseTimeoutMs(TimeoutMs);
+        const auto log = [this](const char* e) { return [this, e] { Events.push_back(e); }; };
+        QObject::connect(&Session, &TDimmerSession::dimmerConnect, log("Connect"));
+        QObject::connect(&Session, &TDimmerSession::dimmerDisconnect, log("Disconnect"));
+        QObject::connect(&Session, &TDimmerSession::dimmerBusy, log("Busy"));
+        QObject::connect(&Session, &TDimmerSession::dimmerIdle, log("Idle"));
+        QObject::connect(&Session, &TDimmerSession::dimmerSucces, log("Succes"));
+        QObject::connect(&Session, &TDimmerSession::dimmerFailed, log("Failed"));
         if (SecondsPerAnswer > 0.0)
-            QObject::connect(&Module, &TLX751Module::LX751Succes, &Module, [this, SecondsPerAnswer] {
-                if (Module.ManualModeSequencer() != mmIdle) Advance(SecondsPerAnswer);
-            });
-        Player = std::make_unique<TDayPlayer>(Module);
+            Sim->SetWriteObserver(
+                [this, SecondsPerAnswer](const uint8_t*, int32_t) { Advance(SecondsPerAnswer); });
         Player->SetClock([this] { return Now; });
-        QObject::connect(Player.get(), &TDayPlayer::Finished, Player.get(),
-                         [this](bool Ok) { Finished.push_back(Ok); });
-        QObject::connect(Player.get(), &TDayPlayer::PositionChanged, Player.get(),
+        QObject::connect(Player, &TDayPlayer::Finished, Player, [this](bool Ok) { Finished.push_back(Ok); });
+        QObject::connect(Player, &TDayPlayer::PositionChanged, Player,
                          [this](double Minute) { Positions.push_back(Minute); });
+    }
+
+    TSimulatedDimmer& Dimmer() { return Sim->Dimmer(); }
+
+    // Runs the first device-change notification (the event loop's first turn).
+    void Start() {
+        Settle(10);
+        Events.clear();
     }
 
     void Advance(double Seconds) {
@@ -190,7 +207,7 @@ TEST_P(DayPlayerEnds, WithTheDialogueEndedAndNothingSentAfterwards) {
     TPlayerRig rig(ParseDimmerFaults(c.Faults), c.Plugged, c.TimeoutMs);
     rig.Start();
     if (c.StopAt > 0)
-        QObject::connect(&rig.Module, &TLX751Module::LX751Succes, rig.Player.get(), [&] {
+        QObject::connect(&rig.Session, &TDimmerSession::dimmerSucces, rig.Player, [&] {
             if (static_cast<int32_t>(StepLevels(rig.Dimmer()).size()) == c.StopAt) rig.Player->Stop();
         });
     rig.Player->Play(Morning(), 7 * 60, 9 * 60, 60.0);

@@ -27,12 +27,21 @@ inline void Settle(int Ms = 30) {
     WaitUntil([] { return false; }, Ms);
 }
 
+// The module's events as they were raised, in order ("Connect", "Busy" ...).
+struct TEventLog {
+    std::vector<std::string> Events;
+
+    bool WaitForEvent(const std::string& E, int Count = 1, int Ms = 2000) {
+        return WaitUntil(
+            [&] { return static_cast<int>(std::count(Events.begin(), Events.end(), E)) >= Count; }, Ms);
+    }
+};
+
 // The response time-out is long enough that no answer misses it on a loaded machine; tests that
 // wait for a time-out give a short one.
-struct TModuleRig {
+struct TModuleRig : TEventLog {
     TSimulatedController* Sim;
     TLX751Module Module;
-    std::vector<std::string> Events;
 
     explicit TModuleRig(TDimmerFaults Faults = {}, bool Plugged = true, int TimeoutMs = 1000)
         : Sim(new TSimulatedController(std::move(Faults), Plugged)),
@@ -53,11 +62,6 @@ struct TModuleRig {
     void Start() {
         Settle(10);
         Events.clear();
-    }
-
-    bool WaitForEvent(const std::string& E, int Count = 1, int Ms = 2000) {
-        return WaitUntil(
-            [&] { return static_cast<int>(std::count(Events.begin(), Events.end(), E)) >= Count; }, Ms);
     }
 };
 

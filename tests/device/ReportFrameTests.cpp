@@ -76,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    {0x11, 0x00, 0x07, 0x07, 0xEA, 0x07, 0x12, 0x12, 0x20, 0x1F},
                                    0x72},
                       TRequestCase{"ManualStep10To50",
-                                   [](TReport& r) { BuildManualStep(r, 10, 20, 30, 40, 50); },
+                                   [](TReport& r) {
+                                       BuildManualStep(r, {10, 20, 30, 40, 50});
+                                   },
                                    {0x16, 0x00, 0x07, 0xF5, 0x0A, 0x14, 0x1E, 0x28, 0x32, 0x00},
                                    0xA7},
                       TRequestCase{"ManualStart",
@@ -122,13 +124,13 @@ TEST(ReportFrame, OutOfRangeValuesThrowBeforeTouchingTheBuffer) {
     TReport r = Fresh();
     BuildManualStart(r);
     const TReport before = r;
-    EXPECT_THROW(BuildManualStep(r, 0, 0, 256, 0, 0), std::out_of_range);
-    EXPECT_THROW(BuildManualStep(r, -1, 0, 0, 0, 0), std::out_of_range);
+    EXPECT_THROW(BuildManualStep(r, {0, 0, 256, 0, 0}), std::out_of_range);
+    EXPECT_THROW(BuildManualStep(r, {-1, 0, 0, 0, 0}), std::out_of_range);
     EXPECT_THROW(BuildModeStart(r, ModeWith("a", 256), 0), std::out_of_range);
     EXPECT_THROW(BuildModeStart(r, ModeWith("a", 1), 256), std::out_of_range);
     EXPECT_THROW(BuildModeStep(r, ModeWith("a", 51), 50), std::out_of_range);
     EXPECT_EQ(r, before);
-    EXPECT_NO_THROW(BuildManualStep(r, 255, 255, 255, 255, 255));
+    EXPECT_NO_THROW(BuildManualStep(r, {255, 255, 255, 255, 255}));
     // Data bytes are reachable as long as index + 5 lies in 0..63.
     EXPECT_NO_THROW(ReportSetDataByte(r, 58, 1));
     EXPECT_NO_THROW(ReportSetDataByte(r, -5, 0x55));

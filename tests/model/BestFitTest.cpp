@@ -358,7 +358,7 @@ void ExpectWellFormed(const TModeInfo& fit, const TLightPattern& p) {
         const int32_t t = s.Hour * 60 + s.Minute;
         ASSERT_GT(t, previous);
         previous = t;
-        const TLevels5 levels{s.L1, s.L2, s.L3, s.L4, s.L5};
+        const TLevels levels{s.L1, s.L2, s.L3, s.L4, s.L5};
         for (size_t n = 0; n < LAMPCOUNT; ++n)
             ASSERT_EQ(levels[n], p[n][static_cast<size_t>(t)]) << "step " << k << ", lamp " << n + 1;
     }

@@ -77,7 +77,7 @@ TPlayedLevels Day() {
 struct TLevelsCase {
     const char* Name;
     double Minute;
-    TLevels5 Levels;
+    TLevels Levels;
 };
 
 class LevelsAtAMoment : public ::testing::TestWithParam<TLevelsCase> {};

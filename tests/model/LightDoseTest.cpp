@@ -19,7 +19,7 @@ namespace {
 
 struct TStep {
     int32_t Minute;
-    TLevels5 Levels;
+    TLevels Levels;
 };
 
 TModeInfo Mode(std::initializer_list<TStep> steps) {
@@ -37,7 +37,7 @@ TModeInfo Mode(std::initializer_list<TStep> steps) {
     return mode;
 }
 
-TLevels5 L1(int32_t level) {
+TLevels L1(int32_t level) {
     return {level, 0, 0, 0, 0};
 }
 

@@ -12,13 +12,13 @@
 
 namespace {
 
-const TLevels5 Zero{0, 0, 0, 0, 0};
-const TLevels5 Interval{40, 42, 44, 46, 48};
-const TLevels5 Peak{90, 92, 94, 96, 98};
-const TLevels5 Evening{20, 22, 24, 26, 28};
+const TLevels Zero{0, 0, 0, 0, 0};
+const TLevels Interval{40, 42, 44, 46, 48};
+const TLevels Peak{90, 92, 94, 96, 98};
+const TLevels Evening{20, 22, 24, 26, 28};
 
 // The documented day of the default schema, minute by minute.
-TLevels5 DefaultDay(int32_t m) {
+TLevels DefaultDay(int32_t m) {
     if (m < 480) return Zero;
     if (m == 480) return {14, 14, 15, 16, 16};
     if (m == 481) return {28, 28, 30, 32, 32};
@@ -49,7 +49,7 @@ TEST(LightPattern, DefaultSchemaFollowsTheWorkedExampleEveryMinute) {
 struct TPatternCase {
     const char* Name;
     std::function<void(TLightSettingsClass&)> Setup;
-    std::vector<std::pair<int32_t, TLevels5>> Expect; // minute -> levels
+    std::vector<std::pair<int32_t, TLevels>> Expect; // minute -> levels
 };
 
 TEST(LightPattern, EdgeCases) {
@@ -149,7 +149,7 @@ TEST(LightPattern, WholeDaysAtOneLevel) {
         }
         s.BuildLightPattern();
         for (int32_t m = 0; m < MINUTESPERDAY; ++m)
-            ASSERT_EQ(LevelsAt(s, m), (TLevels5{5, 5, 5, 5, 5})) << m;
+            ASSERT_EQ(LevelsAt(s, m), (TLevels{5, 5, 5, 5, 5})) << m;
     }
 }
 
@@ -170,7 +170,7 @@ TEST(LightPattern, NegativeDayStartStopsWithRangeErrorAndLeavesTheNightFill) {
     s.SetDayStart(-60);
     EXPECT_THROW(s.BuildLightPattern(), ERangeError);
     for (int32_t m = 0; m < MINUTESPERDAY; ++m)
-        ASSERT_EQ(LevelsAt(s, m), (TLevels5{3, 0, 0, 0, 4})) << m;
+        ASSERT_EQ(LevelsAt(s, m), (TLevels{3, 0, 0, 0, 4})) << m;
 }
 
 TEST(LightPattern, BuildStoppedMidwayKeepsWhatWasWrittenAndTheNightFillElsewhere) {
@@ -178,11 +178,11 @@ TEST(LightPattern, BuildStoppedMidwayKeepsWhatWasWrittenAndTheNightFillElsewhere
     s.SetNightL2(7);
     s.SetEveningL1(INT32_MIN); // the evening's |target - level| overflows before 18:00 is written
     EXPECT_THROW(s.BuildLightPattern(), EOverflowError);
-    EXPECT_EQ(LevelsAt(s, HM(7, 59)), (TLevels5{0, 7, 0, 0, 0}));
-    EXPECT_EQ(LevelsAt(s, HM(8, 0)), (TLevels5{14, 19, 15, 16, 16}));
+    EXPECT_EQ(LevelsAt(s, HM(7, 59)), (TLevels{0, 7, 0, 0, 0}));
+    EXPECT_EQ(LevelsAt(s, HM(8, 0)), (TLevels{14, 19, 15, 16, 16}));
     EXPECT_EQ(LevelsAt(s, HM(17, 59)), Peak);
-    EXPECT_EQ(LevelsAt(s, HM(18, 0)), (TLevels5{0, 7, 0, 0, 0}));
-    EXPECT_EQ(LevelsAt(s, HM(23, 59)), (TLevels5{0, 7, 0, 0, 0}));
+    EXPECT_EQ(LevelsAt(s, HM(18, 0)), (TLevels{0, 7, 0, 0, 0}));
+    EXPECT_EQ(LevelsAt(s, HM(23, 59)), (TLevels{0, 7, 0, 0, 0}));
 }
 
 TEST(LightPattern, OverflowingArithmeticStopsWithOverflowError) {

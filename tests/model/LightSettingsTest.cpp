@@ -59,7 +59,7 @@ TEST(LightSettings, SetDefaultsKeepsNameAndModeInfoAndReplacesParametersAndPatte
     EXPECT_EQ(s.ModeInfo().Steps, before.Steps);
     for (size_t k = 0; k < Defaults.size(); ++k)
         EXPECT_EQ(SchemaIntegerFields()[k].Get(s), Defaults[k].second);
-    EXPECT_EQ(LevelsAt(s, HM(8, 50)), (TLevels5{57, 59, 61, 63, 65}));
+    EXPECT_EQ(LevelsAt(s, HM(8, 50)), (TLevels{57, 59, 61, 63, 65}));
 }
 
 struct TValidateCase {

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "ShortDayCountsItsOwnLength", DarkSpans({{10, 3}, {4, 2}}, 12), 12, 3, {{10, 3}}}),
     RowName<TNightCase>);
 
-TModeStep Step(int32_t Minute, const TLevels5& L) {
+TModeStep Step(int32_t Minute, const TLevels& L) {
     const auto b = [](int32_t v) { return static_cast<uint8_t>(v); };
     return {b(Minute / 60), b(Minute % 60), b(L[0]), b(L[1]), b(L[2]), b(L[3]), b(L[4]), 0};
 }

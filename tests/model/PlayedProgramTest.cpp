@@ -19,7 +19,7 @@ namespace {
 
 using TPlayed5 = std::array<double, LAMPCOUNT>;
 
-TModeStep Step(int32_t Hour, int32_t Minute, const TLevels5& L) {
+TModeStep Step(int32_t Hour, int32_t Minute, const TLevels& L) {
     const auto b = [](int32_t v) { return static_cast<uint8_t>(v); };
     return {b(Hour), b(Minute), b(L[0]), b(L[1]), b(L[2]), b(L[3]), b(L[4]), 0};
 }

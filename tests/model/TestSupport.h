@@ -11,11 +11,9 @@
 #include <string>
 #include <vector>
 
-using TLevels5 = std::array<int32_t, 5>;
-
-inline TLevels5 LevelsAt(const TLightSettingsClass& s, int32_t minute) {
-    TLevels5 out{};
-    for (int32_t n = 0; n < 5; ++n)
+inline TLevels LevelsAt(const TLightSettingsClass& s, int32_t minute) {
+    TLevels out{};
+    for (int32_t n = 0; n < LAMPCOUNT; ++n)
         out[static_cast<size_t>(n)] = s.GetLightPattern(n, minute);
     return out;
 }

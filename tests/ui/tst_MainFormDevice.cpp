@@ -215,7 +215,7 @@ TEST_F(TMainFormDeviceTest, AClockOnConnectThatMeetsTheDimmerInUseFollowsWhenItI
     Form->SetClock([] { return QDateTime(QDate(2026, 12, 16), QTime(21, 4, 7)); });
     TDimmerClaim other;
     // Right after the session has looked at the claim on connecting, before the clock is started.
-    QObject::connect(&Form->Session().Module(), &TLX751Module::LX751Connect, Form.get(),
+    QObject::connect(&Form->Session(), &TDimmerSession::dimmerConnect, Form.get(),
                      [&] { ASSERT_TRUE(other.Take(TSimulatedController::DIMMERPATH)); });
     Sim->SetDimmerPlugged(true);
     ASSERT_TRUE(Outcome("Fout opgetreden !"));
