@@ -311,35 +311,43 @@ ProgramText ReadText(const std::string& path) {
     return {schemas.ToJSON()};
 }
 
-struct TCalendarRow {
+// A command that shows or changes settings of the file (calendar, lamps), run with Args after FILE.
+struct TChangeRow {
     std::string Name;
     std::vector<std::string> Args; // after FILE
     int Status;
     std::string Shown; // part of standard output (status 0) or of the message (status 64)
-    friend void PrintTo(const TCalendarRow& row, std::ostream* os) { *os << row.Name; }
+    friend void PrintTo(const TChangeRow& row, std::ostream* os) { *os << row.Name; }
 };
+using TCalendarRow = TChangeRow;
+using TLampsRow = TChangeRow;
+
+// Runs the row's COMMAND on a file of PROGRAM: a bad argument changes nothing in the file.
+void ExpectPrintSetOrRefuse(const std::string& Command, const TLightSchemasClass& Program,
+                            const TChangeRow& Row) {
+    const TProgramFile file(Program);
+    const std::string before = ReadText(file.Path()).Text;
+    std::vector<std::string> args{Command, file.Path()};
+    args.insert(args.end(), Row.Args.begin(), Row.Args.end());
+    TMemorySink out;
+    const TRun run = RunTool(out, args);
+    EXPECT_EQ(run.Status, Row.Status) << run.Err;
+    EXPECT_NE((Row.Status == 0 ? out.Bytes : run.Err).find(Row.Shown), std::string::npos)
+        << out.Bytes << run.Err;
+    if (Row.Status != 0) {
+        EXPECT_EQ(ReadText(file.Path()).Text, before);
+    }
+}
 
 class CalendarRows : public ::testing::TestWithParam<TCalendarRow> {};
 
-// A bad argument changes nothing in the file; a good one saves exactly what it printed.
+// Slot 0 holds a moon setting before each row.
 TEST_P(CalendarRows, PrintSetOrRefuse) {
-    const TCalendarRow& row = GetParam();
     TLightSchemasClass program = NewProgram();
     TNatureSettings held;
     held.Moon = TMoonSetting{2, 30};
     program.LightSchema(0)->SetNature(held);
-    const TProgramFile file(program);
-    const std::string before = ReadText(file.Path()).Text;
-    std::vector<std::string> args{"calendar", file.Path()};
-    args.insert(args.end(), row.Args.begin(), row.Args.end());
-    TMemorySink out;
-    const TRun run = RunTool(out, args);
-    EXPECT_EQ(run.Status, row.Status) << run.Err;
-    EXPECT_NE((row.Status == 0 ? out.Bytes : run.Err).find(row.Shown), std::string::npos)
-        << out.Bytes << run.Err;
-    if (row.Status != 0) {
-        EXPECT_EQ(ReadText(file.Path()).Text, before);
-    }
+    ExpectPrintSetOrRefuse("calendar", program, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -474,35 +482,15 @@ TEST(DayCommand, ShowsTheOwnClockAndThePlacesDay) {
 
 // ---------------------------------------------------------------- lamps
 
-struct TLampsRow {
-    std::string Name;
-    std::vector<std::string> Args; // after FILE
-    int Status;
-    std::string Shown; // part of standard output (status 0) or of the message (status 64)
-    friend void PrintTo(const TLampsRow& row, std::ostream* os) { *os << row.Name; }
-};
-
 class LampsRows : public ::testing::TestWithParam<TLampsRow> {};
 
-// Lamp 2 holds 30 W before each row; a bad argument changes nothing in the file.
+// Lamp 2 holds 30 W before each row.
 TEST_P(LampsRows, PrintSetOrRefuse) {
-    const TLampsRow& row = GetParam();
     TLightSchemasClass program = NewProgram();
     TLampSettings lamps;
     lamps.Lamps[1].Watts = 30 * Millionths;
     program.SetLamps(lamps);
-    const TProgramFile file(program);
-    const std::string before = ReadText(file.Path()).Text;
-    std::vector<std::string> args{"lamps", file.Path()};
-    args.insert(args.end(), row.Args.begin(), row.Args.end());
-    TMemorySink out;
-    const TRun run = RunTool(out, args);
-    EXPECT_EQ(run.Status, row.Status) << run.Err;
-    EXPECT_NE((row.Status == 0 ? out.Bytes : run.Err).find(row.Shown), std::string::npos)
-        << out.Bytes << run.Err;
-    if (row.Status != 0) {
-        EXPECT_EQ(ReadText(file.Path()).Text, before);
-    }
+    ExpectPrintSetOrRefuse("lamps", program, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
