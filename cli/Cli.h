@@ -48,6 +48,8 @@ const std::vector<TCliCommand>& YearCommands();
 const std::vector<TCliCommand>& DeviceCommands();
 // lx751ctl nightly (NightlyCommand.cpp), listed with the device commands.
 int RunNightly(const TCommandArgs& Args);
+// lx751ctl serve (ServeCommand.cpp), listed with the device commands.
+int RunServe(const TCommandArgs& Args);
 // lx751ctl check --year (YearCommands.cpp): every day of a year judged as check judges one.
 int RunYearCheck(const TCommandArgs& Args);
 

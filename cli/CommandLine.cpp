@@ -38,7 +38,9 @@ struct TOptionRow {
     const char* Excludes = nullptr; // an option it cannot be given with
 };
 
-constexpr const char* DeviceCommandNames = "list upload sync-clock manual play nightly";
+constexpr const char* DeviceCommandNames = "list upload sync-clock manual play nightly serve";
+// serve waits for no one: its night's work tries again while another program holds the dimmer.
+constexpr const char* WaitingCommandNames = "list upload sync-clock manual play nightly";
 constexpr const char* FitHelp = "the best-fit steps for a slot whose standard steps do not play as drawn";
 constexpr double SECONDSPERDAY = 86400;
 
@@ -108,6 +110,18 @@ const TOptionRow OptionRows[] = {
      10080},
     {"--from", "HH:MM", TValueKind::TimeOfDay, "play", "the time of day to start at (default 00:00)"},
     {"--to", "HH:MM", TValueKind::TimeOfDay, "play", "the time of day to end at (default 23:59)"},
+    {"--mqtt", "URL", TValueKind::Text, "serve",
+     "the broker: mqtt://HOST[:PORT] (1883) or mqtts://HOST[:PORT] (8883, TLS)", 0, 0, true},
+    {"--mqtt-user", "USER", TValueKind::Text, "serve", "log in to the broker as USER"},
+    {"--mqtt-password-file", "PATH", TValueKind::Path, "serve",
+     "the password: the first line of PATH (never on the command line)", 0, 0, false, "--mqtt-user"},
+    {"--mqtt-ca", "PATH", TValueKind::Path, "serve",
+     "the CA certificates that sign the broker's (mqtts://; default: the system's)"},
+    {"--discovery-prefix", "PREFIX", TValueKind::Text, "serve",
+     "Home Assistant's discovery topic prefix (default homeassistant)"},
+    {"--node-id", "ID", TValueKind::Text, "serve",
+     "this dimmer's id in the topics and entity ids (default lx751)"},
+    {"--slot", "N", TValueKind::Slot, "serve", "the slot the dimmer runs (default 0, the first named one)"},
     {"--simulate", "FAULTS", TValueKind::Faults, DeviceCommandNames,
      "talk to a simulated dimmer; FAULTS is a comma list of refuse@N,\n"
      "drop@N, short@N, garble@N, unplug@N (N counts requests from 1)\n"
@@ -116,7 +130,7 @@ const TOptionRow OptionRows[] = {
      "how long to wait for each answer (default 5000)", 1, 3600000},
     {"--transcript", "PATH", TValueKind::Path, DeviceCommandNames,
      "append every report written to the dimmer (65 bytes each) to PATH"},
-    {"--wait", "SECONDS", TValueKind::Seconds, DeviceCommandNames,
+    {"--wait", "SECONDS", TValueKind::Seconds, WaitingCommandNames,
      "wait this long for a dimmer another program is using (default 0)", 0, SECONDSPERDAY},
     {"--verbose", nullptr, TValueKind::Flag, DeviceCommandNames,
      "log the connection, the claim, each dialogue and every report to stderr"},
@@ -133,16 +147,18 @@ const TExitRow ExitRows[] = {
     {exDone, "*", "done"},
     {exFailed, "upload sync-clock manual play nightly",
      "the dimmer refused a request or did not answer in time"},
-    {exBadInput, "rewrite steps pattern check calendar day lamps dose upload play nightly",
+    {exBadInput, "rewrite steps pattern check calendar day lamps dose upload play nightly serve",
      "the file cannot be read"},
     {exBadInput, "steps pattern check dose upload play nightly", "a slot cannot be built"},
     {exBadInput, "steps pattern play calendar", "the slot asked for is free"},
     {exBadInput, "new", "the file exists (without --force)"},
     {exBadInput, "upload", "slot 0 is empty"},
+    {exBadInput, "serve",
+     "the slot asked for is free, the password file cannot be read, or the broker refuses the login or TLS"},
     {exBadInput, "*", "a write failed (the cause is printed)"},
     {exTooComplex, "steps pattern", "a printed slot is too complex for the dimmer"},
     {exTooComplex, "check", "a named slot does not play as drawn (--year: on any day)"},
-    {exNoDimmer, DeviceCommandNames, "no dimmer found"},
+    {exNoDimmer, WaitingCommandNames, "no dimmer found"},
     {exInUse, "upload sync-clock manual play nightly", "another program is using the dimmer (after --wait)"},
     {exUsage, "*", "wrong usage"},
     {exInterrupted, "upload sync-clock manual play nightly", "stopped by SIGINT or SIGTERM"},

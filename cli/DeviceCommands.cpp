@@ -326,6 +326,22 @@ const std::vector<TCliCommand>& DeviceCommands() {
              "the date of --at, else today; see 'lx751ctl day'). Without FILE, or when it does not\n"
              "exist, only the clock is set. A file that cannot be read or built is said, the clock\n"
              "is set all the same, and the exit status is 2.\n"},
+        {.Name = "serve",
+         .Summary = "the dimmer in Home Assistant over MQTT, and the night's work",
+         .Run = RunServe,
+         .Arguments = {{"FILE", TValueKind::Text, true}},
+         .Expects = "expects at most one FILE",
+         .Synopsis = "[FILE] --mqtt URL",
+         .Description =
+             "Runs until stopped: publishes the dimmer to Home Assistant over MQTT (discovery under\n"
+             "PREFIX/<component>/ID/...): whether it is connected, the level each lamp plays now in\n"
+             "slot N of FILE as it plays today, when the clock was set and a program sent and how that\n"
+             "went, buttons that set the clock and send today's program of FILE, lights that take a\n"
+             "lamp under manual control for the override length, and that length. It also does the\n"
+             "night's work of 'lx751ctl nightly FILE' after it starts, every night at 03:30 and when\n"
+             "the dimmer is plugged in. A broker that is away is tried again after 1 s, 2 s ... up\n"
+             "to 60 s. The dimmer is claimed only for a dialogue or an override. SIGINT or SIGTERM\n"
+             "ends it cleanly (exit status 0); a second one at once.\n"},
     };
     return commands;
 }

@@ -48,6 +48,11 @@ class TDeviceSession {
     // exInterrupted; failures are on stderr.
     int RunDialogue(const char* Command, const std::function<void()>& Start,
                     const std::function<void()>& OnStop = {});
+    // For a command that runs its own event loop (serve): called on each SIGINT or SIGTERM, with
+    // how many came so far. RunDialogue sets its own while it runs.
+    void SetOnStopSignal(std::function<void(int Count)> Handler) {
+        fOnSignal = Handler ? std::function<void()>([this, Handler] { Handler(fSignals); }) : nullptr;
+    }
     // How the last dialogue ended, and whether a stop signal came.
     const TDialogueOutcome& Outcome() const { return fSession->LastOutcome(); }
     bool Signalled() const { return fSignals > 0; }

@@ -1,6 +1,7 @@
 // lx751ctl nightly: the nightly timers' job. The dimmer plays a program without dates, so a
 // living program (sun, moon, acclimation) reaches it one day at a time: every night the clock is
 // set and the day's schemas are sent, under one claim so that no other program comes between.
+#include "NightlyCommand.h"
 #include "Cli.h"
 #include "CommandLine.h"
 #include "DeviceSession.h"
@@ -26,13 +27,12 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-// Only a file that is not there means "no program yet"; any other failure to reach it is an error.
-bool Missing(const std::string& Path) {
+bool ProgramFileMissing(const std::string& Path) {
     struct stat st {};
     return ::stat(Path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
+
+namespace {
 
 // What the day made of each sent slot, for the journal: its times and what the calendar did.
 void PrintDay(const TDaySchemas& Day, const TUploadPlan& Plan) {
@@ -45,32 +45,29 @@ void PrintDay(const TDaySchemas& Day, const TUploadPlan& Plan) {
     }
 }
 
-// The day's schemas of Program as an upload, said slot by slot; nothing (and the cause on stderr)
-// when they cannot be built or slot 0 is free.
-std::optional<TUploadPlan> PlanDay(const TLightSchemasClass& Program, const TDate& Date,
-                                   const std::string& Path, bool Fit) {
+} // namespace
+
+std::optional<TUploadPlan> PlanNight(const TLightSchemasClass& Program, const TDate& Date,
+                                     const std::string& Path, bool Fit, bool Say, std::string& Why) {
     TDaySchemas day = SchemasForDate(Program, Date);
     TUploadPlan plan;
     try {
         plan = PrepareUpload(day.Schemas, Fit);
     } catch (const std::exception& e) {
-        Err().Write("lx751ctl nightly: " + TerminalText(Path) + ", " + DateText(Date) + ", " +
-                    TerminalText(e.what()) + "; setting the clock only\n");
+        Why = TerminalText(Path) + ", " + DateText(Date) + ", " + TerminalText(e.what());
         return std::nullopt;
     }
     if (plan.SentCount == 0) {
-        Err().Write("lx751ctl nightly: " + TerminalText(Path) +
-                    ": slot 0 has no schema, so there is nothing to send; setting the clock only\n");
+        Why = TerminalText(Path) + ": slot 0 has no schema, so there is nothing to send";
         return std::nullopt;
     }
+    if (!Say) return plan;
     Out().Printf("program %s for %s%s\n", TerminalText(Path).c_str(), DateText(Date).c_str(),
                  HasCalendarSettings(Program) ? "" : " (no calendar settings: sent as it is)");
     PrintDay(day, plan);
     WarnAboutPlan(plan, false, false);
     return plan;
 }
-
-} // namespace
 
 int RunNightly(const TCommandArgs& Args) {
     const std::optional<TLocalTime> atTime = Args.Get<TLocalTime>("--at");
@@ -86,7 +83,7 @@ int RunNightly(const TCommandArgs& Args) {
     bool broken = false;
     if (path.empty()) {
         Out().Write("no program file given: setting the clock only\n");
-    } else if (Missing(path)) {
+    } else if (ProgramFileMissing(path)) {
         Out().Write("no program file " + TerminalText(path) + ": setting the clock only\n");
     } else {
         try {
@@ -108,7 +105,9 @@ int RunNightly(const TCommandArgs& Args) {
     const TDate day = date ? *date : TDate{today.year(), today.month(), today.day()};
     std::optional<TUploadPlan> plan;
     if (program) {
-        plan = PlanDay(*program, day, path, fit);
+        std::string why;
+        plan = PlanNight(*program, day, path, fit, true, why);
+        if (!plan) Err().Write("lx751ctl nightly: " + why + "; setting the clock only\n");
         broken = !plan;
     }
 

@@ -8,11 +8,14 @@ LX751_PACKAGES=(
     qt6-translations-l10n
     qt6-l10n-tools qt6-tools-dev
     libhidapi-dev libudev-dev nlohmann-json3-dev libnova-dev
+    libmosquitto-dev # lx751ctl serve: MQTT to Home Assistant
     scdoc # the manual pages (docs/man)
 )
 # tzdata: the calendar tests set TZ to zone names. man-db and groff-base: the manual pages' test
 # renders them as lintian does.
-LX751_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth tzdata man-db groff-base)
+# mosquitto and mosquitto-clients: the bridge's tests start a broker of their own on the loopback.
+LX751_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth tzdata man-db groff-base
+    mosquitto mosquitto-clients)
 # packaging/build-deb: dpkg-shlibdeps (dpkg-dev) reads the package's Depends off the binaries.
 LX751_DEB_PACKAGES=(dpkg-dev)
 # Checks the package (packaging/build-deb --lintian and the package test).

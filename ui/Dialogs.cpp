@@ -3,10 +3,16 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QQueue>
+#include <QWidget>
 
 QString DayFormat() {
     return QCoreApplication::translate("TMainForm", "dd-MM-yyyy",
                                        "the format of a shown date (QDate::toString)");
+}
+
+void CentreOnOwner(QWidget* Window) {
+    if (const QWidget* owner = Window->parentWidget())
+        Window->move(owner->frameGeometry().center() - QPoint(Window->width() / 2, Window->height() / 2));
 }
 
 QString LX751Caption() {

@@ -16,6 +16,8 @@ inline constexpr char kLX751Caption[] = QT_TRANSLATE_NOOP("TMainForm", "LX751 Li
 QString LX751Caption();
 // How the window shows a date: the Dutch day-month-year with dashes, or the translation's own.
 QString DayFormat();
+// Moves a window that is about to show to the centre of the window that opened it (its parent).
+void CentreOnOwner(QWidget* Window);
 
 namespace LX751Dialogs {
 

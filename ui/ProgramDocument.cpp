@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QUndoStack>
 
+#include <stdexcept>
 #include <utility>
 
 TProgramDocument::TProgramDocument(QObject* Parent) : QObject(Parent), fUndoStack(new QUndoStack(this)) {
@@ -24,6 +25,7 @@ TClosedGaps TProgramDocument::Open(const QString& FileName) {
     const TClosedGaps gaps = OpenLightProgramFile(fSchemas, FileName.toStdString());
     // A program just read is the start of its own history.
     fUndoStack->clear();
+    ++fNameRun;
     SetFileName(FileName);
     emit changed(fSchemas.LightSchema(0)->IsValid() ? 0 : -1);
     return gaps;
@@ -35,22 +37,41 @@ void TProgramDocument::SaveAs(const QString& FileName) {
     SetFileName(FileName);
 }
 
-bool TProgramDocument::Record(const TSchemaState& Before, int32_t Edited, const QString& What) {
-    TSchemaState after = State(Edited);
-    if (after.SameSlots(Before)) return false;
-    fUndoStack->push(new TSchemaEditCommand(*this, What, Before, std::move(after)));
-    return true;
+int32_t TProgramDocument::Edit(const QString& Text, int32_t Edited, const TChange& Change) {
+    TLightSchemasClass edited = fSchemas;
+    const int32_t show = Change(edited);
+    TSchemaState before = State(Edited);
+    TSchemaState after = TSchemaState::Capture(edited, show);
+    if (after.SameSlots(before)) return show;
+    // The command's redo makes the edit.
+    fUndoStack->push(new TSchemaEditCommand(*this, Text, std::move(before), std::move(after)));
+    // Typing a name after this edit is a new undo step.
+    ++fNameRun;
+    return show;
 }
 
-bool TProgramDocument::RecordRename(const TSchemaState& Before, int32_t Edited, int Run) {
-    TSchemaState after = State(Edited);
-    if (after.SameSlots(Before)) return false;
-    fUndoStack->push(new TRenameSchemaCommand(*this, Before, std::move(after), Run));
-    return true;
+void TProgramDocument::Rename(int32_t Slot, const std::string& Name) {
+    TSchemaState before = State(Slot);
+    TSchemaState after = before;
+    after.Slots.at(static_cast<size_t>(Slot)).Name = Name;
+    if (after.SameSlots(before)) return;
+    fUndoStack->push(new TRenameSchemaCommand(*this, std::move(before), std::move(after), fNameRun));
 }
 
-void TProgramDocument::Restore(const TSchemaState& State) {
+void TProgramDocument::ShortenName(int32_t Slot, const std::string& Shown) {
+    TLightSettingsClass& schema = *fSchemas.LightSchema(Slot);
+    if (schema.Name().rfind(Shown, 0) != 0) throw std::logic_error("a shortened name must begin the name");
+    schema.SetName(Shown);
+}
+
+void TProgramDocument::Validate(int32_t Slot) {
+    fSchemas.LightSchema(Slot)->ValidateLightSettings();
+}
+
+void TProgramDocument::Restore(const TSchemaState& State, bool Announce) {
     State.ApplyTo(fSchemas);
+    if (!Announce) return;
+    ++fNameRun;
     emit changed(State.Edited);
 }
 

@@ -40,15 +40,12 @@ TSchemaEditCommand::TSchemaEditCommand(TProgramDocument& Document, const QString
     : QUndoCommand(Text), fDocument(Document), fBefore(std::move(Before)), fAfter(std::move(After)) {}
 
 void TSchemaEditCommand::undo() {
-    fDocument.Restore(fBefore);
+    fDocument.Restore(fBefore, true);
 }
 
 void TSchemaEditCommand::redo() {
-    if (fJustRecorded) {
-        fJustRecorded = false;
-        return;
-    }
-    fDocument.Restore(fAfter);
+    fDocument.Restore(fAfter, !fFirst);
+    fFirst = false;
 }
 
 TRenameSchemaCommand::TRenameSchemaCommand(TProgramDocument& Document, TSchemaState Before,

@@ -1,7 +1,7 @@
 // The undoable edits of the program's schemas: one command named after its kind, and the rename
-// that merges keystrokes. Each is recorded after the window made the edit: it holds the stored values of all
-// ten slots and the current slot before and after, so undo and redo put back a state that the collection
-// really had (named schemas always lead).
+// that merges keystrokes. Each holds the stored values of all ten slots and the current slot
+// before and after, and its redo makes the edit, so undo and redo put back a state that the
+// collection really had (named schemas always lead). Only the document makes them.
 #pragma once
 
 #include "LightSchemas.h"
@@ -34,15 +34,14 @@ struct TSchemaState {
     bool operator==(const TSchemaState&) const = default;
 };
 
-// Add, delete, move, reset, and the editor's values going into the schema at a commit point.
+// Add, delete, move, reset, calendar settings, and the editor's values going into the schema at a
+// commit point.
 class TSchemaEditCommand : public QUndoCommand {
   public:
     TSchemaEditCommand(TProgramDocument& Document, const QString& Text, TSchemaState Before,
                        TSchemaState After);
     void undo() override;
     void redo() override;
-    const TSchemaState& Before() const { return fBefore; }
-    const TSchemaState& After() const { return fAfter; }
 
   protected:
     TProgramDocument& fDocument;
@@ -50,7 +49,7 @@ class TSchemaEditCommand : public QUndoCommand {
     TSchemaState fAfter;
 
   private:
-    bool fJustRecorded = true; // the edit is already made when the command is pushed
+    bool fFirst = true; // the first redo is the edit itself, which the window shows on its own
 };
 
 // The name as it is typed: the keystrokes of one typing run on one slot merge into one step.

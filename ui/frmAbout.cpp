@@ -1,5 +1,6 @@
 #include "frmAbout.h"
 
+#include "Dialogs.h"
 #include "ui_frmAbout.h"
 
 #include <QByteArray>
@@ -50,10 +51,7 @@ void TAboutForm::FormCreate() {
 }
 
 void TAboutForm::showEvent(QShowEvent* Event) {
-    if (QWidget* owner = parentWidget()) {
-        const QRect o = owner->frameGeometry();
-        move(o.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOnOwner(this);
     QDialog::showEvent(Event);
 }
 

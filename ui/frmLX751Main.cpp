@@ -1,59 +1,58 @@
 #include "frmLX751Main.h"
 
 #include "Controls.h"
-#include "DayPlayer.h"
+#include "DayView.h"
+#include "DeviceController.h"
 #include "Dialogs.h"
-#include "DimmerSession.h"
+#include "EditorBinding.h"
 #include "ErrorReport.h"
+#include "FileController.h"
 #include "HidController.h"
 #include "Language.h"
-#include "dmLX751.h"
+#include "LightSchemas.h"
+#include "NatureDialog.h"
+#include "ProgramChart.h"
+#include "ProgramDocument.h"
+#include "ProgramViews.h"
+#include "SchemaList.h"
+#include "Settings.h"
+#include "WallClock.h"
 #include "frmAbout.h"
 #include "frmGuide.h"
+#include "frmManual.h"
 #include "ui_frmLX751Main.h"
 
 #include <QCloseEvent>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
-#include <QSpinBox>
-#include <QTableView>
-#include <QTimer>
 #include <QUndoStack>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 TMainForm* MainForm = nullptr;
 
 TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
-    : QMainWindow(Parent), ui(std::make_unique<Ui::TMainForm>()), fDocument(new TProgramDocument(this)),
-      fPendingHidCtl(std::move(HidCtl)) {
+    : QMainWindow(Parent), ui(std::make_unique<Ui::TMainForm>()), fPendingHidCtl(std::move(HidCtl)),
+      fSettings(std::make_unique<TLX751Settings>()) {
     InitLX751Resources();
     ui->setupUi(this);
     setWindowIcon(LX751Icon());
     MainForm = this;
 
-    // The progress bar shows during uploads only; the buttons under it keep their place.
-    QSizePolicy keep = ui->pbUpload->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    ui->pbUpload->setSizePolicy(keep);
-    // The play button later switches to "Stop afspelen": room for the longer text from the start.
-    const QString playText = ui->btnPlayDay->text();
-    ui->btnPlayDay->setText(tr("Stop afspelen"));
-    ui->btnPlayDay->setMinimumWidth(ui->btnPlayDay->sizeHint().width());
-    ui->btnPlayDay->setText(playText);
-
-    // The name box takes the 7 characters, counted as code points, that the schema keeps and the
-    // dimmer shows, so what is typed is what is stored; it is as wide as 8 average characters need.
-    ui->edSchemaName->setMaxLength(32767);
-    ui->edSchemaName->setFixedWidth(std::max(ui->edSchemaName->minimumWidth(),
-                                             ui->edSchemaName->fontMetrics().averageCharWidth() * 8 + 16));
-    ui->edSchemaName->setValidator(new TCodePointValidator(kNameLength, ui->edSchemaName));
+    fClock = new TWallClock(this);
+    fDocument = new TProgramDocument(this);
+    fEditor = new TEditorBinding(ui->pnlEditor, ui->edSchemaName, this);
+    fList = new TSchemaList(ui->lbSchemas, this);
+    fViews = new TProgramViews({ui->tcModeChart, ui->chkPlayed, ui->lbStepBudget, ui->lbPlayNotice,
+                                ui->actStepsAsDesigned, ui->actStepsBestFit},
+                               *fClock, *fSettings, this);
+    fFile = new TFileController(
+        *fDocument, *fSettings, this, [this] { Commit(); }, [this] { return fEditor->Touched(); });
 
     // Buttons only point to actions, so captions and enabled states show everywhere alike.
     BindButton(ui->btnFileOpen, ui->actFileOpen);
@@ -74,9 +73,13 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
                 ui->actMoveModeUp, ui->actMoveModeDown, ui->actDeleteMode, ui->actResetMode,
                 ui->actSyncDateTime, ui->actManual, ui->actAbout});
 
-    OnTriggered(ui->actFileOpen, &TMainForm::actFileOpenExecute);
-    OnTriggered(ui->actFileSave, &TMainForm::actFileSaveExecute);
-    OnTriggered(ui->actFileSaveAs, &TMainForm::actFileSaveAsExecute);
+    OnTriggered(ui->actFileOpen, [this] {
+        if (const QString name = fFile->AskFileToOpen(); !name.isEmpty()) actFileOpenAccept(name);
+    });
+    OnTriggered(ui->actFileSave, [this] { fFile->Save(); });
+    OnTriggered(ui->actFileSaveAs, [this] {
+        if (const QString name = fFile->AskFileToSave(); !name.isEmpty()) actFileSaveAsAccept(name);
+    });
     connect(ui->actFileExit, &QAction::triggered, this, &QWidget::close);
     OnTriggered(ui->actUndo, &TMainForm::actUndoExecute);
     OnTriggered(ui->actRedo, &TMainForm::actRedoExecute);
@@ -94,23 +97,17 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
 
     connect(fDocument->UndoStack(), &QUndoStack::canUndoChanged, this, &TMainForm::UpdateUndoActions);
     connect(fDocument->UndoStack(), &QUndoStack::canRedoChanged, this, &TMainForm::UpdateUndoActions);
-    // Edits in the editor that are not committed yet can be undone too.
-    // The chart and table follow the editor live, without committing.
-    for (QSpinBox* box : ui->pnlSchema->findChildren<QSpinBox*>()) {
-        connect(box, &QSpinBox::valueChanged, this, &TMainForm::EditorTouched);
-        connect(box, &QSpinBox::valueChanged, this, &TMainForm::ScheduleLiveRedraw);
-    }
-    for (QTimeEdit* edit : ui->pnlSchema->findChildren<QTimeEdit*>()) {
-        connect(edit, &QTimeEdit::timeChanged, this, &TMainForm::EditorTouched);
-        connect(edit, &QTimeEdit::timeChanged, this, &TMainForm::ScheduleLiveRedraw);
-    }
-    connect(fDocument, &TProgramDocument::modifiedChanged, this, &QWidget::setWindowModified);
-    connect(fDocument, &TProgramDocument::fileNameChanged, this, &TMainForm::UpdateCaption);
-    connect(fDocument, &TProgramDocument::changed, this, &TMainForm::DocumentChanged);
-    // The editor's boxes would take Ctrl+Z for their own text; the program's undo goes first.
-    for (QAbstractSpinBox* box : ui->pnlSchema->findChildren<QAbstractSpinBox*>())
-        box->installEventFilter(this);
-    ui->edSchemaName->installEventFilter(this);
+    connect(fDocument, &TProgramDocument::changed, this, &TMainForm::RefreshSchemaListbox);
+    // Edits in the editor that are not committed yet can be undone too, and the chart and the
+    // table follow them live, without committing.
+    fEditor->RouteUndoKeys(ui->actUndo, ui->actRedo);
+    connect(fEditor, &TEditorBinding::touchedChanged, this, &TMainForm::UpdateUndoActions);
+    connect(fEditor, &TEditorBinding::edited, this, [this] {
+        if (fEditedSchema >= 0) fViews->ScheduleLiveRedraw();
+    });
+    auto liveRedraw = [this] { Guarded(this, [this] { LiveRedraw(); }); };
+    connect(fViews, &TProgramViews::liveRedrawDue, this, liveRedraw);
+    connect(fViews, &TProgramViews::stepsChanged, this, liveRedraw);
 
     BuildPopupMenu();
     ui->btnHamburger->setMenu(fMainPopupMenu);
@@ -122,17 +119,14 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     connect(ui->btnHamburger, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { fMainPopupMenu->popup(ui->btnHamburger->mapToGlobal(p)); });
 
-    ConnectSchemaList();
+    connect(fList, &TSchemaList::chosen, this, [this] { Guarded(this, [this] { lbSchemasClick(); }); });
     connect(ui->edSchemaName, &QLineEdit::textChanged, this,
             [this] { Guarded(this, [this] { edSchemaNameChange(); }); });
     // Leaving the name box ends a typing run: the next one is its own undo step.
-    connect(ui->edSchemaName, &QLineEdit::editingFinished, this, [this] { ++fNameRun; });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) { TrackFocus(Now); });
+    connect(ui->edSchemaName, &QLineEdit::editingFinished, fDocument, &TProgramDocument::EndNameRun);
 
-    UpdateCaption();
-    SetupChart();
-    SetupOptions();
-    SetupPlayDay();
+    AddToPopupMenu(TPopupSection::Options, fViews->StepsMenu()->menuAction());
+    AddToPopupMenu(TPopupSection::Options, ui->actSyncClockOnConnect);
     SetupNature();
     FormCreate();
 }
@@ -147,18 +141,15 @@ TMainForm::~TMainForm() {
     if (MainForm == this) MainForm = nullptr;
 }
 
-template <typename M> void TMainForm::OnTriggered(QAction* Action, M Handler) {
-    connect(Action, &QAction::triggered, this,
-            [this, Handler] { Guarded(this, [this, Handler] { (this->*Handler)(); }); });
-}
-
-void TMainForm::Record(const TSchemaState& Before, const QString& What) {
-    // Typing a name after this edit is a new undo step.
-    if (fDocument->Record(Before, fEditedSchema, What)) ++fNameRun;
-}
-
-void TMainForm::RecordRename(const TSchemaState& Before) {
-    fDocument->RecordRename(Before, fEditedSchema, fNameRun);
+template <typename F> void TMainForm::OnTriggered(QAction* Action, F Handler) {
+    connect(Action, &QAction::triggered, this, [this, Handler] {
+        Guarded(this, [this, &Handler] {
+            if constexpr (std::is_member_function_pointer_v<F>)
+                (this->*Handler)();
+            else
+                Handler();
+        });
+    });
 }
 
 void TMainForm::BindButton(QAbstractButton* Button, QAction* Action) {
@@ -180,10 +171,7 @@ void TMainForm::BuildPopupMenu() {
         fSectionEnds[static_cast<size_t>(s)] = fMainPopupMenu->addSeparator();
     };
     fMainPopupMenu->addAction(ui->actFileOpen);
-    fRecentMenu = fMainPopupMenu->addMenu(tr("&Recente bestanden"));
-    fRecentMenu->setObjectName(QStringLiteral("RecentFilesMenu"));
-    connect(fRecentMenu, &QMenu::aboutToShow, this,
-            [this] { Guarded(this, [this] { FillRecentFilesMenu(); }); });
+    fMainPopupMenu->addMenu(fFile->RecentFilesMenu());
     fMainPopupMenu->addAction(ui->actFileSave);
     fMainPopupMenu->addAction(ui->actFileSaveAs);
     endSection(TPopupSection::File);
@@ -204,7 +192,6 @@ void TMainForm::BuildPopupMenu() {
     fMainPopupMenu->addAction(ui->actAbout);
     fMainPopupMenu->addAction(ui->actFileExit);
     fSectionEnds[static_cast<size_t>(TPopupSection::Program)] = nullptr; // the end of the menu
-    FillRecentFilesMenu();
 }
 
 void TMainForm::AddToPopupMenu(TPopupSection Section, QAction* Action) {
@@ -212,87 +199,65 @@ void TMainForm::AddToPopupMenu(TPopupSection Section, QAction* Action) {
     addAction(Action);
 }
 
-void TMainForm::ConnectSchemaList() {
-    // Every change of the current row by the user (click, arrow keys, drag) switches schemas; the
-    // program's own refresh does not. A click on the row that is already current switches too,
-    // which commits and redraws.
-    connect(ui->lbSchemas, &QListWidget::currentRowChanged, this, [this] {
-        if (!fRefreshingList) Guarded(this, [this] { lbSchemasClick(); });
-    });
-    ui->lbSchemas->viewport()->installEventFilter(this);
-    connect(ui->lbSchemas, &QListWidget::itemClicked, this, [this](QListWidgetItem* Item) {
-        if (ui->lbSchemas->row(Item) == fRowAtPress) Guarded(this, [this] { lbSchemasClick(); });
-    });
-}
+void TMainForm::SetupNature() {
+    fNature = new QAction(tr("&Natuur..."), this);
+    fNature->setObjectName(QStringLiteral("actNature"));
+    fNature->setToolTip(tr("Het schema de zon, de maan of een gewenning laten volgen"));
+    OnTriggered(fNature, &TMainForm::actNatureExecute);
+    AddToPopupMenu(TPopupSection::Schema, fNature);
+    // Beside the rate of change: a setting of the schema like the editor's.
+    auto* button = new QPushButton(ui->pnlEditor);
+    button->setObjectName(QStringLiteral("btnNature"));
+    button->setMinimumHeight(30);
+    ui->layRate->insertWidget(ui->layRate->indexOf(ui->nbRateOfChange) + 1, button);
+    BindButton(button, fNature);
 
-bool TMainForm::IsUndoKey(const QKeyEvent* Event) const {
-    const QKeySequence key(Event->keyCombination());
-    for (const QAction* a : {ui->actUndo, ui->actRedo})
-        if (a->shortcuts().contains(key)) return true;
-    return false;
-}
-
-bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
-    if ((Event->type() == QEvent::ShortcutOverride || Event->type() == QEvent::KeyPress) &&
-        IsUndoKey(static_cast<QKeyEvent*>(Event))) {
-        // Not claimed for the box (left ignored), so the window's shortcut runs; with nothing to
-        // undo the key does nothing, rather than undo the box's own text.
-        Event->ignore();
-        return true;
-    }
-    if (Watched == ui->lbSchemas->viewport() && Event->type() == QEvent::MouseButtonPress)
-        fRowAtPress = ui->lbSchemas->currentRow();
-    return QMainWindow::eventFilter(Watched, Event);
+    fDayView = new TDayView(*fDocument, *fClock, ui->pnlSchema, ui->laySchema,
+                            ui->laySchema->indexOf(ui->lbPlayNotice), this);
+    // The editor's values as they are, on the new day; nothing is committed.
+    connect(fDayView, &TDayView::dayChanged, this, [this] { Guarded(this, [this] { LiveRedraw(); }); });
+    AddToPopupMenu(TPopupSection::Options, fFile->NightlyAction());
 }
 
 void TMainForm::FormCreate() {
-    // The list and the editor start empty; the schema added below fills and enables them. (Emptying
-    // them first would disable the whole editor only to enable it again.)
-    CreateSession();
-    // The new program's one schema.
+    fDevice = new TDeviceController(std::move(fPendingHidCtl),
+                                    {ui->lbLX751Connect,
+                                     ui->shpLX751Indicator,
+                                     ui->lbSuccesFailure,
+                                     ui->pbUpload,
+                                     ui->actSendProgram,
+                                     ui->actSyncDateTime,
+                                     ui->actManual,
+                                     ui->actPlayDay,
+                                     ui->actSyncClockOnConnect,
+                                     ui->btnPlayDay,
+                                     {ui->btnSendProgram, ui->btnSyncDateTime, ui->Button1},
+                                     ui->lbSchemas},
+                                    *fClock, *fSettings, this);
+    AddToPopupMenu(TPopupSection::Device, ui->actPlayDay);
+    connect(fDevice, &TDeviceController::playRequested, this,
+            [this](int Minutes) { Guarded(this, [&] { PlayDay(Minutes); }); });
+    connect(fDevice, &TDeviceController::playPosition, ui->tcModeChart, &TChartView::SetPlayCursor);
+    // The new program's one schema. (The list and the editor start empty; emptying them first
+    // would disable the whole editor only to enable it again.)
     RefreshSchemaListbox(0);
-
-    // A dimmer that is present but may not be opened raises no event: look for one now and then.
-    fAccessCheck = new QTimer(this);
-    fAccessCheck->setInterval(1000);
-    connect(fAccessCheck, &QTimer::timeout, this, [this] { Guarded(this, [this] { ShowAccessProblem(); }); });
-    fAccessCheck->start();
-}
-
-void TMainForm::SetAccessCheckIntervalMs(int Ms) {
-    fAccessCheck->setInterval(Ms);
 }
 
 void TMainForm::FormDestroy() {
-    // A play still running stops before its module goes (the session sees to that).
-    LX751Module = nullptr;
-    if (fSession) disconnect(fSession.get(), nullptr, this, nullptr);
-    fSession.reset();
+    // The dimmer goes first (a play still running stops before its module goes), then the
+    // controllers, while the controls they point to are still there.
+    delete fDevice;
+    fDevice = nullptr;
+    delete fFile;
+    delete fDayView;
+    delete fViews;
+    delete fList;
+    delete fEditor;
 }
 
 bool TMainForm::FormCloseQuery() {
     // Qt shows a carriage return as nothing; a line feed gives the intended second line.
-    return MayLeaveProgram(tr("Afsluiten?\n(Niet opgeslagen wijzigingen gaan verloren)"));
-}
-
-bool TMainForm::HasUnsavedChanges() const {
-    return fEditorTouched || fDocument->IsModified();
-}
-
-bool TMainForm::MayLeaveProgram(const QString& Question) {
-    if (!HasUnsavedChanges()) return true;
-    switch (LX751Dialogs::AskToSave(this, Question)) {
-    case LX751Dialogs::TSaveAnswer::Save:
-        // As "Opslaan" does: to the open file, or to a name asked for. A cancelled name or a
-        // failed write leaves the changes unsaved, and the program stays.
-        actFileSaveExecute();
-        return !HasUnsavedChanges();
-    case LX751Dialogs::TSaveAnswer::Discard:
-        return true;
-    case LX751Dialogs::TSaveAnswer::Cancel:
-        break;
-    }
-    return false;
+    return fFile->MayLeaveProgram(tr("Afsluiten?\n(Niet opgeslagen wijzigingen gaan verloren)"));
 }
 
 void TMainForm::closeEvent(QCloseEvent* Event) {
@@ -302,13 +267,13 @@ void TMainForm::closeEvent(QCloseEvent* Event) {
         Event->ignore();
         return;
     }
-    fSettings.SetWindowGeometry(saveGeometry());
-    fSettings.Sync();
+    fSettings->SetWindowGeometry(saveGeometry());
+    fSettings->Sync();
     Event->accept();
 }
 
 void TMainForm::PlaceOnScreen() {
-    if (restoreGeometry(fSettings.WindowGeometry())) {
+    if (restoreGeometry(fSettings->WindowGeometry())) {
         // Remembered on another screen or at another scale it may not fit this one.
         FitOnScreen();
         return;
@@ -353,35 +318,24 @@ void TMainForm::FitOnScreen() {
 }
 
 void TMainForm::btnHamburgerDropDownClick() {
-    fLastPopupPos = ui->btnHamburger->mapToGlobal(QPoint(0, 0));
-    fMainPopupMenu->popup(fLastPopupPos);
+    fMainPopupMenu->popup(ui->btnHamburger->mapToGlobal(QPoint(0, 0)));
 }
 
 void TMainForm::RefreshSchemaListbox(int32_t NewIndex) {
     fEditedSchema = NewIndex;
     ui->pnlSchema->setEnabled(NewIndex >= 0);
-    fRefreshingList = true;
-    struct TDone {
-        bool& Flag;
-        ~TDone() { Flag = false; }
-    } done{fRefreshingList};
-    ui->lbSchemas->clear();
     if (NewIndex < 0) {
+        fList->Clear();
         // Nothing left to edit: edits of a schema that is gone are nothing to undo.
-        fEditorTouched = false;
-        UpdateUndoActions();
+        fEditor->Untouch();
         return;
     }
-    const int rowHeight = std::max(21, ui->lbSchemas->fontMetrics().height() + 4);
-    for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
-        const std::string& name = fDocument->Schemas().LightSchema(i)->Name();
-        if (name.empty()) continue;
-        auto* item = new QListWidgetItem(QString::fromStdString(name), ui->lbSchemas);
-        item->setSizeHint(QSize(0, rowHeight));
-    }
-    MarkNatureSchemas();
     // Selected by the program: the editor, which still shows the previous schema, is not committed.
-    ui->lbSchemas->setCurrentRow(fEditedSchema);
+    fList->Fill(fDocument->Schemas(), NewIndex);
+    ShowCurrentSchema();
+}
+
+void TMainForm::ShowCurrentSchema() {
     SetLightParametersOnUI(*fDocument->Schemas().LightSchema(fEditedSchema));
     RecalcPattern(fEditedSchema);
     RedrawChart(fEditedSchema);
@@ -389,50 +343,45 @@ void TMainForm::RefreshSchemaListbox(int32_t NewIndex) {
 }
 
 void TMainForm::lbSchemasClick() {
-    const int32_t row = ui->lbSchemas->currentRow();
+    const int32_t row = fList->CurrentRow();
     if (row < 0 || fDocument->Schemas().LightSchema(row) == nullptr) return;
     Commit();
     fEditedSchema = row;
-    SetLightParametersOnUI(*fDocument->Schemas().LightSchema(fEditedSchema));
-    RecalcPattern(fEditedSchema);
-    RedrawChart(fEditedSchema);
-    RedrawTable(fEditedSchema);
+    ShowCurrentSchema();
 }
 
 void TMainForm::edSchemaNameChange() {
     if (fEditedSchema < 0) return;
-    // Seven characters, counted as code points: a character is never cut in half.
-    const QString name = LeftCodePoints(ui->edSchemaName->text(), kNameLength);
+    const QString name = fEditor->Name();
     if (name.isEmpty()) return;
-    const TSchemaState before = State();
-    fDocument->Schemas().LightSchema(fEditedSchema)->SetName(name.toStdString());
-    if (QListWidgetItem* item = ui->lbSchemas->item(fEditedSchema)) item->setText(name);
     // Filled in by the program (a schema shown, an edit undone) it is no edit of its own.
-    if (!fSettingEditor) RecordRename(before);
+    if (fEditor->Filling())
+        fDocument->ShortenName(fEditedSchema, name.toStdString());
+    else
+        fDocument->Rename(fEditedSchema, name.toStdString());
+    fList->SetName(fEditedSchema, name);
+}
+
+void TMainForm::GetLightParametersFromUI(TLightSettingsClass& L) {
+    fEditor->Read(L);
+}
+
+void TMainForm::SetLightParametersOnUI(const TLightSettingsClass& L) {
+    fEditor->Show(L);
 }
 
 void TMainForm::Commit() {
     if (fEditedSchema < 0) return;
-    const TSchemaState before = State();
-    GetLightParametersFromUI(*fDocument->Schemas().LightSchema(fEditedSchema));
-    fEditorTouched = false;
-    Record(before, tr("Schema wijzigen"));
-    UpdateUndoActions();
-}
-
-void TMainForm::DocumentChanged(int32_t Show) {
-    ++fNameRun;
-    RefreshSchemaListbox(Show);
-}
-
-void TMainForm::EditorTouched() {
-    if (fSettingEditor || fEditorTouched) return;
-    fEditorTouched = true;
-    UpdateUndoActions();
+    const int32_t slot = fEditedSchema;
+    fDocument->Edit(tr("Schema wijzigen"), slot, [&](TLightSchemasClass& S) {
+        GetLightParametersFromUI(*S.LightSchema(slot));
+        return slot;
+    });
+    fEditor->Untouch();
 }
 
 void TMainForm::UpdateUndoActions() {
-    ui->actUndo->setEnabled(fDocument->UndoStack()->canUndo() || fEditorTouched);
+    ui->actUndo->setEnabled(fDocument->UndoStack()->canUndo() || fEditor->Touched());
     ui->actRedo->setEnabled(fDocument->UndoStack()->canRedo());
 }
 
@@ -450,40 +399,39 @@ void TMainForm::actRedoExecute() {
 
 void TMainForm::actAddModeExecute() {
     Commit();
-    const TSchemaState before = State();
-    RefreshSchemaListbox(fDocument->Schemas().AddNewSchema(tr("nieuw").toStdString()));
-    Record(before, tr("Schema toevoegen"));
+    RefreshSchemaListbox(fDocument->Edit(tr("Schema toevoegen"), fEditedSchema, [](TLightSchemasClass& S) {
+        return S.AddNewSchema(tr("nieuw").toStdString());
+    }));
 }
 
 void TMainForm::actMoveModeUpExecute() {
     Commit();
-    const TSchemaState before = State();
-    RefreshSchemaListbox(fDocument->Schemas().MoveSchemaUp(fEditedSchema));
-    Record(before, tr("Schema verplaatsen"));
+    const int32_t slot = fEditedSchema;
+    RefreshSchemaListbox(fDocument->Edit(tr("Schema verplaatsen"), slot,
+                                         [slot](TLightSchemasClass& S) { return S.MoveSchemaUp(slot); }));
 }
 
 void TMainForm::actMoveModeDownExecute() {
     Commit();
-    const TSchemaState before = State();
-    RefreshSchemaListbox(fDocument->Schemas().MoveSchemaDown(fEditedSchema));
-    Record(before, tr("Schema verplaatsen"));
+    const int32_t slot = fEditedSchema;
+    RefreshSchemaListbox(fDocument->Edit(tr("Schema verplaatsen"), slot,
+                                         [slot](TLightSchemasClass& S) { return S.MoveSchemaDown(slot); }));
 }
 
 void TMainForm::actDeleteModeExecute() {
-    const TSchemaState before = State();
-    RefreshSchemaListbox(fDocument->Schemas().DeleteSchema(fEditedSchema));
-    Record(before, tr("Schema verwijderen"));
+    const int32_t slot = fEditedSchema;
+    RefreshSchemaListbox(fDocument->Edit(tr("Schema verwijderen"), slot,
+                                         [slot](TLightSchemasClass& S) { return S.DeleteSchema(slot); }));
 }
 
 void TMainForm::actResetModeExecute() {
     if (fEditedSchema < 0) return;
-    const TSchemaState before = State();
-    fDocument->Schemas().ResetSchema(fEditedSchema);
-    SetLightParametersOnUI(*fDocument->Schemas().LightSchema(fEditedSchema));
-    RecalcPattern(fEditedSchema);
-    RedrawChart(fEditedSchema);
-    RedrawTable(fEditedSchema);
-    Record(before, tr("Standaard waarden"));
+    const int32_t slot = fEditedSchema;
+    fDocument->Edit(tr("Standaard waarden"), slot, [slot](TLightSchemasClass& S) {
+        S.ResetSchema(slot);
+        return slot;
+    });
+    ShowCurrentSchema();
 }
 
 void TMainForm::actShowProgramExecute() {
@@ -491,10 +439,7 @@ void TMainForm::actShowProgramExecute() {
     Commit();
     RecalcPattern(fEditedSchema);
     RedrawChart(fEditedSchema);
-    // Hide first: for a moment with both shown the layout would ask for both heights, and the
-    // window would grow to the screen's height and stay there.
-    if (fModeTable != nullptr) fModeTable->hide();
-    ui->tcModeChart->show();
+    fViews->ShowChart();
 }
 
 void TMainForm::actShowTableExecute() {
@@ -502,10 +447,124 @@ void TMainForm::actShowTableExecute() {
     Commit();
     RecalcPattern(fEditedSchema);
     RedrawTable(fEditedSchema);
-    QTableView* table = ModeTable();
-    table->horizontalHeader()->show();
-    ui->tcModeChart->hide(); // first, as above
-    table->show();
+    fViews->ShowTable();
+}
+
+void TMainForm::RecalcPattern(int32_t Schema) {
+    // The stored times in their normal form, as every recalculation leaves them; the views build
+    // the schema as the shown day plays it.
+    fDocument->Validate(Schema);
+    fViews->Recalc(fDayView->ShownDay(Schema, *fDocument->Schemas().LightSchema(Schema)));
+}
+
+void TMainForm::RedrawChart(int32_t) {
+    fViews->RedrawChart();
+}
+
+void TMainForm::RedrawTable(int32_t) {
+    fViews->RedrawTable();
+}
+
+void TMainForm::LiveRedraw() {
+    if (fEditedSchema < 0) return;
+    // A scratch copy takes the editor's values as a commit would; the schema itself, the undo
+    // history and the modified marker stay as they are, and no warning box interrupts the typing.
+    TLightSettingsClass scratch = *fDocument->Schemas().LightSchema(fEditedSchema);
+    GetLightParametersFromUI(scratch);
+    fViews->ShowLive(fDayView->ShownDay(fEditedSchema, scratch));
+}
+
+void TMainForm::actNatureExecute() {
+    if (fEditedSchema < 0) return;
+    Commit();
+    const int32_t slot = fEditedSchema;
+    const TLightSettingsClass& schema = *fDocument->Schemas().LightSchema(slot);
+    TNatureDialog dialog(schema.Nature(), fClock->Now().date(), this);
+    dialog.setWindowTitle(tr("Natuur: %1").arg(QString::fromStdString(schema.Name())));
+    if (dialog.exec() != QDialog::Accepted) return;
+    const TNatureSettings settings = dialog.Settings();
+    fDocument->Edit(tr("Natuur"), slot, [&](TLightSchemasClass& S) {
+        S.LightSchema(slot)->SetNature(settings);
+        return slot;
+    });
+    RefreshSchemaListbox(slot);
+}
+
+void TMainForm::SetInterval(QObject*, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5) {
+    fEditor->SetLevels(TSchemaSection::Interval, {L1, L2, L3, L4, L5});
+}
+
+void TMainForm::SetPeak(QObject*, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5) {
+    fEditor->SetLevels(TSchemaSection::Peak, {L1, L2, L3, L4, L5});
+}
+
+void TMainForm::SetEvening(QObject*, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5) {
+    fEditor->SetLevels(TSchemaSection::Evening, {L1, L2, L3, L4, L5});
+}
+
+void TMainForm::SetNight(QObject*, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5) {
+    fEditor->SetLevels(TSchemaSection::Night, {L1, L2, L3, L4, L5});
+}
+
+void TMainForm::actFileOpenAccept(const QString& FileName) {
+    fFile->OpenFile(FileName);
+}
+
+void TMainForm::OpenFileAtStart(const QString& FileName) {
+    Guarded(this, [&] { actFileOpenAccept(FileName); });
+}
+
+void TMainForm::actFileSaveAsAccept(const QString& FileName) {
+    fFile->SaveFile(FileName);
+}
+
+void TMainForm::actSendProgramExecute() {
+    fDevice->PrepareSend();
+    // The dimmer gets what the user sees: the editor goes into the current schema first.
+    Commit();
+    for (int32_t i = 0; i < SCHEMACOUNT; ++i)
+        fDocument->Validate(i);
+    TDayView::TDayProgram program = fDayView->ProgramToSend();
+    fDevice->Send(std::move(program.Schemas), fViews->StepsBestFit(), program.Day);
+}
+
+void TMainForm::actSyncDateTimeExecute() {
+    fDevice->SyncClock();
+}
+
+void TMainForm::actManualExecute() {
+    auto manual = std::make_unique<TManualForm>(this);
+    ManualForm = manual.get();
+    using TSetRow = void (TMainForm::*)(QObject*, int32_t, int32_t, int32_t, int32_t, int32_t);
+    auto toRow = [this](TSetRow Set) {
+        return [this, Set](QObject* S, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5) {
+            (this->*Set)(S, L1, L2, L3, L4, L5);
+        };
+    };
+    manual->SetOnManualChanged([this](QObject*, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5) {
+        fDevice->ManualChanged({L1, L2, L3, L4, L5});
+    });
+    manual->SetOnSetInterval(toRow(&TMainForm::SetInterval));
+    manual->SetOnSetPeak(toRow(&TMainForm::SetPeak));
+    manual->SetOnSetEvening(toRow(&TMainForm::SetEvening));
+    manual->SetOnSetNight(toRow(&TMainForm::SetNight));
+    // Whatever ends the modal run, the window is freed and manual mode is asked to end.
+    struct TCleanup {
+        std::unique_ptr<TManualForm>& Form;
+        TDeviceController* Device;
+        ~TCleanup() {
+            Form.reset();
+            ManualForm = nullptr;
+            Device->StopManual();
+        }
+    } cleanup{manual, fDevice};
+    fDevice->StartManual();
+    manual->exec();
+}
+
+void TMainForm::PlayDay(int Minutes) {
+    // What the views show: the editor's values as they are, with the best fit when it is chosen.
+    if (fEditedSchema >= 0) fDevice->Play(fViews->Shown().Mode, Minutes);
 }
 
 void TMainForm::actAboutExecute() {

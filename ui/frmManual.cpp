@@ -1,5 +1,6 @@
 #include "frmManual.h"
 
+#include "Dialogs.h"
 #include "ErrorReport.h"
 #include "ProgramChart.h"
 #include "ui_frmManual.h"
@@ -58,11 +59,7 @@ TManualForm::TManualForm(QWidget* Owner)
 TManualForm::~TManualForm() = default;
 
 void TManualForm::showEvent(QShowEvent* Event) {
-    // Centred on the window that opened it.
-    if (QWidget* owner = parentWidget()) {
-        const QRect o = owner->frameGeometry();
-        move(o.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOnOwner(this);
     QDialog::showEvent(Event);
 }
 

@@ -8,10 +8,11 @@
 // shared with other work, wall time also counts the time the scheduler gives to others. The wall
 // time follows in a row of its own, for reading.
 #include "BenchTable.h"
+#include "ProgramChart.h"
 #include "SimulatedController.h"
 #include "frmLX751Main.h"
-#include "ui_frmLX751Main.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
@@ -21,6 +22,7 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -124,24 +126,44 @@ TProcessRun RunOnce(const std::string& Program) {
     return r;
 }
 
+// The window's controls the figures use, found by their names as a test finds them.
+struct TControls {
+    explicit TControls(QWidget* Window)
+        : Chart(Window->findChild<TChartView*>(QStringLiteral("tcModeChart"))),
+          PeakL1(Window->findChild<QSpinBox*>(QStringLiteral("nbPeakL1"))),
+          ShowProgram(Window->findChild<QAction*>(QStringLiteral("actShowProgram"))),
+          ShowTable(Window->findChild<QAction*>(QStringLiteral("actShowTable"))) {
+        if (Chart == nullptr || PeakL1 == nullptr || ShowProgram == nullptr || ShowTable == nullptr) {
+            std::fprintf(stderr, "the main window lacks a control the benchmark uses\n");
+            std::exit(1);
+        }
+    }
+    TChartView* Chart;
+    QSpinBox* PeakL1;
+    QAction* ShowProgram;
+    QAction* ShowTable;
+};
+
 void RefreshRows() {
     TMainForm form(std::make_unique<TSimulatedController>(TDimmerFaults{}, false));
     form.show();
     QCoreApplication::processEvents();
-    Ui::TMainForm& u = form.Form();
-    QImage chartImage(u.tcModeChart->size(), QImage::Format_ARGB32_Premultiplied);
-    QImage tableImage(u.tcModeChart->size(), QImage::Format_ARGB32_Premultiplied);
+    const TControls u(&form);
+    QImage chartImage(u.Chart->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage tableImage(u.Chart->size(), QImage::Format_ARGB32_Premultiplied);
     int level = 0;
     // Each run changes a level, so the commit, the build and the redraw do real work.
     const TTimes chart = MedianMs(50, [&] {
-        u.nbPeakL1->setValue(50 + (level++ % 40));
-        u.actShowProgram->trigger();
-        Paint(u.tcModeChart, chartImage);
+        u.PeakL1->setValue(50 + (level++ % 40));
+        u.ShowProgram->trigger();
+        Paint(u.Chart, chartImage);
     });
-    const TTimes table = MedianMs(50, [&] {
-        u.nbPeakL1->setValue(50 + (level++ % 40));
-        u.actShowTable->trigger();
-        Paint(form.ModeTable(), tableImage);
+    QTableView* table = nullptr; // made by the first "Tabel verversen"
+    const TTimes tableMs = MedianMs(50, [&] {
+        u.PeakL1->setValue(50 + (level++ % 40));
+        u.ShowTable->trigger();
+        if (table == nullptr) table = form.findChild<QTableView*>(QStringLiteral("sgModeTable"));
+        Paint(table, tableImage);
     });
 
     // The bare chart: the same five series replaced in one go and painted, same size.
@@ -161,7 +183,7 @@ void RefreshRows() {
         series.push_back(s);
     }
     QChartView bare(c);
-    bare.resize(u.tcModeChart->size());
+    bare.resize(u.Chart->size());
     bare.show();
     QCoreApplication::processEvents();
     QImage bareImage(bare.size(), QImage::Format_ARGB32_Premultiplied);
@@ -186,7 +208,7 @@ void RefreshRows() {
                     Fixed(T.Wall / bareMs.Wall, 2).c_str());
     };
     row("GUI: \"Grafiek verversen\" (commit, recalc, redraw, paint)", chart);
-    row("GUI: \"Tabel verversen\" (commit, recalc, redraw, paint)", table);
+    row("GUI: \"Tabel verversen\" (commit, recalc, redraw, paint)", tableMs);
 }
 
 // Notes that a widget has painted after Armed was set.
@@ -207,11 +229,12 @@ void LiveRedrawRow() {
     TMainForm form(std::make_unique<TSimulatedController>(TDimmerFaults{}, false));
     form.show();
     QCoreApplication::processEvents();
-    Ui::TMainForm& u = form.Form();
-    u.nbPeakL1->setFocus();
-    auto* seen = new TPaintSeen(u.tcModeChart->viewport());
+    const TControls u(&form);
+    u.PeakL1->setFocus();
+    auto* seen = new TPaintSeen(u.Chart->viewport());
     // Only a paint after the live redraw has replaced the lamps' points counts.
-    QObject::connect(form.Series(0), &QXYSeries::pointsReplaced, seen, [seen] { seen->Armed = true; });
+    auto* lamp1 = qobject_cast<QLineSeries*>(u.Chart->chart()->series().at(0));
+    QObject::connect(lamp1, &QXYSeries::pointsReplaced, seen, [seen] { seen->Armed = true; });
     auto settle = [](int Ms) {
         QElapsedTimer t;
         t.start();
@@ -232,8 +255,8 @@ void LiveRedrawRow() {
         times.Start();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(u.nbPeakL1, &press);
-        QCoreApplication::sendEvent(u.nbPeakL1, &release);
+        QCoreApplication::sendEvent(u.PeakL1, &press);
+        QCoreApplication::sendEvent(u.PeakL1, &release);
         while (!seen->Seen)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         times.Stop();

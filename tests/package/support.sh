@@ -14,7 +14,7 @@ verify_units() {
         cp -a -n "$dir"/. "$root$dir"/ 2>/dev/null
     done
     systemd-analyze verify --root="$root" lx751-sync-clock.timer lx751-sync-clock.service \
-        lx751-nightly.timer lx751-nightly.service 2>&1 ||
+        lx751-nightly.timer lx751-nightly.service lx751-serve.service 2>&1 ||
         echo "(systemd-analyze verify failed with exit status $?)"
 }
 
@@ -27,10 +27,10 @@ verify_user_units() {
     ctl=$(realpath "$2")
     copy=$(mktemp -d)
     mkdir -m 700 "$copy/run"
-    cp "$dir"/lx751-nightly.service "$dir"/lx751-nightly.timer "$copy/"
-    sed -i "s|/usr/bin/lx751ctl|$ctl|" "$copy/lx751-nightly.service"
+    cp "$dir"/lx751-nightly.service "$dir"/lx751-nightly.timer "$dir"/lx751-serve.service "$copy/"
+    sed -i "s|/usr/bin/lx751ctl|$ctl|" "$copy/lx751-nightly.service" "$copy/lx751-serve.service"
     out=$(XDG_RUNTIME_DIR=$copy/run systemd-analyze --user verify "$copy/lx751-nightly.timer" \
-        "$copy/lx751-nightly.service" 2>&1) || out="$out
+        "$copy/lx751-nightly.service" "$copy/lx751-serve.service" 2>&1) || out="$out
 (systemd-analyze --user verify failed with exit status $?)"
     if echo "$out" | grep -q "Failed to initialize manager"; then out="SKIP $out"; fi
     rm -rf "$copy"

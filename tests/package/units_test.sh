@@ -12,7 +12,7 @@ fi
 make_root() { # make_root DIR: the units and lx751ctl where the package puts them
     mkdir -p "$1/usr/lib/systemd/system" "$1/usr/bin"
     cp "$units/lx751-sync-clock.service" "$units/lx751-sync-clock.timer" "$units/lx751-nightly.service" \
-        "$units/lx751-nightly.timer" "$1/usr/lib/systemd/system/"
+        "$units/lx751-nightly.timer" "$units/lx751-serve.service" "$1/usr/lib/systemd/system/"
     cp "$ctl" "$1/usr/bin/lx751ctl"
 }
 
@@ -25,7 +25,7 @@ sed -i 's/^DeviceAllow=/DeviceAlow=/' "$scratch/typo/usr/lib/systemd/system/lx75
 check "a misspelt directive is reported" 1 "$(verify_units "$scratch/typo" | grep -c "Unknown key 'DeviceAlow'")"
 make_root "$scratch/nobin"
 rm "$scratch/nobin/usr/bin/lx751ctl"
-check "a missing lx751ctl is reported" 2 "$(verify_units "$scratch/nobin" | grep -c '/usr/bin/lx751ctl is not executable')"
+check "a missing lx751ctl is reported" 3 "$(verify_units "$scratch/nobin" | grep -c '/usr/bin/lx751ctl is not executable')"
 
 # The user units (systemctl --user), and that their check sees a misspelt directive too.
 user=$(verify_user_units "$units/user" "$ctl")
@@ -35,10 +35,23 @@ else
     check "systemd-analyze --user verify" "" "$user"
     mkdir "$scratch/user-typo"
     sed 's/^NoNewPrivileges=/NoNewPrivilegs=/' "$units/user/lx751-nightly.service" >"$scratch/user-typo/lx751-nightly.service"
-    cp "$units/user/lx751-nightly.timer" "$scratch/user-typo/"
+    cp "$units/user/lx751-nightly.timer" "$units/user/lx751-serve.service" "$scratch/user-typo/"
     check "a misspelt directive in a user unit is reported" 1 \
         "$(verify_user_units "$scratch/user-typo" "$ctl" | grep -c "Unknown key 'NoNewPrivilegs'")"
 fi
+
+# The bridge runs in the nightly job's sandbox with the network added: every other line of the
+# sandbox is the same, for the system and for a user.
+sandbox() { # sandbox UNIT: its sandbox lines, without those that open or close the network
+    sed -n '/^\[Service\]/,/^\[/p' "$1" | grep -E '^(Capability|Ambient|NoNew|Device|Protect|Private|Restrict|Lock|Memory|SystemCall|UMask)' |
+        grep -v -e '^PrivateNetwork=' -e '^RestrictAddressFamilies=' | sort
+}
+for dir in "$units" "$units/user"; do
+    check "$dir: the bridge's sandbox is the nightly job's" "$(sandbox "$dir/lx751-nightly.service")" \
+        "$(sandbox "$dir/lx751-serve.service")"
+    check "$dir: the bridge may reach a broker" "AF_UNIX AF_INET AF_INET6 AF_NETLINK" \
+        "$(sed -n 's/^RestrictAddressFamilies=//p' "$dir/lx751-serve.service")"
+done
 
 # The nightly run on the nights summer time starts and ends: it comes after the change, so it
 # already carries the new offset, and it comes once. The EU rule as a POSIX TZ string (summer

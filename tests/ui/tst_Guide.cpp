@@ -62,7 +62,7 @@ class TLanguage {
 class TGuideTest : public TMainFormTest {
   protected:
     QAction* MenuAction() const {
-        for (QAction* a : Form->MainPopupMenu()->actions())
+        for (QAction* a : Named("MainPopupMenu")->actions())
             if (a->objectName() == "actGuide") return a;
         return nullptr;
     }
@@ -111,15 +111,15 @@ TEST_F(TGuideTest, MenuEntryOpensTheGuideInTheWindowsLanguage) {
     };
     QAction* action = MenuAction();
     ASSERT_NE(action, nullptr);
-    const QList<QAction*> menu = Form->MainPopupMenu()->actions();
+    const QList<QAction*> menu = Named("MainPopupMenu")->actions();
     EXPECT_EQ(menu.indexOf(action) + 1, menu.indexOf(U->actAbout)); // just before "Over..."
     EXPECT_EQ(action->shortcut(), QKeySequence(QKeySequence::HelpContents));
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TLanguage language(c.Language);
-        Form->MainPopupMenu()->popup(Form->mapToGlobal(QPoint(0, 0)));
+        Named("MainPopupMenu")->popup(Form->mapToGlobal(QPoint(0, 0)));
         action->trigger();
-        Form->MainPopupMenu()->hide();
+        Named("MainPopupMenu")->hide();
         TGuideForm* guide = TGuideForm::OpenGuide();
         ASSERT_NE(guide, nullptr);
         TGuideBrowser* browser = guide->Browser();

@@ -2,10 +2,12 @@
 // text without a translation; the catalogue keeps each text's placeholders and access key; the
 // language follows the system or the user's choice.
 #include "Language.h"
+#include "Nature.h"
 #include "NatureDialog.h"
 #include "UiTestSupport.h"
 #include "frmAbout.h"
 #include "frmManual.h"
+#include "ui_NatureDialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -323,12 +325,28 @@ TEST_F(TEnglishTest, NoWindowShowsDutchOrUntranslatedText) {
          }},
         {"a schema with calendar settings",
          [&] {
-             TNatureSettings n;
-             n.Sun = TSunSetting{52373100, 4891300, 0};
-             n.Moon = TMoonSetting{5, 10};
-             n.Acclimation = TAcclimationSetting{TDate{2100, 1, 1}, 28, 50};
-             Form->LightSchemas().LightSchema(0)->SetNature(n);
-             Form->RefreshSchemaListbox(0);
+             // Set in "Natuur...": the sun of Amsterdam, the moon on lamp 5, an acclimation.
+             WithModal([&] { Named<QPushButton>("btnNature")->click(); },
+                       [&](QWidget* Modal) {
+                           auto* dialog = qobject_cast<TNatureDialog*>(Modal);
+                           ASSERT_NE(dialog, nullptr);
+                           Ui::TNatureDialog& d = dialog->Form();
+                           d.gbSun->setChecked(true);
+                           d.cbPlace->setCurrentText(QStringLiteral("Amsterdam"));
+                           d.nbShift->setValue(0);
+                           d.gbMoon->setChecked(true);
+                           d.nbMoonLamp->setValue(5);
+                           d.nbMoonMaximum->setValue(10);
+                           d.gbAcclimation->setChecked(true);
+                           d.deAcclimationStart->setDate(QDate(2100, 1, 1));
+                           d.nbAcclimationDays->setValue(28);
+                           d.nbAcclimationPercent->setValue(50);
+                           dialog->accept();
+                       });
+             const TNatureSettings& n = Schemas().LightSchema(0)->Nature();
+             EXPECT_EQ(n.Sun, (TSunSetting{52373100, 4891300, 0}));
+             EXPECT_EQ(n.Moon, (TMoonSetting{5, 10}));
+             EXPECT_EQ(n.Acclimation, (TAcclimationSetting{TDate{2100, 1, 1}, 28, 50}));
              U->actShowProgram->trigger();
              return ShownTexts(Form.get());
          }},
@@ -336,11 +354,10 @@ TEST_F(TEnglishTest, NoWindowShowsDutchOrUntranslatedText) {
          [&] {
              Plug();
              U->actSendProgram->trigger();
-             WaitFor(
-                 [&] { return !Form->SendSummary()->text().isEmpty() && U->actSendProgram->isEnabled(); });
+             WaitFor([&] { return !SendSummary()->text().isEmpty() && U->actSendProgram->isEnabled(); });
              return ShownTexts(Form.get());
          }},
-        {"popup menu", [&] { return ShownTexts(Form->MainPopupMenu()); }},
+        {"popup menu", [&] { return ShownTexts(Named("MainPopupMenu")); }},
         {"messages",
          [&] {
              U->nbPeakL1->setValue(U->nbPeakL1->value() == 10 ? 11 : 10);
@@ -379,13 +396,13 @@ TEST_F(TEnglishTest, NoWindowShowsDutchOrUntranslatedText) {
 
 // A date reads as its readers write it: 17/12/2026 in English, 17-12-2026 in Dutch.
 TEST_F(TEnglishTest, TheDayShowsDayMonthYearWithSlashes) {
-    Form->DayEdit()->setDate(QDate(2026, 12, 17));
-    EXPECT_EQ(Form->DayEdit()->text(), QStringLiteral("17/12/2026"));
+    Named<QDateEdit>("deDay")->setDate(QDate(2026, 12, 17));
+    EXPECT_EQ(Named<QDateEdit>("deDay")->text(), QStringLiteral("17/12/2026"));
 }
 
 TEST_F(TMainFormTest, TheDutchDayShowsDayMonthYearWithDashes) {
-    Form->DayEdit()->setDate(QDate(2026, 12, 17));
-    EXPECT_EQ(Form->DayEdit()->text(), QStringLiteral("17-12-2026"));
+    Named<QDateEdit>("deDay")->setDate(QDate(2026, 12, 17));
+    EXPECT_EQ(Named<QDateEdit>("deDay")->text(), QStringLiteral("17-12-2026"));
 }
 
 TEST_F(TEnglishTest, AccessKeysAreUniqueInEachWindowAndMenu) {
@@ -400,7 +417,7 @@ TEST_F(TEnglishTest, AccessKeysAreUniqueInEachWindowAndMenu) {
         return SharedAccessKeys(texts);
     };
     EXPECT_EQ(keysOf(Form.get()), QStringList());
-    EXPECT_EQ(SharedMenuKeys(Form->MainPopupMenu()), QStringList());
+    EXPECT_EQ(SharedMenuKeys(Named("MainPopupMenu")), QStringList());
     TNatureDialog nature(TNatureSettings{}, QDate(2100, 1, 1));
     EXPECT_EQ(keysOf(&nature), QStringList());
 }

@@ -139,7 +139,7 @@ TEST_F(TMainFormTest, ControlsOfLaterFeaturesFitWhenShown) {
     // The longest texts of the status display.
     U->lbLX751Connect->setText(QStringLiteral("LX751: NIET aangesloten"));
     U->lbSuccesFailure->setText(QStringLiteral("Klok gelijkgezet om 21:04"));
-    Form->SendSummary()->setText(QStringLiteral("10 schema's verzonden, 10 spelen anders dan getekend"));
+    SendSummary()->setText(QStringLiteral("10 schema's verzonden, 10 spelen anders dan getekend"));
     LayoutWalk::Settle(Form.get());
     const QSize minimum = Form->minimumSizeHint();
     for (const TScreenCase& c : kScreens) {
@@ -172,9 +172,9 @@ TEST_F(TMainFormTest, ChartAndTableSwapWithoutResizingTheWindow) {
     const QSize before = Form->size();
     U->actShowTable->trigger();
     LayoutWalk::Settle(Form.get());
-    EXPECT_TRUE(Form->ModeTable()->isVisible());
+    EXPECT_TRUE(ModeTable()->isVisible());
     EXPECT_EQ(Form->size(), before) << "minimum with the table: " << Form->minimumSizeHint().height()
-                                    << ", table " << Form->ModeTable()->minimumSizeHint().height();
+                                    << ", table " << ModeTable()->minimumSizeHint().height();
     U->actShowProgram->trigger();
     LayoutWalk::Settle(Form.get());
     EXPECT_EQ(Form->size(), before);
@@ -227,8 +227,8 @@ TEST_F(TMainFormTest, ARememberedGeometryIsBroughtOntoTheScreen) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Form->setGeometry(c.Left);
-        Form->Settings().SetWindowGeometry(Form->saveGeometry());
-        Form->Settings().Sync();
+        TLX751Settings().SetWindowGeometry(Form->saveGeometry());
+        TLX751Settings().Sync();
         Form.reset();
         Create(false);
         Form->hide();
@@ -288,7 +288,7 @@ TEST(TMainFormStart, TheChartIsLaidOutOnceWhenTheWindowOpens) {
     TMainForm form(std::make_unique<TSimulatedController>(TDimmerFaults{}, false));
     form.PlaceOnScreen();
     TResizeCounter counter;
-    form.Form().tcModeChart->installEventFilter(&counter);
+    form.findChild<TChartView*>(QStringLiteral("tcModeChart"))->installEventFilter(&counter);
     form.show();
     LayoutWalk::Settle(&form);
     for (const QScrollArea* panel : form.findChildren<QScrollArea*>())

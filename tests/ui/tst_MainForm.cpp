@@ -1,6 +1,7 @@
 // The main window: start-up state, the schema list and editor, commit points, views, files.
 #include "UiTestSupport.h"
 
+#include "EditorBinding.h"
 #include "ProgramFile.h"
 
 #include <QHeaderView>
@@ -46,7 +47,7 @@ TEST_F(TMainFormTest, StartsWithOneDefaultSchemaShownCalculatedAndDrawn) {
     EXPECT_FALSE(Form->isWindowModified());
     EXPECT_EQ(ListItems(), QStringList{"nieuw"});
     EXPECT_EQ(U->lbSchemas->currentRow(), 0);
-    EXPECT_EQ(Form->EditedSchema(), 0);
+    EXPECT_EQ(CurrentRow(), 0);
     EXPECT_TRUE(U->pnlSchema->isEnabled());
     EXPECT_EQ(U->edSchemaName->text(), "nieuw");
     EXPECT_EQ(U->teStartDay->time(), QTime(8, 0));
@@ -56,22 +57,23 @@ TEST_F(TMainFormTest, StartsWithOneDefaultSchemaShownCalculatedAndDrawn) {
     EXPECT_EQ(U->nbPeakL5->value(), 98);
     EXPECT_EQ(U->nbeveningL4->value(), 26);
     EXPECT_EQ(U->nbRateOfChange->value(), 20);
-    EXPECT_EQ(Params(*Form->LightSchemas().LightSchema(0)), Defaults());
+    EXPECT_EQ(Params(*Schemas().LightSchema(0)), Defaults());
 
     // The chart is shown and drawn, the table filled but hidden.
     EXPECT_TRUE(U->tcModeChart->isVisible());
     EXPECT_FALSE(U->tcModeChart->IsGreyed());
-    EXPECT_FALSE(Form->ModeTable()->isVisible());
-    const TLightPattern& pattern = Form->LightSchemas().LightSchema(0)->LightPattern();
+    EXPECT_FALSE(ModeTable()->isVisible());
+    const TLightSettingsClass shown = Built(0);
+    const TLightPattern& pattern = shown.LightPattern();
     for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
-        const QList<QPointF> pts = Form->Series(lamp)->points();
+        const QList<QPointF> pts = Series(lamp)->points();
         ASSERT_EQ(pts.size(), 1440) << "lamp " << lamp;
         EXPECT_DOUBLE_EQ(pts.front().x(), 0.0);
         EXPECT_DOUBLE_EQ(pts.back().x(), 1439 / 1440.0);
         for (int32_t i = 0; i < MINUTESPERDAY; i += 97)
             EXPECT_EQ(pts[i].y(), pattern[static_cast<size_t>(lamp)][static_cast<size_t>(i)]);
     }
-    const TModeInfo& info = Form->LightSchemas().LightSchema(0)->ModeInfo();
+    const TModeInfo& info = shown.ModeInfo();
     ASSERT_EQ(TableRows(), info.StepCount);
     EXPECT_EQ(TableText(0, 0), "1");
     EXPECT_EQ(TableText(info.StepCount - 1, 0), QString::number(info.StepCount));
@@ -135,7 +137,7 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
     // The popup menu in its order (an empty section's separator is collapsed by the menu); manual
     // control has no menu item.
     QStringList top;
-    for (QAction* a : Form->MainPopupMenu()->actions())
+    for (QAction* a : Named("MainPopupMenu")->actions())
         top << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(top, (QStringList{"Bestand &openen...",
                                 "&Recente bestanden",
@@ -160,15 +162,15 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
                                 "&Handleiding",
                                 "Over...",
                                 "&Afsluiten"}));
-    EXPECT_TRUE(Form->MainPopupMenu()->separatorsCollapsible());
+    EXPECT_TRUE(Named("MainPopupMenu")->separatorsCollapsible());
     // A later entry goes into its section with one call.
     QAction later(QStringLiteral("Klok gelijkzetten bij aansluiten"));
     Form->AddToPopupMenu(TMainForm::TPopupSection::Options, &later);
-    EXPECT_EQ(Form->MainPopupMenu()->actions().indexOf(&later), 18);
+    EXPECT_EQ(Named("MainPopupMenu")->actions().indexOf(&later), 18);
     EXPECT_TRUE(Form->actions().contains(&later));
     auto submenu = [&](int Index) {
         QStringList sub;
-        for (QAction* a : Form->MainPopupMenu()->actions()[Index]->menu()->actions())
+        for (QAction* a : Named("MainPopupMenu")->actions()[Index]->menu()->actions())
             sub << (a->isSeparator() ? "-" : a->text());
         return sub;
     };
@@ -203,18 +205,121 @@ TEST_F(TMainFormTest, EditorControlsHoldTheirRanges) {
     }
 }
 
+// Each box goes into its own field of the schema at a commit and shows it again, as the form's
+// table of boxes and fields says: a value of its own in every box, so two boxes bound the other
+// way round, or one bound to no field, show.
+TEST_F(TMainFormTest, EachEditorBoxCommitsIntoItsOwnField) {
+    const struct {
+        const char* Box;
+        const char* Field;
+    } rows[] = {{"teStartDay", "DayStart"},
+                {"nbIntervalDuration", "DayIntervalDuration"},
+                {"nbPeakDuration", "DayPeakDuration"},
+                {"nbIntervalL1", "DayIntervalL1"},
+                {"nbIntervalL2", "DayIntervalL2"},
+                {"nbIntervalL3", "DayIntervalL3"},
+                {"nbIntervalL4", "DayIntervalL4"},
+                {"nbIntervalL5", "DayIntervalL5"},
+                {"nbPeakL1", "DayPeakL1"},
+                {"nbPeakL2", "DayPeakL2"},
+                {"nbPeakL3", "DayPeakL3"},
+                {"nbPeakL4", "DayPeakL4"},
+                {"nbPeakL5", "DayPeakL5"},
+                {"teStartEvening", "EveningStart"},
+                {"nbEveningL1", "EveningL1"},
+                {"nbEveningL2", "EveningL2"},
+                {"nbEveningL3", "EveningL3"},
+                {"nbeveningL4", "EveningL4"},
+                {"nbEveningL5", "EveningL5"},
+                {"teStartNight", "NightStart"},
+                {"nbNightL1", "NightL1"},
+                {"nbNightL2", "NightL2"},
+                {"nbNightL3", "NightL3"},
+                {"nbNightL4", "NightL4"},
+                {"nbNightL5", "NightL5"},
+                {"nbRateOfChange", "ChangeRate"}};
+    ASSERT_EQ(std::size(rows), SchemaIntegerFields().size());
+    // Start times in their order of the day, so validation keeps them; every other value its own.
+    auto valueOf = [](size_t Row, const char* Field) {
+        const std::string f = Field;
+        return f == "DayStart"       ? 7 * 60 + 11
+               : f == "EveningStart" ? 17 * 60 + 23
+               : f == "NightStart"   ? 22 * 60 + 37
+                                     : int(Row) + 3;
+    };
+    U->actAddMode->trigger(); // slot 1 current
+    for (size_t r = 0; r < std::size(rows); ++r) {
+        const int value = valueOf(r, rows[r].Field);
+        if (auto* time = Form->findChild<QTimeEdit*>(rows[r].Box))
+            time->setTime(QTime(value / 60, value % 60));
+        else
+            TMainControls::Find<QSpinBox>(Form.get(), rows[r].Box)->setValue(value);
+    }
+    ClickItem(0); // commits slot 1
+    for (size_t r = 0; r < std::size(rows); ++r) {
+        SCOPED_TRACE(rows[r].Box);
+        const int f = SchemaFieldIndex(rows[r].Field);
+        ASSERT_GE(f, 0);
+        EXPECT_EQ(SchemaIntegerFields()[static_cast<size_t>(f)].Get(*Schemas().LightSchema(1)),
+                  valueOf(r, rows[r].Field));
+    }
+    ClickItem(1);
+    for (size_t r = 0; r < std::size(rows); ++r) {
+        SCOPED_TRACE(rows[r].Box);
+        const int value = valueOf(r, rows[r].Field);
+        if (auto* time = Form->findChild<QTimeEdit*>(rows[r].Box))
+            EXPECT_EQ(time->time(), QTime(value / 60, value % 60));
+        else
+            EXPECT_EQ(TMainControls::Find<QSpinBox>(Form.get(), rows[r].Box)->value(), value);
+    }
+}
+
+// The editor is bound to the field table when the window is built: a form whose boxes disagree
+// with the table is refused then, instead of leaving a field that no commit ever writes.
+TEST(TEditorBindingTest, AFormThatDisagreesWithTheFieldTableIsRefused) {
+    enum class TFault { None, MissingBox, TwoBoxes, UnknownField, WrongKind };
+    const struct {
+        const char* Name;
+        TFault Fault;
+    } rows[] = {{"complete", TFault::None},
+                {"a field without a box", TFault::MissingBox},
+                {"two boxes for one field", TFault::TwoBoxes},
+                {"a box for no field", TFault::UnknownField},
+                {"a time in a number box", TFault::WrongKind}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        QWidget editor;
+        QLineEdit name(&editor);
+        auto box = [&](const char* Key, bool Time) {
+            QWidget* w = Time ? static_cast<QWidget*>(new QTimeEdit(&editor)) : new QSpinBox(&editor);
+            w->setProperty("schemaField", QString::fromLatin1(Key));
+        };
+        for (const TSchemaField& f : SchemaIntegerFields()) {
+            if (row.Fault == TFault::MissingBox && std::string(f.Key) == "NightL3") continue;
+            const bool time = f.Unit == TSchemaFieldUnit::MinuteOfDay;
+            box(f.Key, row.Fault == TFault::WrongKind && std::string(f.Key) == "DayStart" ? !time : time);
+        }
+        if (row.Fault == TFault::TwoBoxes) box("NightL3", false);
+        if (row.Fault == TFault::UnknownField) box("NightL6", false);
+        if (row.Fault == TFault::None)
+            EXPECT_NO_THROW(TEditorBinding(&editor, &name));
+        else
+            EXPECT_THROW(TEditorBinding(&editor, &name), std::logic_error);
+    }
+}
+
 TEST_F(TMainFormTest, NameEditStoresSevenCharactersAndNeverClears) {
     U->edSchemaName->clear();
     QTest::keyClicks(U->edSchemaName, "Aquarium"); // the eighth is refused: the box holds the name
     EXPECT_EQ(U->edSchemaName->text(), "Aquariu");
     EXPECT_EQ(ListItems(), QStringList{"Aquariu"});
-    EXPECT_EQ(Form->LightSchemas().LightSchema(0)->Name(), "Aquariu");
+    EXPECT_EQ(Schemas().LightSchema(0)->Name(), "Aquariu");
 
     U->edSchemaName->selectAll();
     QTest::keyClick(U->edSchemaName, Qt::Key_Delete);
     EXPECT_EQ(U->edSchemaName->text(), "");
     EXPECT_EQ(ListItems(), QStringList{"Aquariu"});
-    EXPECT_EQ(Form->LightSchemas().LightSchema(0)->Name(), "Aquariu");
+    EXPECT_EQ(Schemas().LightSchema(0)->Name(), "Aquariu");
 
     // Characters outside the Basic Multilingual Plane count once, in the box and in the name.
     const QString fish = QString::fromUtf8("\xF0\x9F\x90\x9F"); // U+1F41F, two UTF-16 units
@@ -225,7 +330,7 @@ TEST_F(TMainFormTest, NameEditStoresSevenCharactersAndNeverClears) {
     }
     EXPECT_EQ(U->edSchemaName->text(), fish.repeated(7));
     EXPECT_EQ(ListItems(), QStringList{fish.repeated(7)});
-    EXPECT_EQ(Form->LightSchemas().LightSchema(0)->Name(), fish.repeated(7).toStdString());
+    EXPECT_EQ(Schemas().LightSchema(0)->Name(), fish.repeated(7).toStdString());
 }
 
 TEST_F(TMainFormTest, SchemaCommandsKeepListAndSlotsInStep) {
@@ -235,7 +340,7 @@ TEST_F(TMainFormTest, SchemaCommandsKeepListAndSlotsInStep) {
     U->actAddMode->trigger();
     U->edSchemaName->setText("C");
     EXPECT_EQ(ListItems(), (QStringList{"A", "B", "C"}));
-    EXPECT_EQ(Form->EditedSchema(), 2);
+    EXPECT_EQ(CurrentRow(), 2);
 
     U->actMoveModeDown->trigger(); // the last named one stays
     EXPECT_EQ(ListItems(), (QStringList{"A", "B", "C"}));
@@ -248,11 +353,11 @@ TEST_F(TMainFormTest, SchemaCommandsKeepListAndSlotsInStep) {
     ClickItem(0);
     U->actMoveModeUp->trigger(); // the first stays
     EXPECT_EQ(ListItems(), (QStringList{"A", "C", "B"}));
-    EXPECT_EQ(Form->EditedSchema(), 0);
+    EXPECT_EQ(CurrentRow(), 0);
 
     U->actDeleteMode->trigger();
     EXPECT_EQ(ListItems(), (QStringList{"C", "B"}));
-    EXPECT_EQ(Form->EditedSchema(), 0);
+    EXPECT_EQ(CurrentRow(), 0);
     EXPECT_EQ(U->edSchemaName->text(), "C");
 
     // Ten named: the eleventh add selects slot 0 without a message.
@@ -261,16 +366,16 @@ TEST_F(TMainFormTest, SchemaCommandsKeepListAndSlotsInStep) {
     EXPECT_EQ(U->lbSchemas->count(), 10);
     U->actAddMode->trigger();
     EXPECT_EQ(U->lbSchemas->count(), 10);
-    EXPECT_EQ(Form->EditedSchema(), 0);
+    EXPECT_EQ(CurrentRow(), 0);
     EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
 }
 
 TEST_F(TMainFormTest, DeletingTheLastSchemaDisablesTheEditorAndAddStillWorks) {
     U->actDeleteMode->trigger();
     EXPECT_EQ(U->lbSchemas->count(), 0);
-    EXPECT_EQ(Form->EditedSchema(), -1);
+    EXPECT_EQ(CurrentRow(), -1);
     EXPECT_FALSE(U->pnlSchema->isEnabled());
-    EXPECT_EQ(Form->Series(0)->count(), 1440); // the chart keeps its last drawing, greyed
+    EXPECT_EQ(Series(0)->count(), 1440); // the chart keeps its last drawing, greyed
     EXPECT_TRUE(U->tcModeChart->IsGreyed());
     const QImage shot = U->tcModeChart->grab().toImage();
     int coloured = 0; // pixels of a clearly saturated colour: the lamp lines, when not greyed
@@ -280,16 +385,16 @@ TEST_F(TMainFormTest, DeletingTheLastSchemaDisablesTheEditorAndAddStillWorks) {
     EXPECT_EQ(coloured, 0);
 
     // Nothing to refresh: neither the buttons nor the menu do anything.
-    Form->ModeTable()->hide();
+    ModeTable()->hide();
     U->tcModeChart->show();
     U->actShowTable->trigger();
     EXPECT_TRUE(U->tcModeChart->isVisible());
     U->actResetMode->trigger();
-    EXPECT_EQ(Form->EditedSchema(), -1);
+    EXPECT_EQ(CurrentRow(), -1);
 
     U->actAddMode->trigger();
     EXPECT_EQ(ListItems(), QStringList{"nieuw"});
-    EXPECT_EQ(Form->EditedSchema(), 0);
+    EXPECT_EQ(CurrentRow(), 0);
     EXPECT_TRUE(U->pnlSchema->isEnabled());
     EXPECT_FALSE(U->tcModeChart->IsGreyed());
 }
@@ -298,13 +403,13 @@ TEST_F(TMainFormTest, EditorIsCommittedOnSwitchAndRefreshOnly) {
     U->actAddMode->trigger(); // slot 1 current
     U->nbIntervalL2->setValue(77);
     U->teStartDay->setTime(QTime(9, 30));
-    EXPECT_EQ(Form->LightSchemas().LightSchema(1)->DayIntervalL2(), 42); // not yet
+    EXPECT_EQ(Schemas().LightSchema(1)->DayIntervalL2(), 42); // not yet
 
     // A click on another schema commits, and coming back shows the changed level.
     ClickItem(0);
-    EXPECT_EQ(Form->EditedSchema(), 0);
-    EXPECT_EQ(Form->LightSchemas().LightSchema(1)->DayIntervalL2(), 77);
-    EXPECT_EQ(Form->LightSchemas().LightSchema(1)->DayStart(), 570);
+    EXPECT_EQ(CurrentRow(), 0);
+    EXPECT_EQ(Schemas().LightSchema(1)->DayIntervalL2(), 77);
+    EXPECT_EQ(Schemas().LightSchema(1)->DayStart(), 570);
     EXPECT_EQ(U->nbIntervalL2->value(), 42);
     ClickItem(1);
     EXPECT_EQ(U->nbIntervalL2->value(), 77);
@@ -312,23 +417,22 @@ TEST_F(TMainFormTest, EditorIsCommittedOnSwitchAndRefreshOnly) {
     // Reset does not commit: it restores the defaults, keeps the name and the list.
     U->nbPeakL1->setValue(5);
     U->actResetMode->trigger();
-    EXPECT_EQ(Params(*Form->LightSchemas().LightSchema(1)), Defaults());
+    EXPECT_EQ(Params(*Schemas().LightSchema(1)), Defaults());
     EXPECT_EQ(U->nbPeakL1->value(), 90);
     EXPECT_EQ(ListItems(), (QStringList{"nieuw", "nieuw"}));
 
     // The table refresh commits and shows the edited steps; the chart refresh redraws the same.
     U->nbIntervalL1->setValue(3);
     U->actShowTable->trigger();
-    EXPECT_TRUE(Form->ModeTable()->isVisible());
+    EXPECT_TRUE(ModeTable()->isVisible());
     EXPECT_FALSE(U->tcModeChart->isVisible());
-    const TModeInfo& info = Form->LightSchemas().LightSchema(1)->ModeInfo();
-    EXPECT_EQ(Form->LightSchemas().LightSchema(1)->DayIntervalL1(), 3);
+    const TModeInfo info = Built(1).ModeInfo();
+    EXPECT_EQ(Schemas().LightSchema(1)->DayIntervalL1(), 3);
     EXPECT_EQ(TableRows(), info.StepCount);
     U->actShowProgram->trigger();
     EXPECT_TRUE(U->tcModeChart->isVisible());
-    EXPECT_FALSE(Form->ModeTable()->isVisible());
-    const TLightPattern& p = Form->LightSchemas().LightSchema(1)->LightPattern();
-    EXPECT_EQ(Form->Series(0)->at(12 * 60).y(), p[0][12 * 60]);
+    EXPECT_FALSE(ModeTable()->isVisible());
+    EXPECT_EQ(Series(0)->at(12 * 60).y(), Built(1).LightPattern()[0][12 * 60]);
 }
 
 TEST_F(TMainFormTest, TooComplexWarningOncePerRecalculationAndTableShows50Steps) {
@@ -344,29 +448,29 @@ TEST_F(TMainFormTest, TooComplexWarningOncePerRecalculationAndTableShows50Steps)
     // Back to a simple schema: the table shrinks to the new steps only.
     U->actResetMode->trigger();
     EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
-    EXPECT_EQ(TableRows(), Form->LightSchemas().LightSchema(0)->ModeInfo().StepCount);
+    EXPECT_EQ(TableRows(), Built(0).ModeInfo().StepCount);
     EXPECT_LT(TableRows(), 50);
 }
 
 TEST_F(TMainFormTest, TableHeaderAndChartLook) {
     QStringList header;
-    for (int c = 0; c < Form->ModeTable()->model()->columnCount(); ++c)
-        header << Form->ModeTable()->model()->headerData(c, Qt::Horizontal).toString();
+    for (int c = 0; c < ModeTable()->model()->columnCount(); ++c)
+        header << ModeTable()->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(header,
               (QStringList{"Stap", "Uur", "Minuut", "Lamp 1", "Lamp 2", "Lamp 3", "Lamp 4", "Lamp 5"}));
-    EXPECT_EQ(Form->ModeTable()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(ModeTable()->editTriggers(), QAbstractItemView::NoEditTriggers);
     // Shown, the table has its header row above the steps.
     U->actShowTable->trigger();
     QCoreApplication::processEvents();
-    const QHeaderView* head = Form->ModeTable()->horizontalHeader();
+    const QHeaderView* head = ModeTable()->horizontalHeader();
     EXPECT_TRUE(head->isVisible());
     EXPECT_GT(head->height(), head->fontMetrics().height());
-    EXPECT_GE(Form->ModeTable()->viewport()->y(), head->geometry().bottom());
+    EXPECT_GE(ModeTable()->viewport()->y(), head->geometry().bottom());
     U->actShowProgram->trigger();
 
     const QColor colours[] = {{0, 0, 255}, {255, 0, 0}, {255, 128, 0}, {255, 255, 0}, {0, 255, 0}};
     for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
-        QLineSeries* s = Form->Series(lamp);
+        QLineSeries* s = Series(lamp);
         EXPECT_EQ(s->name(), QStringLiteral("Lamp %1").arg(lamp + 1));
         EXPECT_EQ(s->pen().color(), colours[lamp]);
         EXPECT_EQ(s->pen().width(), 2);
@@ -420,7 +524,7 @@ TEST_F(TMainFormFileTest, OpenShowsTheFileAndRepairsABrokenRun) {
     U->actFileOpen->trigger();
     EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
     EXPECT_EQ(ListItems(), (QStringList{"Een", "Twee"}));
-    EXPECT_EQ(Form->EditedSchema(), 0);
+    EXPECT_EQ(CurrentRow(), 0);
     EXPECT_EQ(U->edSchemaName->text(), "Een");
     ClickItem(1);
     EXPECT_EQ(U->nbNightL2->value(), 7);
@@ -449,9 +553,9 @@ TEST_F(TMainFormFileTest, AFileThatFailsChangesNothingAndIsReported) {
         EXPECT_EQ(lines[0], "Het bestand kan niet worden gelezen:");
         EXPECT_EQ(lines[1], Path(name) + QString::fromUtf8(cause));
         EXPECT_EQ(ListItems(), QStringList{"Mijn"});
-        EXPECT_EQ(Form->EditedSchema(), 0);
+        EXPECT_EQ(CurrentRow(), 0);
         EXPECT_EQ(U->nbPeakL2->value(), 11);
-        EXPECT_EQ(Form->LightSchemas().LightSchema(1)->Name(), "");
+        EXPECT_EQ(Schemas().LightSchema(1)->Name(), "");
     }
 }
 
@@ -461,9 +565,10 @@ TEST_F(TMainFormTest, MenuButtonPopsTheMenuAtItsTopLeftCorner) {
         SCOPED_TRACE(dropDown ? "drop-down part" : "button");
         const QPoint at = dropDown ? U->btnHamburger->DropDownRect().center() : QPoint(5, 5);
         QTest::mouseClick(U->btnHamburger, Qt::LeftButton, {}, at);
-        EXPECT_TRUE(Form->MainPopupMenu()->isVisible());
-        EXPECT_EQ(Form->LastPopupPos(), topLeft);
-        Form->MainPopupMenu()->hide();
+        QMenu* menu = Named("MainPopupMenu");
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(menu->pos(), topLeft);
+        menu->hide();
     }
 }
 
@@ -480,11 +585,11 @@ TEST_F(TMainFormTest, EveryUserChangeOfTheListRowSwitchesTheSchema) {
     U->lbSchemas->setFocus();
     QTest::keyClick(U->lbSchemas, Qt::Key_Up);
     EXPECT_EQ(U->lbSchemas->currentRow(), 1);
-    EXPECT_EQ(Form->EditedSchema(), 1);
+    EXPECT_EQ(CurrentRow(), 1);
     EXPECT_EQ(U->edSchemaName->text(), "B");
-    EXPECT_EQ(Form->LightSchemas().LightSchema(2)->DayPeakL3(), 7);
+    EXPECT_EQ(Schemas().LightSchema(2)->DayPeakL3(), 7);
     QTest::keyClick(U->lbSchemas, Qt::Key_Home);
-    EXPECT_EQ(Form->EditedSchema(), 0);
+    EXPECT_EQ(CurrentRow(), 0);
     U->actDeleteMode->trigger(); // acts on the schema the list shows
     EXPECT_EQ(ListItems(), (QStringList{"B", "C"}));
 
@@ -498,13 +603,13 @@ TEST_F(TMainFormTest, EveryUserChangeOfTheListRowSwitchesTheSchema) {
     QCoreApplication::sendEvent(U->lbSchemas->viewport(), &move);
     QTest::mouseRelease(U->lbSchemas->viewport(), Qt::LeftButton, {}, second.center());
     EXPECT_EQ(U->lbSchemas->currentRow(), 1);
-    EXPECT_EQ(Form->EditedSchema(), 1);
+    EXPECT_EQ(CurrentRow(), 1);
     EXPECT_EQ(U->edSchemaName->text(), "C");
 
     // A click on the current item still commits (once: one warning for a too complex schema).
     U->teStartEvening->setTime(QTime(19, 4));
     ClickItem(1);
-    EXPECT_EQ(Form->LightSchemas().LightSchema(1)->EveningStart(), 19 * 60 + 4);
+    EXPECT_EQ(Schemas().LightSchema(1)->EveningStart(), 19 * 60 + 4);
     EXPECT_EQ(LX751Dialogs::TakeMessages().size(), 1);
 }
 

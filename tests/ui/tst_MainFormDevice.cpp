@@ -64,7 +64,7 @@ TEST_F(TMainFormDeviceTest, PluggingAndUnpluggingShowTheConnection) {
 }
 
 TEST_F(TMainFormDeviceTest, ADimmerThatMayNotBeOpenedSaysHowToFixIt) {
-    Form->SetAccessCheckIntervalMs(10);
+    Controller<TDeviceController>().SetAccessCheckIntervalMs(10);
     THidDeviceInfo locked;
     locked.Path = "sim:locked";
     locked.ProductName = "Time Controller";
@@ -98,15 +98,15 @@ TEST_F(TMainFormDeviceTest, SendUploadsTheNamedSchemasAndReportsSuccess) {
     EXPECT_EQ(U->lbLX751Connect->text(), "LX751: Aangesloten");
     EXPECT_FALSE(progress.isEmpty());
     EXPECT_FALSE(U->pbUpload->isVisible());
-    EXPECT_EQ(Form->SendSummary()->text(), "2 schema's verzonden");
+    EXPECT_EQ(SendSummary()->text(), "2 schema's verzonden");
 
     const auto& modes = Sim->Dimmer().Modes();
     EXPECT_EQ(modes[0].Name, "Dag");
     EXPECT_EQ(modes[1].Name, "Nacht");
     EXPECT_TRUE(modes[1].Complete);
     EXPECT_EQ(modes[2].Name, "");
-    EXPECT_EQ(Form->LightSchemas().LightSchema(1)->NightL1(), 9);
-    const TModeInfo& sent = Form->LightSchemas().LightSchema(1)->ModeInfo();
+    EXPECT_EQ(Schemas().LightSchema(1)->NightL1(), 9);
+    const TModeInfo sent = Built(1).ModeInfo();
     ASSERT_EQ(static_cast<int32_t>(modes[1].Steps.size()), sent.StepCount);
     for (int32_t k = 0; k < sent.StepCount; ++k)
         EXPECT_EQ(modes[1].Steps[static_cast<size_t>(k)], sent.Steps[static_cast<size_t>(k)]);
@@ -130,8 +130,7 @@ TEST_F(TMainFormDeviceTest, FailuresShowRedAndGiveTheCommandsBack) {
         ASSERT_TRUE(Outcome("Fout opgetreden !"));
         EXPECT_EQ(U->shpLX751Indicator->BrushColor(), kRed);
         EXPECT_EQ(U->lbLX751Connect->text(), "LX751: Aangesloten");
-        EXPECT_EQ(Form->SendSummary()->text() ==
-                      "De LX751 bevat nu een onvolledig programma: verzend opnieuw.",
+        EXPECT_EQ(SendSummary()->text() == "De LX751 bevat nu een onvolledig programma: verzend opnieuw.",
                   row.Incomplete);
         ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
         EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty()); // device failures are no message boxes
@@ -141,7 +140,7 @@ TEST_F(TMainFormDeviceTest, FailuresShowRedAndGiveTheCommandsBack) {
 // Another program (lx751ctl, the nightly clock job) holding the dimmer keeps the commands off and
 // says so; the window looks again by itself and takes the dimmer back once it is free.
 TEST_F(TMainFormDeviceTest, ADimmerInUseByAnotherProgramWaitsAndComesBack) {
-    Form->Session().SetClaimWatchMs(10);
+    Controller<TDeviceController>().Session().SetClaimWatchMs(10);
     Plug();
     TDimmerClaim other; // a second open file of the lock: flock tells it from the window's
     ASSERT_TRUE(other.Take(TSimulatedController::DIMMERPATH));
@@ -167,13 +166,13 @@ TEST_F(TMainFormDeviceTest, ACommandThatMeetsTheDimmerInUseFailsVisibly) {
     } rows[] = {{"send", "Niet verzonden: de LX751 is in gebruik door een ander programma."},
                 {"clock", nullptr},
                 {"manual", nullptr}};
-    Form->Session().SetClaimWatchMs(10);
+    Controller<TDeviceController>().Session().SetClaimWatchMs(10);
     Plug();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
         const std::string name = row.Name;
         ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
-        Form->SendSummary()->setText("-");
+        SendSummary()->setText("-");
         Sim->Dimmer().ClearRequests();
         TDimmerClaim other;
         // Taken and clicked with no event in between: the watch cannot have seen it.
@@ -192,7 +191,7 @@ TEST_F(TMainFormDeviceTest, ACommandThatMeetsTheDimmerInUseFailsVisibly) {
         EXPECT_EQ(U->lbSuccesFailure->text(), "Fout opgetreden !");
         EXPECT_EQ(U->shpLX751Indicator->BrushColor(), kRed);
         EXPECT_EQ(U->lbLX751Connect->text(), "LX751: in gebruik door een ander programma");
-        EXPECT_EQ(Form->SendSummary()->text(), row.Summary != nullptr ? row.Summary : "-");
+        EXPECT_EQ(SendSummary()->text(), row.Summary != nullptr ? row.Summary : "-");
         EXPECT_EQ(manualFailed, name == "manual");
         EXPECT_FALSE(CommandsEnabled());
         EXPECT_TRUE(Sim->Dimmer().Requests().empty());
@@ -211,11 +210,11 @@ TEST_F(TMainFormDeviceTest, AClockOnConnectThatMeetsTheDimmerInUseFollowsWhenItI
     Form.reset();
     QSettings().setValue("Options/SyncClockOnConnect", true);
     Create(false);
-    Form->Session().SetClaimWatchMs(10);
-    Form->SetClock([] { return QDateTime(QDate(2026, 12, 16), QTime(21, 4, 7)); });
+    Controller<TDeviceController>().Session().SetClaimWatchMs(10);
+    Controller<TWallClock>().Set([] { return QDateTime(QDate(2026, 12, 16), QTime(21, 4, 7)); });
     TDimmerClaim other;
     // Right after the session has looked at the claim on connecting, before the clock is started.
-    QObject::connect(&Form->Session(), &TDimmerSession::dimmerConnect, Form.get(),
+    QObject::connect(&Controller<TDeviceController>().Session(), &TDimmerSession::dimmerConnect, Form.get(),
                      [&] { ASSERT_TRUE(other.Take(TSimulatedController::DIMMERPATH)); });
     Sim->SetDimmerPlugged(true);
     ASSERT_TRUE(Outcome("Fout opgetreden !"));
@@ -277,7 +276,7 @@ TEST_F(TMainFormDeviceTest, EveryTooComplexSchemaWarnsOnceBeforeTheUpload) {
     EXPECT_EQ(LX751Dialogs::TakeMessages(), (QStringList{warning, warning}));
     EXPECT_TRUE(Outcome("Gelukt...")); // the steps as built are still sent
     ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
-    EXPECT_EQ(Form->SendSummary()->text(), "2 schema's verzonden, 2 spelen anders dan getekend");
+    EXPECT_EQ(SendSummary()->text(), "2 schema's verzonden, 2 spelen anders dan getekend");
 }
 
 TEST_F(TMainFormDeviceTest, BestFitSendsTheFitOnlyForSchemasThatDoNotPlayAsDrawn) {
@@ -290,7 +289,7 @@ TEST_F(TMainFormDeviceTest, BestFitSendsTheFitOnlyForSchemasThatDoNotPlayAsDrawn
     EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty()); // the fit fits: nothing to warn about
     ASSERT_TRUE(Outcome("Gelukt..."));
     ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
-    EXPECT_EQ(Form->SendSummary()->text(), "2 schema's verzonden");
+    EXPECT_EQ(SendSummary()->text(), "2 schema's verzonden");
 
     auto received = [&](size_t Slot) {
         std::vector<TModeStep> out = Sim->Dimmer().Modes()[Slot].Steps;
@@ -304,8 +303,8 @@ TEST_F(TMainFormDeviceTest, BestFitSendsTheFitOnlyForSchemasThatDoNotPlayAsDrawn
             st.Jumpflags = 0;
         return out;
     };
-    const TLightSettingsClass& standard = *Form->LightSchemas().LightSchema(0);
-    const TLightSettingsClass& complex = *Form->LightSchemas().LightSchema(1);
+    const TLightSettingsClass standard = Built(0);
+    const TLightSettingsClass complex = Built(1);
     EXPECT_EQ(received(0), steps(standard.ModeInfo()));
     EXPECT_EQ(received(1), steps(BuildBestFitModeInfo(complex.LightPattern(), complex.Name())));
 }
@@ -351,7 +350,7 @@ TEST_F(TMainFormDeviceTest, ManualWindowDrivesTheLampsAndFillsOnlyItsRow) {
     EXPECT_EQ(U->nbIntervalL1->value(), 40);
     EXPECT_EQ(U->nbEveningL1->value(), 20);
     EXPECT_EQ(U->nbNightL1->value(), 0);
-    EXPECT_EQ(Form->LightSchemas().LightSchema(0)->DayPeakL1(), 90); // seen at the next commit only
+    EXPECT_EQ(Schemas().LightSchema(0)->DayPeakL1(), 90); // seen at the next commit only
 
     ASSERT_TRUE(Outcome("Gelukt..."));
     EXPECT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
@@ -430,7 +429,7 @@ TEST_P(TSyncOnConnectTest, ConnectingSetsTheClockOnceWhenChosen) {
     // Every request is answered: a short time-out would only measure the machine's load.
     LX751Module->SetResponseTimeoutMs(2000);
     const QDateTime now(QDate(2026, 12, 16), QTime(21, 4, 7));
-    Form->SetClock([&] { return now; });
+    Controller<TWallClock>().Set([&] { return now; });
     auto clockRequests = [&] {
         int n = 0;
         for (const TReport& r : Sim->Dimmer().Requests())
@@ -482,9 +481,9 @@ TEST_P(TPlayDayTest, ThePlayShowsItsCursorAndStopAfspelenUntilItEnds) {
     ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
     EXPECT_TRUE(U->actPlayDay->isEnabled());
     std::chrono::steady_clock::time_point now{};
-    Form->DayPlayer().SetClock([&] { return now; });
-    Form->DayPlayer().SetTickIntervalMs(1);
-    const TModeInfo shown = Form->ShownPlay().Mode;
+    Controller<TDeviceController>().Session().Player().SetClock([&] { return now; });
+    Controller<TDeviceController>().Session().Player().SetTickIntervalMs(1);
+    const TModeInfo shown = Controller<TProgramViews>().Shown().Mode;
 
     // The button offers the minutes.
     QMenu* popped = nullptr;
@@ -493,9 +492,9 @@ TEST_P(TPlayDayTest, ThePlayShowsItsCursorAndStopAfspelenUntilItEnds) {
         if (popped != nullptr) popped->close();
     });
     QTest::mouseClick(U->btnPlayDay, Qt::LeftButton);
-    EXPECT_EQ(popped, Form->PlayDayMenu());
+    EXPECT_EQ(popped, Named("PlayDayMenu"));
 
-    Form->PlayDayMenu()->actions().at(1)->trigger(); // "2 minuten"
+    Named("PlayDayMenu")->actions().at(1)->trigger(); // "2 minuten"
     EXPECT_EQ(U->actPlayDay->text(), "Stop afspelen");
     EXPECT_EQ(U->btnPlayDay->text(), "Stop afspelen");
     EXPECT_EQ(U->actPlayDay->menu(), nullptr); // a click stops, no choice of minutes
@@ -523,8 +522,9 @@ TEST_P(TPlayDayTest, ThePlayShowsItsCursorAndStopAfspelenUntilItEnds) {
     EXPECT_TRUE(Outcome(c.Outcome));
     EXPECT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
     EXPECT_TRUE(U->actPlayDay->isEnabled());
-    EXPECT_EQ(U->actPlayDay->menu(), Form->PlayDayMenu());
-    EXPECT_EQ(Form->DayPlayer().ReachedEnd(), c.How == TPlayDayCase::PlayedToTheEnd);
+    EXPECT_EQ(U->actPlayDay->menu(), Named("PlayDayMenu"));
+    EXPECT_EQ(Controller<TDeviceController>().Session().Player().ReachedEnd(),
+              c.How == TPlayDayCase::PlayedToTheEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P(

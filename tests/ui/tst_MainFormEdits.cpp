@@ -61,7 +61,7 @@ class TEditTest : public TMainFormTest {
         ClickItem(1);
         U->nbIntervalL1->setValue(33);
         U->actShowProgram->trigger();
-        Form->UndoStack()->clear();
+        Doc().UndoStack()->clear();
         LX751Dialogs::TakeMessages();
     }
 
@@ -75,26 +75,26 @@ class TEditTest : public TMainFormTest {
     }
 
     TSeen Seen() const {
-        return {TSchemaState::Capture(Form->LightSchemas(), Form->EditedSchema()), ListItems(),
-                U->lbSchemas->currentRow(), EditorValues(), U->edSchemaName->text()};
+        return {Doc().State(CurrentRow()), ListItems(), U->lbSchemas->currentRow(), EditorValues(),
+                U->edSchemaName->text()};
     }
 
     // The editor shows the current schema as stored, the list shows the named schemas, and named
     // schemas lead.
     void ExpectConsistent() {
-        const int32_t current = Form->EditedSchema();
+        const int32_t current = CurrentRow();
         ASSERT_GE(current, 0);
-        const TLightSettingsClass& l = *Form->LightSchemas().LightSchema(current);
+        ASSERT_TRUE(U->pnlSchema->isEnabled());
+        const TLightSettingsClass& l = *Schemas().LightSchema(current);
         EXPECT_EQ(U->nbIntervalL1->value(), l.DayIntervalL1());
         EXPECT_EQ(U->nbPeakL2->value(), l.DayPeakL2());
         EXPECT_EQ(U->nbeveningL4->value(), l.EveningL4());
         EXPECT_EQ(U->teStartNight->time(), QTime(l.NightStart() % 1440 / 60, l.NightStart() % 60));
         EXPECT_EQ(U->edSchemaName->text().toStdString(), l.Name());
-        EXPECT_EQ(U->lbSchemas->currentRow(), current);
         QStringList named;
         bool free = false;
         for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
-            const TLightSettingsClass& s = *Form->LightSchemas().LightSchema(i);
+            const TLightSettingsClass& s = *Schemas().LightSchema(i);
             EXPECT_FALSE(free && s.IsValid()) << "a named schema after a free slot at " << i;
             free = free || !s.IsValid();
             if (s.IsValid()) named << QString::fromStdString(s.Name());
@@ -108,8 +108,8 @@ class TEditTest : public TMainFormTest {
 
 struct TEditCase {
     const char* Name;
-    void (*Prepare)(TEditTest&, Ui::TMainForm&); // edits that are not yet committed, or nothing
-    void (*Do)(TEditTest&, Ui::TMainForm&);
+    void (*Prepare)(TEditTest&, TMainControls&); // edits that are not yet committed, or nothing
+    void (*Do)(TEditTest&, TMainControls&);
 };
 
 class TUndoEachEdit : public TEditTest, public ::testing::WithParamInterface<TEditCase> {};
@@ -120,7 +120,7 @@ TEST_P(TUndoEachEdit, UndoRestoresAndRedoRepeats) {
     const TSeen before = Seen();
     if (GetParam().Prepare) GetParam().Prepare(*this, *U);
     GetParam().Do(*this, *U);
-    const TSchemaState after = TSchemaState::Capture(Form->LightSchemas(), Form->EditedSchema());
+    const TSchemaState after = Doc().State(CurrentRow());
     ASSERT_FALSE(after.SameSlots(before.Stored)) << "the edit changed nothing";
     EXPECT_TRUE(Form->isWindowModified());
 
@@ -131,7 +131,7 @@ TEST_P(TUndoEachEdit, UndoRestoresAndRedoRepeats) {
     EXPECT_FALSE(U->actUndo->isEnabled());
 
     U->actRedo->trigger();
-    EXPECT_TRUE(TSchemaState::Capture(Form->LightSchemas(), Form->EditedSchema()).SameSlots(after));
+    EXPECT_TRUE(Doc().State(CurrentRow()).SameSlots(after));
     ExpectConsistent();
     EXPECT_FALSE(U->actRedo->isEnabled());
     EXPECT_TRUE(Form->isWindowModified());
@@ -140,25 +140,25 @@ TEST_P(TUndoEachEdit, UndoRestoresAndRedoRepeats) {
 INSTANTIATE_TEST_SUITE_P(
     Edits, TUndoEachEdit,
     ::testing::Values(
-        TEditCase{"Add", nullptr, [](TEditTest&, Ui::TMainForm& u) { u.actAddMode->trigger(); }},
-        TEditCase{"Delete", nullptr, [](TEditTest&, Ui::TMainForm& u) { u.actDeleteMode->trigger(); }},
-        TEditCase{"MoveUp", nullptr, [](TEditTest&, Ui::TMainForm& u) { u.actMoveModeUp->trigger(); }},
-        TEditCase{"MoveDown", nullptr, [](TEditTest&, Ui::TMainForm& u) { u.actMoveModeDown->trigger(); }},
-        TEditCase{"Reset", nullptr, [](TEditTest&, Ui::TMainForm& u) { u.actResetMode->trigger(); }},
+        TEditCase{"Add", nullptr, [](TEditTest&, TMainControls& u) { u.actAddMode->trigger(); }},
+        TEditCase{"Delete", nullptr, [](TEditTest&, TMainControls& u) { u.actDeleteMode->trigger(); }},
+        TEditCase{"MoveUp", nullptr, [](TEditTest&, TMainControls& u) { u.actMoveModeUp->trigger(); }},
+        TEditCase{"MoveDown", nullptr, [](TEditTest&, TMainControls& u) { u.actMoveModeDown->trigger(); }},
+        TEditCase{"Reset", nullptr, [](TEditTest&, TMainControls& u) { u.actResetMode->trigger(); }},
         TEditCase{"RenameTyped", nullptr,
-                  [](TEditTest&, Ui::TMainForm& u) {
+                  [](TEditTest&, TMainControls& u) {
                       u.edSchemaName->setFocus();
                       QTest::keyClick(u.edSchemaName, Qt::Key_Backspace);
                       QTest::keyClicks(u.edSchemaName, "Bak");
                   }},
         TEditCase{"CommitOnRefresh",
-                  [](TEditTest&, Ui::TMainForm& u) {
+                  [](TEditTest&, TMainControls& u) {
                       u.nbPeakL2->setValue(12);
                       u.teStartNight->setTime(QTime(22, 15));
                   },
-                  [](TEditTest&, Ui::TMainForm& u) { u.actShowTable->trigger(); }},
-        TEditCase{"CommitOnSwitch", [](TEditTest&, Ui::TMainForm& u) { u.nbNightL5->setValue(5); },
-                  [](TEditTest& test, Ui::TMainForm&) { test.Click(0); }}),
+                  [](TEditTest&, TMainControls& u) { u.actShowTable->trigger(); }},
+        TEditCase{"CommitOnSwitch", [](TEditTest&, TMainControls& u) { u.nbNightL5->setValue(5); },
+                  [](TEditTest& test, TMainControls&) { test.Click(0); }}),
     [](const ::testing::TestParamInfo<TEditCase>& i) { return std::string(i.param.Name); });
 
 TEST_F(TEditTest, UndoTakesBackEditsNotYetCommittedAndRedoBringsThemAgain) {
@@ -168,10 +168,10 @@ TEST_F(TEditTest, UndoTakesBackEditsNotYetCommittedAndRedoBringsThemAgain) {
     EXPECT_TRUE(U->actUndo->isEnabled());
     U->actUndo->trigger();
     EXPECT_EQ(Seen(), before);
-    EXPECT_EQ(Form->LightSchemas().LightSchema(1)->DayPeakL4(), 96);
+    EXPECT_EQ(Schemas().LightSchema(1)->DayPeakL4(), 96);
     U->actRedo->trigger();
     EXPECT_EQ(U->nbPeakL4->value(), 3);
-    EXPECT_EQ(Form->LightSchemas().LightSchema(1)->DayPeakL4(), 3);
+    EXPECT_EQ(Schemas().LightSchema(1)->DayPeakL4(), 3);
 }
 
 TEST_F(TEditTest, ARunOfNameKeystrokesIsOneStepAndTypingAgainIsTheNext) {
@@ -180,12 +180,12 @@ TEST_F(TEditTest, ARunOfNameKeystrokesIsOneStepAndTypingAgainIsTheNext) {
     U->edSchemaName->setFocus();
     U->edSchemaName->selectAll();
     QTest::keyClicks(U->edSchemaName, "Zomer");
-    EXPECT_EQ(Form->UndoStack()->count(), 1);
+    EXPECT_EQ(Doc().UndoStack()->count(), 1);
     U->lbSchemas->setFocus(); // leaving the box ends the run
     U->edSchemaName->setFocus();
     QTest::keyClicks(U->edSchemaName, "12");
     EXPECT_EQ(ListItems()[1], "Zomer12");
-    EXPECT_EQ(Form->UndoStack()->count(), 2);
+    EXPECT_EQ(Doc().UndoStack()->count(), 2);
 
     // Ctrl+Z, with the focus on the list where the box's own undo does not answer.
     U->lbSchemas->setFocus();
@@ -198,12 +198,12 @@ TEST_F(TEditTest, ARunOfNameKeystrokesIsOneStepAndTypingAgainIsTheNext) {
     EXPECT_EQ(ListItems()[1], "Zomer");
 
     // Typed back to the old name: no step is left over.
-    Form->UndoStack()->clear();
+    Doc().UndoStack()->clear();
     U->edSchemaName->setFocus();
     QTest::keyClick(U->edSchemaName, Qt::Key_End);
     QTest::keyClick(U->edSchemaName, Qt::Key_X);
     QTest::keyClick(U->edSchemaName, Qt::Key_Backspace);
-    EXPECT_EQ(Form->UndoStack()->count(), 0);
+    EXPECT_EQ(Doc().UndoStack()->count(), 0);
     EXPECT_FALSE(U->actUndo->isEnabled());
 }
 
@@ -218,7 +218,7 @@ TEST_F(TEditTest, ShowingALongNameFromAFileIsNoEdit) {
     U->actFileOpen->trigger();
     EXPECT_EQ(U->edSchemaName->text(), "Zomerli");
     EXPECT_EQ(ListItems(), QStringList{"Zomerli"});
-    EXPECT_EQ(Form->UndoStack()->count(), 0);
+    EXPECT_EQ(Doc().UndoStack()->count(), 0);
     EXPECT_FALSE(U->actUndo->isEnabled());
 }
 
@@ -233,7 +233,7 @@ class TFileEditTest : public TEditTest {
     }
     QStringList RecentEntries() {
         QStringList out;
-        for (QAction* a : Form->RecentFilesMenu()->actions())
+        for (QAction* a : Named("RecentFilesMenu")->actions())
             out << a->text();
         return out;
     }
@@ -248,7 +248,7 @@ TEST_F(TFileEditTest, SaveWritesTheOpenFileAndTheCaptionShowsItsNameAndChanges) 
     // "Opslaan" without an open file asks for a name, as "Bestand opslaan..." does.
     LX751Dialogs::SetNextFileName(Path("mijn.lx751"));
     U->actFileSave->trigger();
-    EXPECT_EQ(Form->FileName(), Path("mijn.lx751"));
+    EXPECT_EQ(Doc().FileName(), Path("mijn.lx751"));
     EXPECT_EQ(Form->windowFilePath(), Path("mijn.lx751"));
     EXPECT_EQ(Title(), QString::fromUtf8("mijn.lx751 \u2014 LX751 Lichtprogramma generator"));
     EXPECT_EQ(Read(Path("mijn.lx751")).LightSchema(3)->Name(), "nieuw");
@@ -277,6 +277,28 @@ TEST_F(TFileEditTest, SaveWritesTheOpenFileAndTheCaptionShowsItsNameAndChanges) 
     EXPECT_EQ(LX751Dialogs::LastDialogFolder(), Dir.path());
 }
 
+// A hand-written file may give a start time that is not in its normal form (an evening before
+// the day's start, meaning the next day). Showing the schema brings it there without an edit, so a
+// save straight after opening records nothing and leaves the program unmodified, whether the
+// schema has calendar settings or not.
+TEST_F(TMainFormTest, OpeningAndSavingAHandWrittenFileIsNoEdit) {
+    for (const bool calendar : {false, true}) {
+        SCOPED_TRACE(calendar ? "with calendar settings" : "without");
+        TLightSchemasClass file;
+        file.AddNewSchema("Dag");
+        file.LightSchema(0)->SetEveningStart(5 * 60); // before the day's start at 08:00
+        if (calendar) file.LightSchema(0)->SetNature({TSunSetting{52373100, 4891300, 0}, {}, {}});
+        OpenProgram(file);
+        EXPECT_EQ(U->teStartEvening->time(), QTime(5, 0));
+        LX751Dialogs::SetNextFileName(ProgramDir.filePath(QStringLiteral("bewaard.lx751")));
+        U->actFileSaveAs->trigger();
+        EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
+        EXPECT_FALSE(U->actUndo->isEnabled());
+        EXPECT_FALSE(Form->isWindowModified());
+        EXPECT_EQ(Schemas().LightSchema(0)->EveningStart() % MINUTESPERDAY, 5 * 60);
+    }
+}
+
 TEST_F(TFileEditTest, AFailedSaveKeepsTheChangesMarked) {
     U->actAddMode->trigger();
     LX751Dialogs::SetNextFileName(Dir.filePath("geen/map/mijn.lx751"));
@@ -288,8 +310,8 @@ TEST_F(TFileEditTest, AFailedSaveKeepsTheChangesMarked) {
                                  " kan niet worden opgeslagen: de map " + Dir.filePath("geen/map") +
                                  " kan niet worden geopend: het bestand of de map bestaat niet");
     EXPECT_TRUE(Form->isWindowModified());
-    EXPECT_TRUE(Form->FileName().isEmpty());
-    EXPECT_TRUE(Form->Settings().RecentFiles().isEmpty());
+    EXPECT_TRUE(Doc().FileName().isEmpty());
+    EXPECT_TRUE(TLX751Settings().RecentFiles().isEmpty());
 }
 
 TEST_F(TFileEditTest, RecentFilesKeepTheLastFiveAndDropAMissingOne) {
@@ -297,30 +319,30 @@ TEST_F(TFileEditTest, RecentFilesKeepTheLastFiveAndDropAMissingOne) {
         LX751Dialogs::SetNextFileName(Path(name));
         U->actFileSaveAs->trigger();
     }
-    Form->RecentFilesMenu()->popup(QPoint(0, 0)); // filled when it opens
-    Form->RecentFilesMenu()->hide();
+    Named("RecentFilesMenu")->popup(QPoint(0, 0)); // filled when it opens
+    Named("RecentFilesMenu")->hide();
     EXPECT_EQ(RecentEntries(),
               (QStringList{"&1 6.lx751", "&2 5.lx751", "&3 4.lx751", "&4 3.lx751", "&5 2.lx751"}));
 
     // Choosing one opens it and puts it first; remembered in the settings for the next run.
     U->actAddMode->trigger();
     LX751Dialogs::SetNextSaveAnswer(LX751Dialogs::TSaveAnswer::Discard);
-    Form->RecentFilesMenu()->actions()[3]->trigger();
+    Named("RecentFilesMenu")->actions()[3]->trigger();
     LX751Dialogs::TakeMessages();
-    EXPECT_EQ(Form->FileName(), Path("3.lx751"));
+    EXPECT_EQ(Doc().FileName(), Path("3.lx751"));
     EXPECT_EQ(ListItems(), (QStringList{"A", "B", "C"}));
-    EXPECT_EQ(Form->Settings().RecentFiles().front(), Path("3.lx751"));
+    EXPECT_EQ(TLX751Settings().RecentFiles().front(), Path("3.lx751"));
     EXPECT_EQ(TLX751Settings().RecentFiles().size(), 5);
 
     // A file that has gone says so and leaves the list.
     QFile::remove(Path("5.lx751"));
     U->nbPeakL1->setValue(1);
-    Form->RecentFilesMenu()->actions()[2]->trigger();
+    Named("RecentFilesMenu")->actions()[2]->trigger();
     const QStringList shown = LX751Dialogs::TakeMessages();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.front().contains("5.lx751"));
     EXPECT_EQ(U->nbPeakL1->value(), 1); // nothing else happened
-    EXPECT_EQ(Form->Settings().RecentFiles(),
+    EXPECT_EQ(TLX751Settings().RecentFiles(),
               (QStringList{Path("3.lx751"), Path("6.lx751"), Path("4.lx751"), Path("2.lx751")}));
     EXPECT_EQ(RecentEntries().size(), 4);
 }
@@ -389,9 +411,9 @@ TEST_P(TUnsavedChanges, AskOnlyWithChangesAndGoOnOnlyWhenSavedOrDiscarded) {
     other.LightSchema(0)->SetName("Ander");
     SaveLightProgramFile(other, Path("ander.lx751").toStdString());
     if (leave == TLeave::Recent) {
-        Form->Settings().AddRecentFile(Path("ander.lx751"));
-        Form->RecentFilesMenu()->popup(QPoint(0, 0)); // filled when it opens
-        Form->RecentFilesMenu()->hide();
+        TLX751Settings().AddRecentFile(Path("ander.lx751"));
+        Named("RecentFilesMenu")->popup(QPoint(0, 0)); // filled when it opens
+        Named("RecentFilesMenu")->hide();
     }
     if (c.Changed) U->nbPeakL1->setValue(33); // in the editor only, not yet in the schema
     LX751Dialogs::TakeMessages();
@@ -405,7 +427,7 @@ TEST_P(TUnsavedChanges, AskOnlyWithChangesAndGoOnOnlyWhenSavedOrDiscarded) {
         U->actFileOpen->trigger();
         break;
     case TLeave::Recent:
-        Form->RecentFilesMenu()->actions().at(0)->trigger();
+        Named("RecentFilesMenu")->actions().at(0)->trigger();
         break;
     case TLeave::Quit:
         U->actFileExit->trigger();
@@ -424,7 +446,7 @@ TEST_P(TUnsavedChanges, AskOnlyWithChangesAndGoOnOnlyWhenSavedOrDiscarded) {
     EXPECT_EQ(wentOn, c.GoesOn);
     if (!c.GoesOn) {
         EXPECT_EQ(U->nbPeakL1->value(), 33); // the changes are still there
-        EXPECT_TRUE(Form->HasUnsavedChanges());
+        EXPECT_TRUE(Controller<TFileController>().HasUnsavedChanges());
     }
 }
 

@@ -52,7 +52,14 @@ class TMainFormNatureTest : public TMainFormTest {
                                         Qt::LeftButton);
                   });
     }
-    const TNatureSettings& Nature(int Slot) { return Form->LightSchemas().LightSchema(Slot)->Nature(); }
+    const TNatureSettings& Nature(int Slot) { return Schemas().LightSchema(Slot)->Nature(); }
+    // Opens a program of one schema "Dag" with these calendar settings.
+    void OpenDay(const TNatureSettings& Settings) {
+        TLightSchemasClass program;
+        program.AddNewSchema("Dag");
+        program.LightSchema(0)->SetNature(Settings);
+        OpenProgram(program);
+    }
 };
 
 // Each group of the dialogue gives its setting; OK is one undo step "Natuur" that undo and redo
@@ -127,10 +134,7 @@ TEST_F(TMainFormNatureTest, TheDialogueSetsAndClearsSettingsThroughUndo) {
         SCOPED_TRACE(c.Name);
         Form.reset();
         Create(false);
-        U->edSchemaName->setText(QStringLiteral("Dag"));
-        Form->LightSchemas().LightSchema(0)->SetNature(c.Before);
-        Form->RefreshSchemaListbox(0);
-        Form->UndoStack()->clear();
+        OpenDay(c.Before);
 
         EditNature(c.Fill, c.Ok);
         EXPECT_EQ(Nature(0), c.After);
@@ -138,11 +142,11 @@ TEST_F(TMainFormNatureTest, TheDialogueSetsAndClearsSettingsThroughUndo) {
         EXPECT_EQ(ListItems(), QStringList{"Dag"});
         EXPECT_EQ(U->lbSchemas->item(0)->icon().isNull(), c.After.Empty());
         if (!c.Ok) {
-            EXPECT_EQ(Form->UndoStack()->count(), 0);
+            EXPECT_EQ(Doc().UndoStack()->count(), 0);
             continue;
         }
-        ASSERT_EQ(Form->UndoStack()->count(), 1);
-        EXPECT_EQ(Form->UndoStack()->undoText(), "Natuur");
+        ASSERT_EQ(Doc().UndoStack()->count(), 1);
+        EXPECT_EQ(Doc().UndoStack()->undoText(), "Natuur");
         U->actUndo->trigger();
         EXPECT_EQ(Nature(0), c.Before);
         EXPECT_EQ(U->lbSchemas->item(0)->icon().isNull(), c.Before.Empty());
@@ -159,24 +163,23 @@ TEST_F(TMainFormNatureTest, TheDayChangesTheChartOnlyOfASchemaWithSettings) {
         SCOPED_TRACE(withSun ? "sun" : "no settings");
         Form.reset();
         Create(false);
-        if (withSun) Form->LightSchemas().LightSchema(0)->SetNature({kAmsterdam, {}, {}});
-        Form->RefreshSchemaListbox(0);
+        OpenDay(withSun ? TNatureSettings{kAmsterdam, {}, {}} : TNatureSettings{});
         const QTime stored = U->teStartDay->time();
 
-        Form->DayEdit()->setDate(QDate(2026, 12, 21));
-        const int winter = FirstLitMinute(Form->Series(0));
-        const TModeInfo winterSteps = Form->ShownPlay().Mode;
-        Form->DayEdit()->setDate(QDate(2026, 6, 21));
-        const int summer = FirstLitMinute(Form->Series(0));
+        Named<QDateEdit>("deDay")->setDate(QDate(2026, 12, 21));
+        const int winter = FirstLitMinute(Series(0));
+        const TModeInfo winterSteps = Controller<TProgramViews>().Shown().Mode;
+        Named<QDateEdit>("deDay")->setDate(QDate(2026, 6, 21));
+        const int summer = FirstLitMinute(Series(0));
         if (withSun) {
             EXPECT_GT(winter, summer + 180); // Amsterdam: about 08:48 against 05:18
-            EXPECT_NE(Form->ShownPlay().Mode.Steps, winterSteps.Steps);
+            EXPECT_NE(Controller<TProgramViews>().Shown().Mode.Steps, winterSteps.Steps);
         } else {
             EXPECT_EQ(winter, summer);
-            EXPECT_EQ(Form->ShownPlay().Mode.Steps, winterSteps.Steps);
+            EXPECT_EQ(Controller<TProgramViews>().Shown().Mode.Steps, winterSteps.Steps);
         }
         EXPECT_EQ(U->teStartDay->time(), stored);
-        EXPECT_FALSE(Form->HasUnsavedChanges());
+        EXPECT_FALSE(Controller<TFileController>().HasUnsavedChanges());
     }
 }
 
@@ -200,11 +203,9 @@ TEST_F(TMainFormNatureTest, TheFactsSayTheClockAndAShortNight) {
         SCOPED_TRACE(c.Name);
         Form.reset();
         Create(false);
-        Form->LightSchemas().LightSchema(0)->SetNature({c.Sun, {}, {}});
-        Form->RefreshSchemaListbox(0);
-        Form->DayEdit()->setDate(QDate(2026, 6, 21));
-        auto* facts = Form->findChild<QLabel*>(QStringLiteral("lbDayFacts"));
-        ASSERT_NE(facts, nullptr);
+        OpenDay({c.Sun, {}, {}});
+        Named<QDateEdit>("deDay")->setDate(QDate(2026, 6, 21));
+        auto* facts = Named<QLabel>("lbDayFacts");
         EXPECT_TRUE(c.Facts.match(facts->text()).hasMatch()) << facts->text().toStdString();
     }
 }
@@ -213,17 +214,15 @@ TEST_F(TMainFormNatureTest, TheFactsSayTheClockAndAShortNight) {
 TEST_F(TMainFormNatureTest, SendWithSettingsSendsTodaysProgram) {
     Form.reset();
     Create(true);
-    Form->SetClock([] { return QDateTime(QDate(2026, 12, 17), QTime(12, 0)); });
-    U->edSchemaName->setText(QStringLiteral("Dag"));
-    Form->LightSchemas().LightSchema(0)->SetNature({kAmsterdam, TMoonSetting{5, 30}, {}});
-    Form->RefreshSchemaListbox(0);
+    Controller<TWallClock>().Set([] { return QDateTime(QDate(2026, 12, 17), QTime(12, 0)); });
+    OpenDay({kAmsterdam, TMoonSetting{5, 30}, {}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return U->actSendProgram->isEnabled(); }, 20000));
 
     U->actSendProgram->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return U->lbSuccesFailure->text() == "Gelukt..."; }, 20000));
-    EXPECT_EQ(Form->SendSummary()->text(), "Programma van 17-12-2026 verzonden: 1 schema");
+    EXPECT_EQ(SendSummary()->text(), "Programma van 17-12-2026 verzonden: 1 schema");
 
-    TDaySchemas day = SchemasForDate(Form->LightSchemas(), TDate{2026, 12, 17});
+    TDaySchemas day = SchemasForDate(Schemas(), TDate{2026, 12, 17});
     TLightSettingsClass& expected = *day.Schemas.LightSchema(0);
     expected.BuildModeInfo();
     const auto& sent = Sim->Dimmer().Modes()[0];
@@ -231,7 +230,7 @@ TEST_F(TMainFormNatureTest, SendWithSettingsSendsTodaysProgram) {
     for (int32_t k = 0; k < expected.ModeInfo().StepCount; ++k)
         EXPECT_EQ(sent.Steps[static_cast<size_t>(k)], expected.ModeInfo().Steps[static_cast<size_t>(k)]) << k;
     // Not the stored schema: the sun moved the day's start.
-    EXPECT_NE(expected.DayStart(), Form->LightSchemas().LightSchema(0)->DayStart());
+    EXPECT_NE(expected.DayStart(), Schemas().LightSchema(0)->DayStart());
 }
 
 // The nightly option writes the copy the user service reads, starts and stops the timer through
@@ -239,27 +238,27 @@ TEST_F(TMainFormNatureTest, SendWithSettingsSendsTodaysProgram) {
 TEST_F(TMainFormNatureTest, TheNightlyOptionKeepsTheCopyAndDrivesTheTimer) {
     std::vector<QStringList> calls;
     bool fail = false;
-    Form->SetCommandRunner([&](const QString& Program, const QStringList& Arguments, QString& Error) {
-        calls.push_back(QStringList{Program} + Arguments);
-        Error = QStringLiteral("Failed to connect to bus");
-        return !fail;
-    });
-    const QString copy = TMainForm::NightlyProgramPath();
+    Controller<TFileController>().SetCommandRunner(
+        [&](const QString& Program, const QStringList& Arguments, QString& Error) {
+            calls.push_back(QStringList{Program} + Arguments);
+            Error = QStringLiteral("Failed to connect to bus");
+            return !fail;
+        });
+    const QString copy = TFileController::NightlyProgramPath();
     EXPECT_EQ(copy,
               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/lx751/program.lx751");
     QFile::remove(copy);
-    U->edSchemaName->setText(QStringLiteral("Dag"));
-    Form->LightSchemas().LightSchema(0)->SetNature({kAmsterdam, {}, {}});
+    OpenDay({kAmsterdam, {}, {}});
 
-    Form->NightlyAction()->trigger();
-    EXPECT_TRUE(Form->NightlyAction()->isChecked());
+    Named<QAction>("actNightlyProgram")->trigger();
+    EXPECT_TRUE(Named<QAction>("actNightlyProgram")->isChecked());
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], (QStringList{"systemctl", "--user", "enable", "--now", "lx751-nightly.timer"}));
     TLightSchemasClass read;
     OpenLightProgramFile(read, copy.toStdString());
     EXPECT_EQ(read.LightSchema(0)->Name(), "Dag");
     EXPECT_EQ(read.LightSchema(0)->Nature().Sun, kAmsterdam);
-    EXPECT_TRUE(Form->Settings().Option("Options/NightlyProgram", false));
+    EXPECT_TRUE(TLX751Settings().Option("Options/NightlyProgram", false));
 
     // A save of the program refreshes the copy.
     U->edSchemaName->setText(QStringLiteral("Avond"));
@@ -269,18 +268,18 @@ TEST_F(TMainFormNatureTest, TheNightlyOptionKeepsTheCopyAndDrivesTheTimer) {
     OpenLightProgramFile(read, copy.toStdString());
     EXPECT_EQ(read.LightSchema(0)->Name(), "Avond");
 
-    Form->NightlyAction()->trigger();
-    EXPECT_FALSE(Form->NightlyAction()->isChecked());
+    Named<QAction>("actNightlyProgram")->trigger();
+    EXPECT_FALSE(Named<QAction>("actNightlyProgram")->isChecked());
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1], (QStringList{"systemctl", "--user", "disable", "--now", "lx751-nightly.timer"}));
-    EXPECT_FALSE(Form->Settings().Option("Options/NightlyProgram", true));
+    EXPECT_FALSE(TLX751Settings().Option("Options/NightlyProgram", true));
 
     // systemctl refuses: the option stays off and the user reads why.
     LX751Dialogs::TakeMessages();
     fail = true;
-    Form->NightlyAction()->trigger();
-    EXPECT_FALSE(Form->NightlyAction()->isChecked());
-    EXPECT_FALSE(Form->Settings().Option("Options/NightlyProgram", true));
+    Named<QAction>("actNightlyProgram")->trigger();
+    EXPECT_FALSE(Named<QAction>("actNightlyProgram")->isChecked());
+    EXPECT_FALSE(TLX751Settings().Option("Options/NightlyProgram", true));
     const QStringList messages = LX751Dialogs::TakeMessages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("Het verzenden van elke nacht kan niet worden aangezet:"));

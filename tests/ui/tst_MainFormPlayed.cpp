@@ -50,7 +50,8 @@ class TPlayedTest : public TMainFormTest {
         U->teStartEvening->setTime(QTime(18, 30));
     }
 
-    const TLightSettingsClass& Current() { return *Form->LightSchemas().LightSchema(Form->EditedSchema()); }
+    // The current schema as stored, built as the views build it.
+    TLightSettingsClass Current() { return Built(CurrentRow()); }
 
     // The dashed lines show, minute by minute, what the dimmer plays from `Mode`.
     void ExpectPlayedLinesOf(const TModeInfo& Mode) {
@@ -58,7 +59,7 @@ class TPlayedTest : public TMainFormTest {
         for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
             int32_t wrong = 0, first = -1;
             for (int32_t t = 0; t < MINUTESPERDAY; ++t)
-                if (!(std::fabs(At(Form->PlayedSeries(lamp), t) - played[size_t(lamp)][size_t(t)]) < 1e-6)) {
+                if (!(std::fabs(At(PlayedSeries(lamp), t) - played[size_t(lamp)][size_t(t)]) < 1e-6)) {
                     if (first < 0) first = t;
                     ++wrong;
                 }
@@ -91,11 +92,11 @@ TEST_F(TPlayedTest, TheDefaultSchemaPlaysAsDrawnAndTheLinesCanBeHidden) {
     EXPECT_TRUE(U->chkPlayed->isChecked());
     ExpectPlayedLinesOf(Current().ModeInfo());
     for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
-        const QLineSeries* s = Form->PlayedSeries(lamp);
+        const QLineSeries* s = PlayedSeries(lamp);
         EXPECT_TRUE(s->isVisible());
         EXPECT_EQ(s->pen().style(), Qt::DashLine);
-        EXPECT_EQ(s->pen().color(), Form->Series(lamp)->pen().color());
-        EXPECT_LT(s->pen().widthF(), Form->Series(lamp)->pen().widthF());
+        EXPECT_EQ(s->pen().color(), Series(lamp)->pen().color());
+        EXPECT_LT(s->pen().widthF(), Series(lamp)->pen().widthF());
     }
     // The legend names the five lamps, never the played lines, however often they are switched.
     auto legend = [&] {
@@ -116,11 +117,11 @@ TEST_F(TPlayedTest, TheDefaultSchemaPlaysAsDrawnAndTheLinesCanBeHidden) {
 
     // Unticked, the lines go, and the next window remembers it.
     U->chkPlayed->setChecked(false);
-    EXPECT_FALSE(Form->PlayedSeries(2)->isVisible());
+    EXPECT_FALSE(PlayedSeries(2)->isVisible());
     Form.reset();
     Create(false);
     EXPECT_FALSE(U->chkPlayed->isChecked());
-    EXPECT_FALSE(Form->PlayedSeries(2)->isVisible());
+    EXPECT_FALSE(PlayedSeries(2)->isVisible());
     U->chkPlayed->setChecked(true);
     EXPECT_EQ(legend(), lamps);
 }
@@ -193,7 +194,7 @@ TEST_F(TPlayedTest, TheBudgetTurnsRedWhenTheStepsDoNotFit) {
 // it plays from the drawing, and light in a dark night is named too.
 struct TNoticeCase {
     const char* Name;
-    std::function<void(Ui::TMainForm*)> Enter;
+    std::function<void(TMainControls*)> Enter;
     const char* Notice;
 };
 
@@ -211,11 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TNoticeCase{
             "TooComplexNamesItsLastStepAndOnePoint",
-            [](Ui::TMainForm* U) { U->teStartEvening->setTime(QTime(19, 4)); },
+            [](TMainControls* U) { U->teStartEvening->setTime(QTime(19, 4)); },
             "Let op: dit schema is te complex; de LX751 stopt na stap 50 om 23:58 (tot 1 punt verschil "
             "om 08:01, lamp 1)."},
         TNoticeCase{"TooComplexLightsTheNight",
-                    [](Ui::TMainForm* U) {
+                    [](TMainControls* U) {
                         U->teStartEvening->setTime(QTime(19, 30));
                         U->teStartNight->setTime(QTime(23, 0));
                         const std::array<QSpinBox*, 5> e{U->nbEveningL1, U->nbEveningL2, U->nbEveningL3,
@@ -232,7 +233,7 @@ class TLiveTest : public TPlayedTest {
   protected:
     void SetUp() override {
         TPlayedTest::SetUp();
-        Form->SetLiveRedrawIntervalMs(0);
+        Controller<TProgramViews>().SetLiveRedrawIntervalMs(0);
     }
     // The pattern the stored schema would have with `Edit` applied.
     TLightPattern PatternWith(const std::function<void(TLightSettingsClass&)>& Edit) {
@@ -244,18 +245,18 @@ class TLiveTest : public TPlayedTest {
     bool ChartShows(const TLightPattern& P) {
         for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp)
             for (int32_t t = 0; t < MINUTESPERDAY; ++t)
-                if (Form->Series(lamp)->at(t).y() != P[size_t(lamp)][size_t(t)]) return false;
+                if (Series(lamp)->at(t).y() != P[size_t(lamp)][size_t(t)]) return false;
         return true;
     }
 };
 
 TEST_F(TLiveTest, TheChartFollowsTheEditorWithoutCommitting) {
-    const TSchemaState stored = TSchemaState::Capture(Form->LightSchemas(), 0);
+    const TSchemaState stored = Doc().State(0);
     const TLightPattern edited = PatternWith([](TLightSettingsClass& s) { s.SetDayPeakL1(10); });
     U->nbPeakL1->setValue(10);
     ASSERT_TRUE(WaitFor([&] { return ChartShows(edited); }));
-    EXPECT_EQ(TSchemaState::Capture(Form->LightSchemas(), 0), stored);
-    EXPECT_EQ(Form->UndoStack()->count(), 0);
+    EXPECT_EQ(Doc().State(0), stored);
+    EXPECT_EQ(Doc().UndoStack()->count(), 0);
     EXPECT_FALSE(Form->isWindowModified());
 
     // Live values too complex: budget and notice follow, the box waits for a commit point.
@@ -264,7 +265,7 @@ TEST_F(TLiveTest, TheChartFollowsTheEditorWithoutCommitting) {
     EXPECT_TRUE(BudgetRed());
     EXPECT_FALSE(U->lbPlayNotice->text().isEmpty());
     EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
-    EXPECT_EQ(TSchemaState::Capture(Form->LightSchemas(), 0), stored);
+    EXPECT_EQ(Doc().State(0), stored);
 
     // The table, when it is the shown view, follows as well.
     U->actShowTable->trigger(); // a commit point: the box, and the record takes the values
@@ -278,7 +279,7 @@ TEST_F(TLiveTest, TheChartFollowsTheEditorWithoutCommitting) {
 }
 
 TEST_F(TLiveTest, EditsInARunRedrawAtMostOncePerInterval) {
-    Form->SetLiveRedrawIntervalMs(3600 * 1000);
+    Controller<TProgramViews>().SetLiveRedrawIntervalMs(3600 * 1000);
     const TLightPattern first = PatternWith([](TLightSettingsClass& s) { s.SetDayPeakL1(10); });
     const TLightPattern second = PatternWith([](TLightSettingsClass& s) { s.SetDayPeakL1(20); });
     U->nbPeakL1->setValue(10); // the first edit after a pause draws at once
@@ -292,10 +293,10 @@ TEST_F(TLiveTest, EditsInARunRedrawAtMostOncePerInterval) {
 
 TEST_F(TMainFormTest, TheNowLineStandsAtTheClocksMinuteAndMovesEachMinute) {
     QDateTime now(QDate(2026, 7, 18), QTime(14, 5, 30));
-    Form->SetClock([&] { return now; });
+    Controller<TWallClock>().Set([&] { return now; });
     EXPECT_EQ(U->tcModeChart->NowMinute(), 14 * 60 + 5);
-    EXPECT_EQ(Form->NowLineTimer()->remainingTime() > 29000, true);
-    EXPECT_LE(Form->NowLineTimer()->remainingTime(), 30000);
+    EXPECT_EQ(Controller<TProgramViews>().NowLineTimer()->remainingTime() > 29000, true);
+    EXPECT_LE(Controller<TProgramViews>().NowLineTimer()->remainingTime(), 30000);
 
     // Drawn where the axis puts 14:05, and nowhere else.
     const QImage image = U->tcModeChart->viewport()->grab().toImage();
@@ -314,7 +315,7 @@ TEST_F(TMainFormTest, TheNowLineStandsAtTheClocksMinuteAndMovesEachMinute) {
 
     // The timer fires at the next minute of the clock.
     now = QDateTime(QDate(2026, 7, 18), QTime(14, 6, 0));
-    Form->NowLineTimer()->start(0);
+    Controller<TProgramViews>().NowLineTimer()->start(0);
     ASSERT_TRUE(WaitFor([&] { return U->tcModeChart->NowMinute() == 14 * 60 + 6; }));
-    EXPECT_GT(Form->NowLineTimer()->remainingTime(), 59000);
+    EXPECT_GT(Controller<TProgramViews>().NowLineTimer()->remainingTime(), 59000);
 }

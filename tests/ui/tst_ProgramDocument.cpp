@@ -13,6 +13,7 @@
 #include <QUndoStack>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,12 @@ class TDocumentTest : public ::testing::Test {
         QObject::connect(&Doc, &TProgramDocument::changed, [this](int32_t Show) { Shown.push_back(Show); });
         // A second program on disk, with three schemas.
         TProgramDocument other;
-        for (int i = 0; i < 2; ++i)
-            other.Schemas().AddNewSchema();
-        other.Schemas().LightSchema(2)->SetName("Drie");
+        other.Edit("Schema's toevoegen", 0, [](TLightSchemasClass& S) {
+            S.AddNewSchema();
+            S.AddNewSchema();
+            S.LightSchema(2)->SetName("Drie");
+            return 2;
+        });
         other.SaveAs(Path("b.lx751"));
         QDir(Dir.path()).mkdir("map");
         QFile broken(Path("kapot.lx751"));
@@ -60,10 +64,16 @@ class TDocumentTest : public ::testing::Test {
         broken.write("{\"LightSchemas\": [");
     }
     QString Path(const char* Name) const { return Dir.filePath(QString::fromLatin1(Name)); }
+    // One edit, recorded as the step on top.
     void Edit(int32_t Level) {
-        const TSchemaState before = Doc.State(0);
-        Doc.Schemas().LightSchema(0)->SetDayPeakL1(Level);
-        EXPECT_TRUE(Doc.Record(before, 0, "Schema wijzigen"));
+        const int step = Doc.UndoStack()->index();
+        Doc.Edit("Schema wijzigen", 0, [Level](TLightSchemasClass& S) {
+            S.LightSchema(0)->SetDayPeakL1(Level);
+            return 0;
+        });
+        EXPECT_EQ(Doc.Schemas().LightSchema(0)->DayPeakL1(), Level);
+        EXPECT_EQ(Doc.UndoStack()->index(), step + 1);
+        EXPECT_EQ(Doc.UndoStack()->undoText(), "Schema wijzigen");
     }
 
     QTemporaryDir Dir;
@@ -104,6 +114,21 @@ TEST_F(TDocumentTest, OpenEditUndoSaveCycle) {
              }
          },
          true, "a.lx751"},
+        {"a change that fails changes nothing and records nothing",
+         [&] {
+             const TSchemaState before = Doc.State(0);
+             const int history = Doc.UndoStack()->count();
+             EXPECT_THROW(Doc.Edit("Schema toevoegen", 0,
+                                   [](TLightSchemasClass& S) -> int32_t {
+                                       S.AddNewSchema();
+                                       S.LightSchema(0)->SetDayPeakL1(1);
+                                       throw std::overflow_error("halfway");
+                                   }),
+                          std::overflow_error);
+             EXPECT_EQ(Doc.State(0), before);
+             EXPECT_EQ(Doc.UndoStack()->count(), history);
+         },
+         true, "a.lx751"},
         {"a failed save keeps the mark and the name",
          [&] { EXPECT_ANY_THROW(Doc.SaveAs(Path("geen/map/c.lx751"))); }, true, "a.lx751"},
         {"open starts a fresh history under the file's name",
@@ -129,8 +154,8 @@ TEST_F(TDocumentTest, OpenEditUndoSaveCycle) {
 
 TEST_F(TDocumentTest, UndoPutsBackTheSlotsAndTheEditedSlot) {
     const TSchemaState start = Doc.State(-1);
-    Doc.Schemas().AddNewSchema();
-    ASSERT_TRUE(Doc.Record(start, 1, "Schema toevoegen"));
+    ASSERT_EQ(Doc.Edit("Schema toevoegen", -1, [](TLightSchemasClass& S) { return S.AddNewSchema(); }), 1);
+    ASSERT_EQ(Doc.UndoStack()->count(), 1);
     Doc.UndoStack()->undo();
     EXPECT_TRUE(Doc.State(-1).SameSlots(start));
     EXPECT_EQ(Shown, std::vector<int32_t>{-1});
@@ -138,7 +163,10 @@ TEST_F(TDocumentTest, UndoPutsBackTheSlotsAndTheEditedSlot) {
     EXPECT_EQ(Doc.Schemas().LightSchema(1)->IsValid(), true);
     EXPECT_EQ(Shown, (std::vector<int32_t>{-1, 1}));
     // Nothing changed: nothing recorded.
-    EXPECT_FALSE(Doc.Record(Doc.State(1), 1, "Schema wijzigen"));
+    Doc.Edit("Schema wijzigen", 1, [](TLightSchemasClass& S) {
+        S.LightSchema(1)->SetDayPeakL1(S.LightSchema(1)->DayPeakL1());
+        return 1;
+    });
     EXPECT_EQ(Doc.UndoStack()->count(), 1);
 }
 
@@ -196,14 +224,15 @@ TEST_F(TMainFormTest, StepTableModelFollowsSchemaSwitches) {
     U->teStartEvening->setTime(QTime(19, 4)); // one more peak than 50 steps hold
     U->actShowTable->trigger();
     LX751Dialogs::TakeMessages();
-    QAbstractItemModelTester tester(Form->ModeTable()->model(),
+    QAbstractItemModelTester tester(ModeTable()->model(),
                                     QAbstractItemModelTester::FailureReportingMode::Warning);
     for (int row : {0, 1, 0, 1}) {
         ClickItem(row);
         LX751Dialogs::TakeMessages();
-        const TModeInfo& info = Form->LightSchemas().LightSchema(row)->ModeInfo();
+        const TLightSettingsClass shown = Built(row);
+        const TModeInfo& info = shown.ModeInfo();
         ASSERT_EQ(TableRows(), info.StepCount) << "schema " << row;
-        EXPECT_EQ(Form->ModeTable()->verticalHeader()->count(), info.StepCount) << "schema " << row;
+        EXPECT_EQ(ModeTable()->verticalHeader()->count(), info.StepCount) << "schema " << row;
         EXPECT_EQ(TableText(info.StepCount - 1, 2),
                   QString::number(info.Steps[static_cast<size_t>(info.StepCount - 1)].Minute));
     }

@@ -866,6 +866,10 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
         <comment>the format of a shown date (QDate::toString)</comment>
         <translation>dd/MM/yyyy</translation>
     </message>
+    <message>
+        <source>Niet verzonden: de LX751 is in gebruik door een ander programma.</source>
+        <translation>Not sent: the LX751 is in use by another program.</translation>
+    </message>
 </context>
 <context>
     <name>TManualForm</name>

@@ -1,0 +1,48 @@
+// The day the window shows: the "Dag:" row above the chart (the date, "Vandaag", and what the
+// calendar settings make of the day: sunrise, sunset, moon, acclimation), the current schema as
+// that day plays it, and the program the dimmer gets when it is sent (today's). The dates go
+// through the model's rules (SchemasForDate, ProgramForDate); this only shows them.
+#pragma once
+
+#include "LightSchemas.h"
+
+#include <QDate>
+#include <QObject>
+
+#include <cstdint>
+
+class QBoxLayout;
+class QDateEdit;
+class QLabel;
+class QWidget;
+class TProgramDocument;
+class TWallClock;
+
+class TDayView : public QObject {
+    Q_OBJECT
+  public:
+    // Puts the "Dag:" row into `Layout` at `Index`, its controls children of `Panel`.
+    TDayView(const TProgramDocument& Document, TWallClock& Clock, QWidget* Panel, QBoxLayout* Layout,
+             int Index, QObject* Parent = nullptr);
+
+    // `Version` of slot `Slot` (its stored values or the editor's) as it plays on the shown day:
+    // itself when it has no calendar settings. The facts line says what the day made of it.
+    TLightSettingsClass ShownDay(int32_t Slot, const TLightSettingsClass& Version);
+    // The program the dimmer plays every day: today's where any slot has calendar settings
+    // (`Day` says which), otherwise the program as stored (`Day` invalid).
+    struct TDayProgram {
+        TLightSchemasClass Schemas;
+        QDate Day;
+    };
+    TDayProgram ProgramToSend() const;
+
+  signals:
+    // The user chose another day.
+    void dayChanged();
+
+  private:
+    const TProgramDocument& fDocument;
+    TWallClock& fClock;
+    QDateEdit* fDay;
+    QLabel* fFacts;
+};

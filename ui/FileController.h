@@ -1,0 +1,76 @@
+// The program's file in the window: open, save, save as, the recent files, the question before
+// unsaved changes would be lost, the caption that names the file and marks changes, and the copy
+// of the program that the nightly job sends (with its systemd user timer).
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class TLX751Settings;
+class TProgramDocument;
+
+class TFileController : public QObject {
+    Q_OBJECT
+  public:
+    // Puts the editor into the current schema, so a file holds what the user sees.
+    using TCommit = std::function<void()>;
+    // The user changed the editor since it was last committed.
+    using TTouched = std::function<bool()>;
+    TFileController(TProgramDocument& Document, TLX751Settings& Settings, QMainWindow* Window, TCommit Commit,
+                    TTouched EditorTouched);
+
+    // Edits since the program was opened, saved or started, committed or still in the editor.
+    bool HasUnsavedChanges() const;
+    // True when the program may be closed or replaced: nothing unsaved, or the user saved it or
+    // chose to lose it in answer to `Question`.
+    bool MayLeaveProgram(const QString& Question);
+
+    // "Bestand openen...": asks about unsaved changes, then for a file; empty when the user went
+    // no further.
+    QString AskFileToOpen();
+    // "Bestand opslaan...": asks for a name to save under; empty when cancelled.
+    QString AskFileToSave();
+    // "Opslaan": the open file again; the first time it asks for a name.
+    void Save();
+    // Opens a file: on an error (said with the cause) nothing in the window changes.
+    void OpenFile(const QString& FileName);
+    // Writes the program to a file, which becomes the open one.
+    void SaveFile(const QString& FileName);
+
+    // "Recente bestanden", filled when it opens.
+    QMenu* RecentFilesMenu() const { return fRecentMenu; }
+
+    // "Elke nacht het programma van de dag verzenden".
+    QAction* NightlyAction() const { return fNightly; }
+    // The copy of the program the nightly job sends (~/.local/share/lx751/program.lx751).
+    static QString NightlyProgramPath();
+    // Runs a command (systemctl) and says why it failed; tests give their own.
+    using TCommandRunner =
+        std::function<bool(const QString& Program, const QStringList& Arguments, QString& Error)>;
+    void SetCommandRunner(TCommandRunner Runner) { fRunner = std::move(Runner); }
+
+  private:
+    void OpenRecentFile(const QString& FileName);
+    void FillRecentFilesMenu();
+    // The open file goes first in the recent files, and its folder is where the dialogs start.
+    void RememberFile();
+    void UpdateCaption();
+    QString DialogFolder() const;
+    void NightlyTriggered(bool On);
+    void SaveNightlyCopy();
+
+    TProgramDocument& fDocument;
+    TLX751Settings& fSettings;
+    QMainWindow* fWindow;
+    TCommit fCommit;
+    TTouched fEditorTouched;
+    QMenu* fRecentMenu;
+    QAction* fNightly;
+    TCommandRunner fRunner;
+};

@@ -1,0 +1,108 @@
+// The two views of the current schema below the editor: the chart of its day with the lines the
+// dimmer plays, and the table of its steps (made on first use); beside them the step count and
+// the notice when the dimmer plays the schema otherwise than drawn. It also paces the live redraw
+// while the editor is edited, moves the "nu" line with the clock, and keeps the two options of
+// what is shown: "Zoals de LX751 speelt" and "Stappen" (as designed or best fit).
+//
+// The views show a schema they are handed (the current one as the shown day plays it); which
+// schema that is, and when, is the window's.
+#pragma once
+
+#include "LightSettings.h"
+#include "UploadPlan.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineSeries;
+class QMenu;
+class QTableView;
+class QTimer;
+class QWidget;
+class TChartView;
+class TLX751Settings;
+class TStepTableModel;
+class TWallClock;
+
+class TProgramViews : public QObject {
+    Q_OBJECT
+  public:
+    struct TControls {
+        TChartView* Chart;
+        QCheckBox* ShowPlayed; // "Zoals de LX751 speelt"
+        QLabel* StepBudget;    // "45 van 50 stappen"
+        QLabel* Notice;        // "Let op: ..."
+        QAction* StepsAsDesigned;
+        QAction* StepsBestFit;
+    };
+    // `Window` parents the warning box and gives the text colour.
+    TProgramViews(const TControls& Controls, TWallClock& Clock, TLX751Settings& Settings, QWidget* Window);
+
+    // "Stappen: best passend" is chosen: the views and the upload use the best fit where the
+    // standard steps do not play as drawn.
+    bool StepsBestFit() const;
+    // The "Stappen" menu for the window's popup menu.
+    QMenu* StepsMenu() const { return fStepsMenu; }
+
+    // Builds `Shown` (the current schema as the shown day plays it) and shows its step count and
+    // notice; warns in a box when the steps the dimmer would get do not fit it.
+    void Recalc(TLightSettingsClass Shown);
+    // The chart and the table of what Recalc last built.
+    void RedrawChart();
+    void RedrawTable();
+    // Exactly one view shows.
+    void ShowChart();
+    void ShowTable();
+    // `Shown` from the editor's values as they are: counted, noted and drawn in the shown view, without
+    // a box (the user is typing).
+    void ShowLive(TLightSettingsClass Shown);
+    // The user edited: liveRedrawDue follows, at most once per interval.
+    void ScheduleLiveRedraw();
+
+    // The steps of the shown schema and how they play, as the chart, the table, the count and the
+    // notice show them.
+    const TSlotPlay& Shown() const { return fShown; }
+    // The step table `sgModeTable`, below the chart and hidden until "Tabel verversen".
+    QTableView* ModeTable();
+
+    // The live redraw comes at most this often (default 100 ms; tests 0).
+    void SetLiveRedrawIntervalMs(int Ms) { fLiveIntervalMs = Ms; }
+    // Moves the "nu" line to the clock's minute; fires at every new minute of the clock.
+    QTimer* NowLineTimer() const { return fNowTimer; }
+
+  signals:
+    // Time for a live redraw: the window answers with ShowLive.
+    void liveRedrawDue();
+    // The steps option changed: what is shown should follow.
+    void stepsChanged();
+
+  private:
+    void SetupOptions(const TControls& Controls);
+    void ShowPlayState();
+    void DrawChart();
+    void UpdateNowLine();
+
+    TChartView* fChart;
+    QLabel* fStepBudget;
+    QLabel* fNotice;
+    QAction* fStepsBestFit;
+    QMenu* fStepsMenu = nullptr;
+    TWallClock& fClock;
+    TLX751Settings& fSettings;
+    QWidget* fWindow;
+    std::array<QLineSeries*, 5> fSeries{};
+    std::array<QLineSeries*, 5> fPlayedSeries{};
+    QTableView* fModeTable = nullptr;      // see ModeTable()
+    TStepTableModel* fStepModel = nullptr; // its steps
+    TSlotPlay fShown;                      // the shown schema's steps and how they play
+    TLightPattern fShownPattern{};         // and its pattern
+    QTimer* fLiveTimer;                    // the next live redraw
+    QElapsedTimer fSinceLive;              // since the last live redraw
+    int fLiveIntervalMs = 100;
+    QTimer* fNowTimer;
+};
