@@ -31,7 +31,7 @@ struct TOptionRow {
     TValueKind Kind;
     const char* Commands;           // the command names, separated by spaces
     const char* Help;               // lines after the first are indented under it
-    double Low = 0, High = 0;       // Integer, Millionths, Seconds, Minutes
+    double Low = 0, High = 0;       // Integer, Decimal, Seconds, Minutes
     bool Required = false;          // the command does not run without it
     const char* Needs = nullptr;    // the options it goes with, separated by spaces: any one of them;
                                     // "--opt=WORD": that option given as WORD
@@ -90,16 +90,16 @@ const TOptionRow OptionRows[] = {
     {"--no-acclimate", nullptr, TValueKind::Flag, "calendar", "remove the acclimation setting"},
     {"--lamp", "N", TValueKind::Integer, "lamps", "the lamp (1..5) whose settings change", 1, LAMPCOUNT,
      false, "--watts --no-watts --ppfd --no-ppfd"},
-    {"--watts", "W", TValueKind::Millionths, "lamps", "lamp N's power at 100 % in watts, 0..100000", 0,
+    {"--watts", "W", TValueKind::Decimal, "lamps", "lamp N's power at 100 % in watts, 0..100000", 0,
      MaxLampWatts, false, "--lamp", "--no-watts"},
     {"--no-watts", nullptr, TValueKind::Flag, "lamps", "remove lamp N's watts", 0, 0, false, "--lamp"},
-    {"--ppfd", "P", TValueKind::Millionths, "lamps",
+    {"--ppfd", "P", TValueKind::Decimal, "lamps",
      "the light lamp N gives at 100 % where the animals or plants are\n"
      "(PPFD, µmol/m²/s), 0..10000",
      0, MaxLampPpfd, false, "--lamp", "--no-ppfd"},
     {"--no-ppfd", nullptr, TValueKind::Flag, "lamps", "remove lamp N's PPFD", 0, 0, false, "--lamp"},
-    {"--price", "P", TValueKind::Millionths, "lamps", "the price of a kWh, 0..100000", 0, MaxPricePerKwh,
-     false, nullptr, "--no-price"},
+    {"--price", "P", TValueKind::Decimal, "lamps", "the price of a kWh, 0..100000", 0, MaxPricePerKwh, false,
+     nullptr, "--no-price"},
     {"--no-price", nullptr, TValueKind::Flag, "lamps", "remove the price"},
     {"--all", nullptr, TValueKind::Flag, "list", "list every HID device"},
     {"--at", "YYYY-MM-DDTHH:MM:SS", TValueKind::LocalTime, "sync-clock nightly",
@@ -384,7 +384,7 @@ TArgValue ParseValue(TValueKind Kind, const std::string& Text, const std::string
         return ParseSlot(Text, What);
     case TValueKind::Integer:
         return ParseInteger(Text, static_cast<int64_t>(Low), static_cast<int64_t>(High), What);
-    case TValueKind::Millionths:
+    case TValueKind::Decimal:
         return ParseAmount(Text, High, What);
     case TValueKind::Seconds:
         return ParseReal(Text, Low, High, "seconds", What);

@@ -26,7 +26,7 @@ enum class TValueKind {
     Path,       // a text that is not empty
     Slot,       // a slot number 0..9
     Integer,    // a whole number in the row's range
-    Millionths, // a decimal number 0..High, kept exactly as millionths
+    Decimal,    // a decimal number 0..High, kept exactly as millionths
     Seconds,    // a real number of seconds in the row's range
     Minutes,    // a real number of minutes of wall time in the row's range
     TimeOfDay,  // HH:MM (or H:MM), 00:00..23:59: a minute of the day
@@ -54,7 +54,7 @@ struct TArgument {
     double Low = 0, High = 0; // Integer
 };
 
-// A parsed value: int32_t (Slot, Integer, TimeOfDay, Year), int64_t (Millionths), double (Seconds,
+// A parsed value: int32_t (Slot, Integer, TimeOfDay, Year), int64_t (Decimal), double (Seconds,
 // Minutes), std::string (Faults, Text, Path), TDate, TLocalTime, TSunSetting, TSunClock,
 // TMoonSetting, TAcclimationSetting; nothing for a flag.
 using TArgValue = std::variant<std::monostate, int32_t, int64_t, double, std::string, TDate, TLocalTime,
