@@ -305,12 +305,12 @@ const std::vector<TCliCommand>& DeviceCommands() {
          .Description =
              "Plays slot N (0..9) of the light program FILE on the dimmer, fast: the lamps go through\n"
              "the day from --from (default 00:00) to --to (default 23:59) as the dimmer would play\n"
-             "the slot's steps, in M minutes of wall time (default 2, at least 0.01, fractions\n"
-             "allowed). --to before --from plays across midnight; the same time for both plays a\n"
-             "whole day. --fit plays the steps 'steps --fit' prints. A program with calendar\n"
-             "settings plays as on --date (see 'lx751ctl day'). The lamps run under manual\n"
-             "control meanwhile; at the end the dimmer plays its own program again. Nothing is\n"
-             "written into the dimmer's modes.\n"
+             "the slot's steps, in M minutes of wall time (default 2, from 0.01 to 10080, a week;\n"
+             "fractions allowed). --to before --from plays across midnight; the same time for\n"
+             "both plays a whole day. --fit plays the steps 'steps --fit' prints. A program\n"
+             "with calendar settings plays as on --date (see 'lx751ctl day'). The lamps run\n"
+             "under manual control meanwhile; at the end the dimmer plays its own program again.\n"
+             "Nothing is written into the dimmer's modes.\n"
              "On a terminal a progress line on stderr shows the time played. Ctrl-C (SIGINT) or\n"
              "SIGTERM stops playing: the dialogue with the dimmer ends cleanly first (within\n"
              "--timeout-ms), then the exit status is 130.\n"},

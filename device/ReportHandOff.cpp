@@ -61,7 +61,8 @@ TReportHandOff::~TReportHandOff() {
     if (fDoorbell) fDoorbell->deleteLater();
 }
 
-void TReportHandOff::PostRing() {
+// Never inlined: the ThreadSanitizer suppression for Qt's event hand-off names this frame.
+[[gnu::noinline]] void TReportHandOff::PostRing() {
     QCoreApplication::postEvent(fRing, new QEvent(TDoorbell::RingType()));
 }
 

@@ -91,11 +91,7 @@ struct TPlayerRig : TEventLog {
 
     TSimulatedDimmer& Dimmer() { return Sim->Dimmer(); }
 
-    // Runs the first device-change notification (the event loop's first turn).
-    void Start() {
-        Settle(10);
-        Events.clear();
-    }
+    void Start() { StartWith(Sim->DimmerPlugged()); }
 
     void Advance(double Seconds) {
         Now += std::chrono::duration_cast<std::chrono::steady_clock::duration>(

@@ -35,6 +35,18 @@ struct TEventLog {
         return WaitUntil(
             [&] { return static_cast<int>(std::count(Events.begin(), Events.end(), E)) >= Count; }, Ms);
     }
+
+    // Runs the first device-change notification (the event loop's first turn) and, with a
+    // dimmer plugged in, waits until it has connected ("Connect", "Idle"): on a loaded machine
+    // that can take longer than a turn, and a late connect would land among the events a test
+    // looks at. Then forgets what was written down.
+    void StartWith(bool Plugged) {
+        if (Plugged)
+            WaitForEvent("Idle");
+        else
+            Settle(10);
+        Events.clear();
+    }
 };
 
 // The response time-out is long enough that no answer misses it on a loaded machine; tests that
@@ -58,11 +70,7 @@ struct TModuleRig : TEventLog {
 
     TSimulatedDimmer& Dimmer() { return Sim->Dimmer(); }
 
-    // Runs the first device-change notification (the event loop's first turn).
-    void Start() {
-        Settle(10);
-        Events.clear();
-    }
+    void Start() { StartWith(Sim->DimmerPlugged()); }
 };
 
 inline std::vector<std::string> Ev(std::initializer_list<const char*> L) {

@@ -26,7 +26,7 @@ TEST(Discovery, FirstNotificationComesThroughTheEventLoop) {
     TModuleRig rig;
     EXPECT_FALSE(rig.Module.Connected());
     EXPECT_TRUE(rig.Events.empty());
-    Settle(10);
+    EXPECT_TRUE(rig.WaitForEvent("Idle"));
     EXPECT_TRUE(rig.Module.Connected());
     EXPECT_EQ(rig.Events, Ev({"Connect", "Idle"}));
 }

@@ -44,6 +44,8 @@ struct TSessionRig {
         Session.Module().SetResponseTimeoutMs(TimeoutMs);
         QObject::connect(&Session, &TDimmerSession::dialogueFinished,
                          [this](TDialogueKind K, TDialogueOutcome O) { Ends.emplace_back(K, O); });
+        // Connected before a test begins, however slow the machine (a sanitizer build under load).
+        WaitUntil([this] { return Session.Connected(); });
         Settle(10);
     }
     bool WaitEnd(int Ms = 3000) {

@@ -50,12 +50,12 @@ while read -r name config language expected; do
         "$probe" -platform offscreen 2>/dev/null | grep '^title=')
     check "language: $name" "title=$expected" "$out"
 done <<'CASES'
-english-system  empty     en:nl  LX751 Light program generator
-british-system  empty     en_GB  LX751 Light program generator
+english-system  empty     en:nl  LX751 Light Program Generator
+british-system  empty     en_GB  LX751 Light Program Generator
 dutch-system    empty     nl     LX751 Lichtprogramma generator
 german-system   empty     de:en  LX751 Lichtprogramma generator
 chose-dutch     chose-nl  en     LX751 Lichtprogramma generator
-chose-english   chose-en  nl     LX751 Light program generator
+chose-english   chose-en  nl     LX751 Light Program Generator
 CASES
 
 [ "$failures" -eq 0 ] || exit 1

@@ -300,7 +300,7 @@ TEST_F(TMainFormTest, TheLanguageMenuRemembersTheChoiceForTheNextStart) {
 TEST_F(TEnglishTest, NoWindowShowsDutchOrUntranslatedText) {
     ASSERT_EQ(QLocale().language(), QLocale::English);
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel"); // Qt's own texts
-    EXPECT_EQ(ShownTitle(Form.get()), "LX751 Light program generator");
+    EXPECT_EQ(ShownTitle(Form.get()), "LX751 Light Program Generator");
     const struct {
         const char* Name;
         std::function<std::vector<TShown>()> Open;

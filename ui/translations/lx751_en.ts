@@ -315,7 +315,7 @@
     <name>TAboutForm</name>
     <message>
         <source>LX751 Programma Generator</source>
-        <translation>LX751 Program Generator</translation>
+        <translation>LX751 Light Program Generator</translation>
     </message>
     <message>
         <source>Met dit programma stelt u een lichtpatroon samen dat opgebouwd is uit een serie zwak verlichte intervallen, met daartussenin steeds een korte maar sterk verlichte piek.
@@ -371,7 +371,7 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     <name>TMainForm</name>
     <message>
         <source>LX751 Lichtprogramma generator</source>
-        <translation>LX751 Light program generator</translation>
+        <translation>LX751 Light Program Generator</translation>
     </message>
     <message>
         <source>Menu</source>
