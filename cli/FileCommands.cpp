@@ -209,7 +209,9 @@ std::string SlotText(int32_t Slot, const std::string& Name) {
 }
 
 std::string SlotHead(int32_t Slot, const std::string& Name) {
-    return "S" + SlotText(Slot, Name).substr(1);
+    std::string head = SlotText(Slot, Name);
+    head[0] = 'S';
+    return head;
 }
 
 TDate DateOrToday(const TCommandArgs& Args) {
