@@ -1,6 +1,7 @@
 // Writes the fuzzer's seed corpus with the program's own writer: what the program saves is
 // what the reader mostly sees.
 #include "LightSchemas.h"
+#include "NatureSettings.h"
 #include "ProgramFile.h"
 
 #include <cstdio>
@@ -38,6 +39,22 @@ int main(int argc, char** argv) {
     full.LightSchema(2)->SetDayIntervalDuration(0);
     full.LightSchema(2)->SetDayPeakDuration(0);
     save("ten-slots.lx751", LightProgramFileBytes(full));
+
+    // One seed per calendar member, and all of them together, so the fuzzer starts inside each.
+    const auto withNature = [&](const char* name, const TNatureSettings& nature) {
+        TLightSchemasClass program;
+        program.AddNewSchema();
+        program.LightSchema(0)->SetNature(nature);
+        save(name, LightProgramFileBytes(program));
+    };
+    const TSunSetting utrecht{52090000, 5120000, 30};
+    const TMoonSetting moon{5, 20};
+    const TAcclimationSetting acclimation{{2026, 12, 1}, 28, 40};
+    withNature("nature-sun.lx751", {utrecht, {}, {}});
+    withNature("nature-sun-polar.lx751", {TSunSetting{78220000, 15650000, -1439}, {}, {}});
+    withNature("nature-moon.lx751", {{}, moon, {}});
+    withNature("nature-acclimation.lx751", {{}, {}, acclimation});
+    withNature("nature-all.lx751", {utrecht, moon, acclimation});
 
     TLightSettingsClass one;
     save("single-schema.json", one.AsJSON());

@@ -469,26 +469,43 @@ std::string LightProgramFileBytes(const TLightSchemasClass& schemas) {
     return std::string(BOM) + schemas.ToJSON();
 }
 
-void LoadLightProgramFile(TLightSchemasClass& schemas, const fs::path& path) {
+namespace {
+
+// Reads `bytes` (a file's, named `where` in errors) into `schemas`, unchanged on any error.
+// `bytes` is called only inside the try, so a failed read or allocation is an error of `where`.
+template <class TBytes>
+void LoadLightProgram(TLightSchemasClass& schemas, const std::string& where, TBytes bytes) {
     try {
-        const std::string text = DecodeLightProgramBytes(ReadFileBytes(path), path.string());
+        const std::string text = DecodeLightProgramBytes(bytes(), where);
         try {
             schemas.FromJSON(text);
         } catch (const EJSONError& e) {
             TErrorValue v = e.Value();
-            v.Path = path.string();
+            v.Path = where;
             throw EJSONError(std::move(v));
         }
     } catch (const std::bad_alloc&) {
         TErrorValue v;
         v.Kind = TErrorKind::OutOfMemory;
-        v.Path = path.string();
+        v.Path = where;
         throw EFileError(std::move(v));
     }
 }
 
+} // namespace
+
+void LoadLightProgramFile(TLightSchemasClass& schemas, const fs::path& path) {
+    LoadLightProgram(schemas, path.string(), [&] { return ReadFileBytes(path); });
+}
+
 TClosedGaps OpenLightProgramFile(TLightSchemasClass& schemas, const fs::path& path) {
     LoadLightProgramFile(schemas, path);
+    return schemas.RepairRun();
+}
+
+TClosedGaps OpenLightProgramBytes(TLightSchemasClass& schemas, std::string_view bytes,
+                                  const std::string& where) {
+    LoadLightProgram(schemas, where, [&] { return bytes; });
     return schemas.RepairRun();
 }
 

@@ -60,5 +60,8 @@ void LoadLightProgramFile(TLightSchemasClass& schemas, const std::filesystem::pa
 // slots closed up into one unbroken run from slot 0 (RepairRun), so the window, the listings and
 // the upload all see the same slots. Returns what moved, for the front end to tell the user.
 TClosedGaps OpenLightProgramFile(TLightSchemasClass& schemas, const std::filesystem::path& path);
+// The same open for bytes already read (named `where` in errors), such as a fuzzer's input.
+TClosedGaps OpenLightProgramBytes(TLightSchemasClass& schemas, std::string_view bytes,
+                                  const std::string& where);
 // Saves `schemas` with WriteFileAtomic.
 void SaveLightProgramFile(const TLightSchemasClass& schemas, const std::filesystem::path& path);
