@@ -44,11 +44,15 @@ struct TCliCommand {
 
 const std::vector<TCliCommand>& FileCommands();
 const std::vector<TCliCommand>& NatureCommands();
+// lamps and dose (YearCommands.cpp).
+const std::vector<TCliCommand>& YearCommands();
 const std::vector<TCliCommand>& DeviceCommands();
 // lx751ctl nightly (NightlyCommand.cpp), listed with the device commands.
 int RunNightly(const TCommandArgs& Args);
 // lx751ctl serve (ServeCommand.cpp), listed with the device commands.
 int RunServe(const TCommandArgs& Args);
+// lx751ctl check --year (YearCommands.cpp): every day of a year judged as check judges one.
+int RunYearCheck(const TCommandArgs& Args);
 
 // The whole tool: ARGS without the program name; returns the exit status. Everything printed has
 // reached its output (or the failure is reported) when it returns.
@@ -56,9 +60,7 @@ int RunLx751ctl(const std::vector<std::string>& Args);
 
 class TFileEditLock;
 class TLightSchemasClass;
-class TLightSettingsClass;
 struct TSlotPlay;
-struct TSlotDayFacts;
 
 // Opens FILE for COMMAND the one way the window opens it too (OpenLightProgramFile): gaps between
 // named slots are closed, and said on standard error. Throws the model's error (exit status 2).
@@ -75,13 +77,10 @@ TSlotPlay AnalyseSlotOf(TLightSchemasClass& Schemas, int32_t Slot, const std::st
 // --date when given, else today (local).
 TDate DateOrToday(const TCommandArgs& Args);
 
-// "slot 2 \"avond\"", the name escaped for the terminal.
+// "slot 2 \"avond\"", the name escaped for the terminal; SlotHead starts a line with it:
+// "Slot 2 \"avond\"".
 std::string SlotText(int32_t Slot, const std::string& Name);
-// A day's schema and what the calendar made of the date, for the lines of day and nightly:
-// "day 07:12, evening 19:40, night 23:00" and "; sunrise 07:12, sunset 19:40; moon 0.423;
-// acclimation 75.0 %" (a date without sunrise or sunset says how, or NameTheSunDay false: only so).
-std::string DayTimesText(const TLightSettingsClass& Schema);
-std::string DayFactsText(const TSlotDayFacts& Facts, bool NameTheSunDay);
+std::string SlotHead(int32_t Slot, const std::string& Name);
 
 // Thrown by the argument parsers: becomes "lx751ctl: <text>" and exit code 64.
 struct EUsage {

@@ -3,6 +3,7 @@
 #include "Cli.h"
 
 #include "DimmerIdentity.h"
+#include "LampSettings.h"
 #include "ModeTypes.h"
 #include "PlayedProgram.h"
 
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -29,9 +31,10 @@ struct TOptionRow {
     TValueKind Kind;
     const char* Commands;           // the command names, separated by spaces
     const char* Help;               // lines after the first are indented under it
-    double Low = 0, High = 0;       // Integer, Seconds, Minutes
+    double Low = 0, High = 0;       // Integer, Decimal, Seconds, Minutes
     bool Required = false;          // the command does not run without it
-    const char* Needs = nullptr;    // an option it goes with
+    const char* Needs = nullptr;    // the options it goes with, separated by spaces: any one of them;
+                                    // "--opt=WORD": that option given as WORD
     const char* Excludes = nullptr; // an option it cannot be given with
 };
 
@@ -47,23 +50,34 @@ const TOptionRow OptionRows[] = {
     {"--slot", "N", TValueKind::Slot, "steps", "only slot N (0..9)"},
     {"--slot", "N", TValueKind::Slot, "pattern play", "the slot (0..9)", 0, 0, true},
     {"--slot", "N", TValueKind::Slot, "calendar", "the slot (0..9) to show or change"},
-    {"--csv", nullptr, TValueKind::Flag, "steps pattern check day", "print comma-separated values"},
+    {"--csv", nullptr, TValueKind::Flag, "steps pattern check day dose", "print comma-separated values"},
     {"--played", nullptr, TValueKind::Flag, "pattern", "print what the dimmer plays from the steps"},
     {"--fit", nullptr, TValueKind::Flag, "pattern", FitHelp, 0, 0, false, "--played"},
-    {"--fit", nullptr, TValueKind::Flag, "steps check upload play nightly", FitHelp},
-    {"--date", "YYYY-MM-DD", TValueKind::Date, "steps pattern check upload play",
+    {"--fit", nullptr, TValueKind::Flag, "steps check dose upload play nightly", FitHelp},
+    {"--date", "YYYY-MM-DD", TValueKind::Date, "steps pattern check dose upload play",
      "the date the calendar settings are applied for (default: today)"},
+    {"--year", "YYYY", TValueKind::Year, "check dose",
+     "every day of the year YYYY (default: this year) instead of one date", 0, 0, false, nullptr, "--date"},
     {"--date", "YYYY-MM-DD", TValueKind::Date, "day", "the date (default: today)"},
     {"--date", "YYYY-MM-DD", TValueKind::Date, "nightly",
      "the day whose program is sent (default: the date of --at, else today)"},
     {"--sun", "LAT,LON", TValueKind::Place, "calendar",
-     "the day follows the sun at that place (degrees, north and east positive):\n"
-     "day start := sunrise + shift, evening start := sunset + shift, the night\n"
-     "keeps its distance from the evening",
+     "the day follows the sun at that place (degrees, north and east positive);\n"
+     "the night keeps the schema's own length, the evening shrinking first",
      0, 0, false, nullptr, "--no-sun"},
     {"--shift", "MIN", TValueKind::Integer, "calendar",
-     "minutes added to sunrise and sunset, -1439..1439 (default 0)", -(MINUTESPERDAY - 1), MINUTESPERDAY - 1,
-     false, "--sun"},
+     "minutes added to the day start and the evening start, -1439..1439\n"
+     "(default 0)",
+     -(MINUTESPERDAY - 1), MINUTESPERDAY - 1, false, "--sun"},
+    {"--clock", "place|own", TValueKind::SunClock, "calendar",
+     "place (default): day start := sunrise + shift, evening start := sunset +\n"
+     "shift, in the computer's time; own: the place's day length, scaled by\n"
+     "--strength, around the schema's own midday",
+     0, 0, false, "--sun"},
+    {"--strength", "PERCENT", TValueKind::Integer, "calendar",
+     "with --clock own: how much of the place's seasons the day follows,\n"
+     "0..100 (default 100): day length := own + PERCENT/100 x (place's - 12 h)",
+     0, 100, false, "--clock=own"},
     {"--moon", "LAMP:MAX", TValueKind::MoonLight, "calendar",
      "lamp 1..5's night level follows the moon: MAX (0..100) at full moon", 0, 0, false, nullptr,
      "--no-moon"},
@@ -74,7 +88,20 @@ const TOptionRow OptionRows[] = {
     {"--no-sun", nullptr, TValueKind::Flag, "calendar", "remove the sun setting"},
     {"--no-moon", nullptr, TValueKind::Flag, "calendar", "remove the moon setting"},
     {"--no-acclimate", nullptr, TValueKind::Flag, "calendar", "remove the acclimation setting"},
-    {"--wait", "SECONDS", TValueKind::Seconds, "calendar",
+    {"--lamp", "N", TValueKind::Integer, "lamps", "the lamp (1..5) whose settings change", 1, LAMPCOUNT,
+     false, "--watts --no-watts --ppfd --no-ppfd"},
+    {"--watts", "W", TValueKind::Decimal, "lamps", "lamp N's power at 100 % in watts, 0..100000", 0,
+     MaxLampWatts, false, "--lamp", "--no-watts"},
+    {"--no-watts", nullptr, TValueKind::Flag, "lamps", "remove lamp N's watts", 0, 0, false, "--lamp"},
+    {"--ppfd", "P", TValueKind::Decimal, "lamps",
+     "the light lamp N gives at 100 % where the animals or plants are\n"
+     "(PPFD, µmol/m²/s), 0..10000",
+     0, MaxLampPpfd, false, "--lamp", "--no-ppfd"},
+    {"--no-ppfd", nullptr, TValueKind::Flag, "lamps", "remove lamp N's PPFD", 0, 0, false, "--lamp"},
+    {"--price", "P", TValueKind::Decimal, "lamps", "the price of a kWh, 0..100000", 0, MaxPricePerKwh, false,
+     nullptr, "--no-price"},
+    {"--no-price", nullptr, TValueKind::Flag, "lamps", "remove the price"},
+    {"--wait", "SECONDS", TValueKind::Seconds, "calendar lamps",
      "wait this long for the file while another program changes it (default 0)", 0, SECONDSPERDAY},
     {"--all", nullptr, TValueKind::Flag, "list", "list every HID device"},
     {"--at", "YYYY-MM-DDTHH:MM:SS", TValueKind::LocalTime, "sync-clock nightly",
@@ -122,9 +149,9 @@ const TExitRow ExitRows[] = {
     {exDone, "*", "done"},
     {exFailed, "upload sync-clock manual play nightly",
      "the dimmer refused a request or did not answer in time"},
-    {exBadInput, "rewrite steps pattern check calendar day upload play nightly serve",
+    {exBadInput, "rewrite steps pattern check calendar day lamps dose upload play nightly serve",
      "the file cannot be read"},
-    {exBadInput, "steps pattern check upload play nightly", "a slot cannot be built"},
+    {exBadInput, "steps pattern check dose upload play nightly", "a slot cannot be built"},
     {exBadInput, "steps pattern play calendar", "the slot asked for is free"},
     {exBadInput, "new", "the file exists (without --force)"},
     {exBadInput, "upload", "slot 0 is empty"},
@@ -132,10 +159,10 @@ const TExitRow ExitRows[] = {
      "the slot asked for is free, the password file cannot be read, or the broker refuses the login or TLS"},
     {exBadInput, "*", "a write failed (the cause is printed)"},
     {exTooComplex, "steps pattern", "a printed slot is too complex for the dimmer"},
-    {exTooComplex, "check", "a named slot does not play as drawn"},
+    {exTooComplex, "check", "a named slot does not play as drawn (--year: on any day)"},
     {exNoDimmer, WaitingCommandNames, "no dimmer found"},
     {exInUse, "upload sync-clock manual play nightly", "another program is using the dimmer (after --wait)"},
-    {exInUse, "calendar", "another program is changing the file (after --wait)"},
+    {exInUse, "calendar lamps", "another program is changing the file (after --wait)"},
     {exUsage, "*", "wrong usage"},
     {exInterrupted, "upload sync-clock manual play nightly", "stopped by SIGINT or SIGTERM"},
     {exOutputClosed, "*", "the reader of the output went away early"},
@@ -233,6 +260,29 @@ double ParseReal(const std::string& Text, double Low, double High, const char* U
         throw EUsage{What + " takes " + Unit + " " + range + ", not '" + Text + "'"};
     }
     return value;
+}
+
+// A decimal number 0..High as a file writes it, in millionths: kept exactly, as the file keeps it.
+int64_t ParseAmount(const std::string& Text, double High, const std::string& What) {
+    const auto limit = static_cast<int64_t>(High);
+    const auto value = ParseMillionths(Text, limit);
+    if (!value) throw EUsage{What + " takes a number 0.." + std::to_string(limit) + ", not '" + Text + "'"};
+    return *value;
+}
+
+// YYYY, 1000..9999; none given: this year.
+int32_t ParseYear(const std::string& Text, const std::string& What) {
+    if (Text.empty()) return LocalDate(std::time(nullptr)).Year;
+    const bool shaped =
+        Text.size() == 4 && Text.find_first_not_of("0123456789") == std::string::npos && Text[0] != '0';
+    if (!shaped) throw EUsage{What + " takes a year YYYY (1000..9999), not '" + Text + "'"};
+    return std::stoi(Text);
+}
+
+TSunClock ParseSunClock(const std::string& Text, const std::string& What) {
+    if (Text == "place") return TSunClock::Place;
+    if (Text == "own") return TSunClock::Own;
+    throw EUsage{What + " takes place or own, not '" + Text + "'"};
 }
 
 int32_t ParseSlot(const std::string& Text, const std::string& What) {
@@ -337,6 +387,8 @@ TArgValue ParseValue(TValueKind Kind, const std::string& Text, const std::string
         return ParseSlot(Text, What);
     case TValueKind::Integer:
         return ParseInteger(Text, static_cast<int64_t>(Low), static_cast<int64_t>(High), What);
+    case TValueKind::Decimal:
+        return ParseAmount(Text, High, What);
     case TValueKind::Seconds:
         return ParseReal(Text, Low, High, "seconds", What);
     case TValueKind::Minutes:
@@ -345,16 +397,44 @@ TArgValue ParseValue(TValueKind Kind, const std::string& Text, const std::string
         return ParseTimeOfDay(Text, What);
     case TValueKind::Date:
         return ParseDateValue(Text, What);
+    case TValueKind::Year:
+        return ParseYear(Text, What);
     case TValueKind::LocalTime:
         return ParseLocalTime(Text, What);
     case TValueKind::Place:
         return ParsePlace(Text, What);
+    case TValueKind::SunClock:
+        return ParseSunClock(Text, What);
     case TValueKind::MoonLight:
         return ParseMoonLight(Text, What);
     case TValueKind::Acclimation:
         return ParseAcclimation(Text, What);
     }
     throw std::logic_error("lx751ctl: an option of no known kind");
+}
+
+// Whether the options a row needs are given (GIVEN: the text of each option given): any one of
+// them, and "--opt=WORD" only when --opt was given as WORD.
+bool NeedMet(const char* Needs, const std::map<std::string, std::string, std::less<>>& Given) {
+    for (const std::string& need : Words(Needs)) {
+        const std::size_t eq = need.find('=');
+        const auto text = Given.find(std::string_view(need).substr(0, eq));
+        if (text != Given.end() && (eq == std::string::npos || text->second == need.substr(eq + 1)))
+            return true;
+    }
+    return false;
+}
+
+// "--lamp", "--clock own", "--watts, --no-watts or --ppfd".
+std::string NeedsText(const char* Needs) {
+    const std::vector<std::string> needs = Words(Needs);
+    std::string text;
+    for (std::size_t k = 0; k < needs.size(); ++k) {
+        std::string need = needs[k];
+        std::replace(need.begin(), need.end(), '=', ' ');
+        text += (k == 0 ? "" : k + 1 == needs.size() ? " or " : ", ") + need;
+    }
+    return text;
 }
 
 } // namespace
@@ -378,9 +458,15 @@ TCommandArgs ParseCommandArgs(const TCliCommand& Command, const std::vector<std:
         // A flag given a value is not that flag.
         if (!row || (row->Kind == TValueKind::Flag && eq != std::string::npos))
             throw EUsage{"unknown option '" + a + "'"};
+        // A year may follow as the next word; a word that is not all digits is no year.
+        const bool digitsNext = k + 1 < Args.size() && !Args[k + 1].empty() &&
+                                Args[k + 1].find_first_not_of("0123456789") == std::string::npos;
         if (eq != std::string::npos)
             given[name] = a.substr(eq + 1);
-        else if (row->Kind == TValueKind::Flag || row->Kind == TValueKind::Faults)
+        else if (row->Kind == TValueKind::Year && digitsNext)
+            given[name] = Args[++k];
+        else if (row->Kind == TValueKind::Flag || row->Kind == TValueKind::Faults ||
+                 row->Kind == TValueKind::Year)
             given[name] = "";
         else if (k + 1 < Args.size())
             given[name] = Args[++k];
@@ -413,8 +499,8 @@ TCommandArgs ParseCommandArgs(const TCliCommand& Command, const std::vector<std:
         if (FindOption(Command.Name, row.Name) != &row || !parsed.Has(row.Name)) continue;
         if (row.Excludes && parsed.Has(row.Excludes))
             throw EUsage{std::string(row.Name) + " and " + row.Excludes + " exclude each other"};
-        if (row.Needs && !parsed.Has(row.Needs))
-            throw EUsage{std::string(row.Name) + " goes with " + row.Needs};
+        if (row.Needs && !NeedMet(row.Needs, given))
+            throw EUsage{std::string(row.Name) + " goes with " + NeedsText(row.Needs)};
     }
     return parsed;
 }
@@ -430,6 +516,8 @@ std::string CommandHelp(const TCliCommand& Command) {
         std::string left = row.Name;
         if (row.Kind == TValueKind::Faults)
             left += std::string("[=") + row.ValueName + "]";
+        else if (row.Kind == TValueKind::Year)
+            left += std::string(" [") + row.ValueName + "]";
         else if (row.Kind != TValueKind::Flag)
             left += std::string(" ") + row.ValueName;
         if (!Mentions(synopsis, row.Name)) usage.push_back("[" + left + "]");

@@ -26,12 +26,16 @@ enum class TValueKind {
     Path,       // a text that is not empty
     Slot,       // a slot number 0..9
     Integer,    // a whole number in the row's range
+    Decimal,    // a decimal number 0..High, kept exactly as millionths
     Seconds,    // a real number of seconds in the row's range
     Minutes,    // a real number of minutes of wall time in the row's range
     TimeOfDay,  // HH:MM (or H:MM), 00:00..23:59: a minute of the day
     Date,       // YYYY-MM-DD, a day that exists
+    Year,       // YYYY, 1000..9999; optional: "--opt" alone is this year (local), and the next
+                // word is its value only when it is all digits
     LocalTime,  // YYYY-MM-DDTHH:MM:SS, a real date in the years 0001..9999
     Place,      // LAT,LON in degrees: a sun setting without shift
+    SunClock,   // place or own
     MoonLight,  // LAMP:MAX
     Acclimation // YYYY-MM-DD:DAYS:PERCENT
 };
@@ -50,11 +54,11 @@ struct TArgument {
     double Low = 0, High = 0; // Integer
 };
 
-// A parsed value: int32_t (Slot, Integer, TimeOfDay), double (Seconds, Minutes), std::string
-// (Faults, Text, Path), TDate, TLocalTime, TSunSetting, TMoonSetting, TAcclimationSetting; nothing
-// for a flag.
-using TArgValue = std::variant<std::monostate, int32_t, double, std::string, TDate, TLocalTime, TSunSetting,
-                               TMoonSetting, TAcclimationSetting>;
+// A parsed value: int32_t (Slot, Integer, TimeOfDay, Year), int64_t (Decimal), double (Seconds,
+// Minutes), std::string (Faults, Text, Path), TDate, TLocalTime, TSunSetting, TSunClock,
+// TMoonSetting, TAcclimationSetting; nothing for a flag.
+using TArgValue = std::variant<std::monostate, int32_t, int64_t, double, std::string, TDate, TLocalTime,
+                               TSunSetting, TSunClock, TMoonSetting, TAcclimationSetting>;
 
 // What one command line held after the command's name, checked against the tables.
 class TCommandArgs {
@@ -84,9 +88,9 @@ class TCommandArgs {
     std::vector<TArgValue> fArguments;
 };
 
-// Parses ARGS for COMMAND: "--opt VALUE", "--opt=VALUE", "--simulate[=FAULTS]", "--help"/"-h";
-// an argument "-" or one starting with "-" and a digit is positional. Then, unless help is asked
-// for, checks the values of the options given (in the table's order), the number of positional
+// Parses ARGS for COMMAND: "--opt VALUE", "--opt=VALUE", "--simulate[=FAULTS]", "--year [YYYY]",
+// "--help"/"-h"; an argument "-" or one starting with "-" and a digit is positional. Then, unless
+// help is asked for, checks the values of the options given (in the table's order), the number of positional
 // arguments and their values, the options the command requires, and those that go together or
 // exclude each other. Throws EUsage for the first fault.
 TCommandArgs ParseCommandArgs(const TCliCommand& Command, const std::vector<std::string>& Args);

@@ -76,8 +76,9 @@ int RunSteps(const TCommandArgs& args) {
         const TSlotPlay play = AnalyseSlotOf(schemas, slot, path, fit);
         const TModeInfo& mode = play.Mode;
         if (!csv) {
-            Out().Printf("%sSlot %d \"%s\": %d steps%s\n", slot == slots.front() ? "" : "\n", slot,
-                         TerminalText(mode.Name).c_str(), mode.StepCount, play.FitUsed ? " (best fit)" : "");
+            Out().Printf("%s%s: %d steps%s\n", slot == slots.front() ? "" : "\n",
+                         SlotHead(slot, mode.Name).c_str(), mode.StepCount,
+                         play.FitUsed ? " (best fit)" : "");
             Out().Write("step  time   L1   L2   L3   L4   L5\n");
         }
         for (int32_t k = 0; k < mode.StepCount; ++k) {
@@ -140,6 +141,7 @@ int RunPattern(const TCommandArgs& args) {
 }
 
 int RunCheck(const TCommandArgs& args) {
+    if (args.Has("--year")) return RunYearCheck(args);
     const bool csv = args.Has("--csv"), fit = args.Has("--fit");
     const std::string& path = args.Positional[0];
     TLightSchemasClass schemas = ProgramForDate(OpenProgram("check", path), DateOrToday(args));
@@ -167,8 +169,8 @@ int RunCheck(const TCommandArgs& args) {
             if (night.Max > 0.0)
                 std::snprintf(nightText, sizeof nightText, ", night light %.1f at %s lamp %d", night.Max,
                               MinuteText(night.Minute).c_str(), night.Lamp + 1);
-            Out().Printf("Slot %d \"%s\": %d steps%s%s, deviation %.1f at %s lamp %d%s: %s\n", slot,
-                         TerminalText(play.Mode.Name).c_str(), play.Mode.StepCount,
+            Out().Printf("%s: %d steps%s%s, deviation %.1f at %s lamp %d%s: %s\n",
+                         SlotHead(slot, play.Mode.Name).c_str(), play.Mode.StepCount,
                          play.FitUsed ? " (best fit)" : "", tooComplex ? ", too complex" : "", d.Max,
                          MinuteText(d.Minute).c_str(), d.Lamp + 1, nightText,
                          play.SentPlaysAsDrawn ? "plays as drawn" : "does not play as drawn");
@@ -220,6 +222,12 @@ TSlotPlay AnalyseSlotOf(TLightSchemasClass& Schemas, int32_t Slot, const std::st
 
 std::string SlotText(int32_t Slot, const std::string& Name) {
     return "slot " + std::to_string(Slot) + " \"" + TerminalText(Name) + "\"";
+}
+
+std::string SlotHead(int32_t Slot, const std::string& Name) {
+    std::string head = SlotText(Slot, Name);
+    head[0] = 'S';
+    return head;
 }
 
 TDate DateOrToday(const TCommandArgs& Args) {
@@ -291,7 +299,7 @@ const std::vector<TCliCommand>& FileCommands() {
          .Run = RunCheck,
          .Arguments = {{"FILE"}},
          .Expects = "expects one FILE",
-         .Synopsis = "FILE",
+         .Synopsis = "FILE [--date YYYY-MM-DD | --year [YYYY]]",
          .Description =
              "Builds every named slot and says whether the dimmer plays it as drawn: its step count,\n"
              "whether it is too complex (more than 50 steps), and the largest difference between what\n"
@@ -303,7 +311,13 @@ const std::vector<TCliCommand>& FileCommands() {
              "the deviation with one decimal, at as HH:MM).\n"
              "--fit judges the steps that 'upload --fit' sends (see 'steps --fit') instead of the\n"
              "standard steps.\n"
-             "A program with calendar settings is taken as it plays on --date (see 'lx751ctl day').\n"},
+             "A program with calendar settings is taken as it plays on --date (see 'lx751ctl day').\n"
+             "--year judges every day of the year (default: this year), each as that day's program has\n"
+             "it, and prints per named slot the days too complex, the days not as drawn, the first of\n"
+             "them, and the shortest night (night start to the next day's start) with its date; --csv\n"
+             "prints 'slot,name,days,too_complex_days,not_as_drawn_days,first_not_as_drawn,\n"
+             "shortest_night,shortest_night_date' (the night in minutes). Exit status 3 when any day of\n"
+             "any slot does not play as drawn.\n"},
     };
     return commands;
 }

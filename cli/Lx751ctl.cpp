@@ -16,7 +16,7 @@ void PrintOverview(TOutput& out) {
     out.Write("Usage: lx751ctl COMMAND [ARGS...]\n\n"
               "Composes and checks LX751 light programs (.lx751 files) and talks to the LX751 dimmer.\n\n"
               "Commands:\n");
-    for (const auto* list : {&FileCommands(), &NatureCommands(), &DeviceCommands()})
+    for (const auto* list : {&FileCommands(), &NatureCommands(), &YearCommands(), &DeviceCommands()})
         for (const auto& c : *list)
             out.Printf("  %-12s %s\n", c.Name, c.Summary);
     out.Write("\nRun 'lx751ctl COMMAND --help' for the options of a command.\n"
@@ -74,7 +74,7 @@ int RunLx751ctl(const std::vector<std::string>& Args) {
         return Finish(exDone, "lx751ctl");
     }
     const std::vector<std::string> rest(Args.begin() + 1, Args.end());
-    for (const auto* list : {&FileCommands(), &NatureCommands(), &DeviceCommands()}) {
+    for (const auto* list : {&FileCommands(), &NatureCommands(), &YearCommands(), &DeviceCommands()}) {
         for (const auto& c : *list) {
             if (name != c.Name) continue;
             const std::string who = std::string("lx751ctl ") + c.Name;

@@ -2,6 +2,7 @@
 // settings) and day (what the program plays on one date).
 #include "Cli.h"
 #include "CommandLine.h"
+#include "FactsText.h"
 #include "Output.h"
 
 #include "FileLock.h"
@@ -24,7 +25,8 @@ std::string SettingsText(const TNatureSettings& n) {
     const auto add = [&](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
     if (n.Sun)
         add("sun " + DegreesText(n.Sun->Latitude) + "," + DegreesText(n.Sun->Longitude) + " shift " +
-            std::to_string(n.Sun->Shift) + " min");
+            std::to_string(n.Sun->Shift) + " min, clock " + ClockWord(n.Sun->Clock) +
+            (n.Sun->Clock == TSunClock::Own ? " at " + std::to_string(n.Sun->Strength) + " %" : ""));
     if (n.Moon)
         add("moon lamp " + std::to_string(n.Moon->Lamp) + " up to " + std::to_string(n.Moon->Maximum));
     if (n.Acclimation)
@@ -41,7 +43,11 @@ int RunCalendar(const TCommandArgs& args) {
     const std::optional<TAcclimationSetting> acclimation = args.Get<TAcclimationSetting>("--acclimate");
     const bool noSun = args.Has("--no-sun"), noMoon = args.Has("--no-moon"),
                noAcclimation = args.Has("--no-acclimate");
-    if (sun) sun->Shift = args.Get<int32_t>("--shift").value_or(0);
+    if (sun) {
+        sun->Shift = args.Get<int32_t>("--shift").value_or(0);
+        sun->Clock = args.Get<TSunClock>("--clock").value_or(TSunClock::Place);
+        sun->Strength = args.Get<int32_t>("--strength").value_or(100);
+    }
     const bool change = sun || moon || acclimation || noSun || noMoon || noAcclimation;
     if (change && !slot) throw EUsage{"changing settings needs --slot N"};
 
@@ -68,26 +74,10 @@ int RunCalendar(const TCommandArgs& args) {
         const TLightSettingsClass& s = *schemas.LightSchema(i);
         if (slot ? *slot != i : !s.IsValid() && s.Nature().Empty()) continue;
         any = true;
-        Out().Printf("Slot %d \"%s\": %s\n", i, TerminalText(s.Name()).c_str(),
-                     SettingsText(s.Nature()).c_str());
+        Out().Write(SlotHead(i, s.Name()) + ": " + SettingsText(s.Nature()) + "\n");
     }
     if (!any) Out().Write("no named slot\n");
     return exDone;
-}
-
-const char* SunDayText(TSunDay day) {
-    switch (day) {
-    case TSunDay::AlwaysUp:
-        return "the sun does not set";
-    case TSunDay::AlwaysDown:
-        return "the sun does not rise";
-    case TSunDay::NoSunrise:
-        return "no sunrise on this date";
-    case TSunDay::NoSunset:
-        return "no sunset on this date";
-    default:
-        return "";
-    }
 }
 
 const char* SunDayKey(TSunDay day) {
@@ -110,7 +100,9 @@ int RunDay(const TCommandArgs& args) {
     const TDaySchemas day = SchemasForDate(OpenProgram("day", args.Positional[0]), DateOrToday(args));
 
     if (csv)
-        Out().Write("slot,name,day,evening,night,sunrise,sunset,sun,moon,acclimation\n");
+        Out().Write(
+            "slot,name,day,evening,night,sunrise,sunset,sun,moon,acclimation,clock,strength,day_length,"
+            "short_night\n");
     else
         Out().Printf("Date %s\n", DateText(day.Date).c_str());
     for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
@@ -118,49 +110,28 @@ int RunDay(const TCommandArgs& args) {
         if (!s.IsValid()) continue;
         const TSlotDayFacts& f = day.Facts[static_cast<size_t>(i)];
         if (!csv) {
-            Out().Write("Slot " + std::to_string(i) + " \"" + TerminalText(s.Name()) +
-                        "\": " + DayTimesText(s) + DayFactsText(f, true) + "\n");
+            Out().Write(SlotHead(i, s.Name()) + ": " + DayTimesText(s) + DayFactsText(f) + "\n");
             continue;
         }
-        char moon[16] = "", percent[16] = "";
+        char moon[16] = "", percent[16] = "", length[16] = "";
         if (f.HasMoon) std::snprintf(moon, sizeof moon, "%.3f", f.MoonFraction);
         if (f.HasAcclimation) std::snprintf(percent, sizeof percent, "%.1f", f.AcclimationPercent);
-        Out().Printf("%d,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", i, CsvField(s.Name()).c_str(),
+        if (f.HasSun && f.Clock == TSunClock::Own)
+            std::snprintf(length, sizeof length, "%.1f", f.PlaceDayLength);
+        const std::string strength = f.HasSun ? std::to_string(f.Strength) : "";
+        const std::string shortNight = f.ShortNight ? std::to_string(f.NightLength) : "";
+        Out().Printf("%d,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", i, CsvField(s.Name()).c_str(),
                      MinuteText(s.DayStart()).c_str(), MinuteText(s.EveningStart()).c_str(),
                      MinuteText(s.NightStart()).c_str(), f.Sunrise >= 0 ? MinuteText(f.Sunrise).c_str() : "",
                      f.Sunset >= 0 ? MinuteText(f.Sunset).c_str() : "", f.HasSun ? SunDayKey(f.SunDay) : "",
-                     moon, percent);
+                     moon, percent, f.HasSun ? ClockWord(f.Clock) : "", strength.c_str(), length,
+                     shortNight.c_str());
     }
     if (args.Positional.size() == 2) SaveLightProgramFile(day.Schemas, args.Positional[1]);
     return exDone;
 }
 
 } // namespace
-
-std::string DayTimesText(const TLightSettingsClass& Schema) {
-    return "day " + MinuteText(Schema.DayStart()) + ", evening " + MinuteText(Schema.EveningStart()) +
-           ", night " + MinuteText(Schema.NightStart());
-}
-
-std::string DayFactsText(const TSlotDayFacts& Facts, bool NameTheSunDay) {
-    std::string text;
-    if (Facts.HasSun)
-        text += Facts.SunDay == TSunDay::Normal
-                    ? "; sunrise " + MinuteText(Facts.Sunrise) + ", sunset " + MinuteText(Facts.Sunset)
-                    : std::string("; ") +
-                          (NameTheSunDay ? SunDayText(Facts.SunDay) : "no sunrise or sunset") +
-                          ": the schema's own times";
-    char number[32];
-    if (Facts.HasMoon) {
-        std::snprintf(number, sizeof number, "%.3f", Facts.MoonFraction);
-        text += std::string("; moon ") + number;
-    }
-    if (Facts.HasAcclimation) {
-        std::snprintf(number, sizeof number, "%.1f", Facts.AcclimationPercent);
-        text += std::string("; acclimation ") + number + " %";
-    }
-    return text;
-}
 
 const std::vector<TCliCommand>& NatureCommands() {
     static const std::vector<TCliCommand> commands{
@@ -169,8 +140,9 @@ const std::vector<TCliCommand>& NatureCommands() {
          .Run = RunCalendar,
          .Arguments = {{"FILE"}},
          .Expects = "expects one FILE",
-         .Synopsis = "FILE [--slot N [--sun LAT,LON [--shift MIN] | --no-sun] [--moon LAMP:MAX | --no-moon] "
-                     "[--acclimate YYYY-MM-DD:DAYS:PERCENT | --no-acclimate] [--wait SECONDS]]",
+         .Synopsis = "FILE [--slot N [--sun LAT,LON [--shift MIN] [--clock place|own] [--strength PERCENT] | "
+                     "--no-sun] [--moon LAMP:MAX | --no-moon] [--acclimate YYYY-MM-DD:DAYS:PERCENT | "
+                     "--no-acclimate] [--wait SECONDS]]",
          .Description = "Without changes, prints the calendar settings of every named slot (or of slot N).\n"
                         "With them, changes slot N's settings and saves the file. The file is locked from\n"
                         "the read to the save, so two programs changing it never lose an edit: while\n"
@@ -184,12 +156,16 @@ const std::vector<TCliCommand>& NatureCommands() {
          .Description =
              "Prints, for every named slot, what the program plays on the date (default: today):\n"
              "the day, evening and night start, and what the slot's calendar settings made of\n"
-             "the date: sunrise and sunset, the moon's illuminated fraction and the acclimation\n"
-             "percentage. A date without sunrise or sunset keeps the schema's own times and\n"
-             "says so.\n"
-             "--csv prints 'slot,name,day,evening,night,sunrise,sunset,sun,moon,acclimation'\n"
-             "(times HH:MM, sun normal/always-up/always-down/no-sunrise/no-sunset; fields of a\n"
-             "setting the slot does not have are empty).\n"
+             "the date: on the place's clock sunrise and sunset (a date without either keeps the\n"
+             "schema's own times and says so), on the own clock the strength and the place's day\n"
+             "length; the moon's illuminated fraction and the acclimation percentage. The night\n"
+             "keeps the schema's own length, the evening shrinking first; a day that leaves less\n"
+             "even without an evening says 'short night' with the night's length.\n"
+             "--csv prints 'slot,name,day,evening,night,sunrise,sunset,sun,moon,acclimation,clock,\n"
+             "strength,day_length,short_night' (times HH:MM, sun normal/always-up/always-down/\n"
+             "no-sunrise/no-sunset, clock place/own, day_length the place's day in minutes on the own\n"
+             "clock, short_night the night's minutes where it is short; fields of a setting the slot\n"
+             "does not have are empty).\n"
              "OUT: writes that day's ten schemas as an ordinary program file, without settings.\n"},
     };
     return commands;

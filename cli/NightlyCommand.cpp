@@ -5,6 +5,7 @@
 #include "Cli.h"
 #include "CommandLine.h"
 #include "DeviceSession.h"
+#include "FactsText.h"
 #include "Output.h"
 
 #include "DimmerIdentity.h"
@@ -39,8 +40,8 @@ void PrintDay(const TDaySchemas& Day, const TUploadPlan& Plan) {
         const TLightSettingsClass& s = *Day.Schemas.LightSchema(i);
         const auto at = static_cast<std::size_t>(i);
         Out().Write(SlotText(i, s.Name()) + ": " + DayTimesText(s) + ", " +
-                    std::to_string(Plan.Slots[at].Mode.StepCount) + " steps" +
-                    DayFactsText(Day.Facts[at], false) + "\n");
+                    std::to_string(Plan.Slots[at].Mode.StepCount) + " steps" + DayFactsText(Day.Facts[at]) +
+                    "\n");
     }
 }
 

@@ -1,5 +1,6 @@
 // Writes the fuzzer's seed corpus with the program's own writer: what the program saves is
 // what the reader mostly sees.
+#include "LampSettings.h"
 #include "LightSchemas.h"
 #include "NatureSettings.h"
 #include "ProgramFile.h"
@@ -55,6 +56,19 @@ int main(int argc, char** argv) {
     withNature("nature-moon.lx751", {{}, moon, {}});
     withNature("nature-acclimation.lx751", {{}, {}, acclimation});
     withNature("nature-all.lx751", {utrecht, moon, acclimation});
+    withNature("nature-sun-own-clock.lx751",
+               {TSunSetting{-16900000, 145800000, 15, TSunClock::Own, 40}, {}, {}});
+    // The program's lamps: decimals, a lamp with only PPFD, one at 0 W, and a price.
+    TLightSchemasClass lit;
+    lit.AddNewSchema();
+    TLampSettings lamps;
+    lamps.Lamps[0].Watts = 35500000;
+    lamps.Lamps[0].Ppfd = 120000000;
+    lamps.Lamps[3].Ppfd = 7250000;
+    lamps.Lamps[4].Watts = 0;
+    lamps.Price = 287500;
+    lit.SetLamps(lamps);
+    save("lamps.lx751", LightProgramFileBytes(lit));
 
     TLightSettingsClass one;
     save("single-schema.json", one.AsJSON());

@@ -106,6 +106,10 @@ std::string ValueFaultText(const TErrorValue& v) {
         return m + " must be text, not " + found;
     case TErrorKind::NotDegrees:
         return m + " must be a number of degrees, not " + found;
+    case TErrorKind::NotANumber:
+        return m + " must be a number, not " + found;
+    case TErrorKind::NotAChoice:
+        return m + " is " + found + ": expected " + v.Detail;
     case TErrorKind::NotAnObject:
         return m + " must be an object, not " + found;
     case TErrorKind::NotADate:
@@ -125,7 +129,7 @@ std::string ValueFaultText(const TErrorValue& v) {
     case TErrorKind::UnknownMember:
         return m + " is unknown: expected " + v.Detail;
     case TErrorKind::NotASlot:
-        return m + " is not a slot: a slot index 0..9 is expected";
+        return m + " is not a slot: a slot index 0..9 or Lamps is expected";
     case TErrorKind::NotASetting:
         return m + " is not a setting: Sun, Moon or Acclimation is expected";
     default:

@@ -44,6 +44,8 @@ enum class TErrorKind {
     NotAnInteger,  // Member, Found
     NotText,       // Member, Found
     NotDegrees,    // Member, Found
+    NotANumber,    // Member, Found
+    NotAChoice,    // Member, Found, Detail: the words expected, ", " between them
     NotAnObject,   // Member, Found
     NotADate,      // Member, Found
     OutsideInt32,  // Member

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Errors.h"
+#include "LampSettings.h"
 #include "ModeTypes.h"
 #include "NatureSettings.h"
 
@@ -198,12 +199,21 @@ inline TErrorValue ErrorAt(TErrorKind kind, std::string_view text, size_t offset
     throw EJSONError(std::move(v));
 }
 
-// The calendar settings of the ten slots as the member "Nature" after "LightSchemas": one object
-// per slot that has settings, named by its slot index. Writes nothing when no slot has any.
+// The calendar settings of the ten slots and the program's lamps as the member "Nature" after
+// "LightSchemas": one object per slot that has settings, named by its slot index, then "Lamps"
+// when any lamp setting or a price is given. Writes nothing when there is neither.
 using TSlotNature = std::array<TNatureSettings, SCHEMACOUNT>;
+struct TProgramNature {
+    TSlotNature Slots;
+    TLampSettings Lamps;
+};
 inline constexpr const char* NatureKey = "Nature";
-void WriteNature(TJsonWriter& w, const TSlotNature& nature);
+inline constexpr const char* LampsKey = "Lamps";
+// The sun's clock in the file.
+inline constexpr const char* ClockPlace = "Place";
+inline constexpr const char* ClockOwn = "Own";
+void WriteNature(TJsonWriter& w, const TSlotNature& nature, const TLampSettings& lamps);
 // Reads the tokens of the member's value; EJSONError names the place, the member and the value.
-TSlotNature ReadNature(const std::vector<TToken>& tokens, std::string_view text);
+TProgramNature ReadNature(const std::vector<TToken>& tokens, std::string_view text);
 
 } // namespace LightProgramText

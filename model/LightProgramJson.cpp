@@ -387,7 +387,7 @@ std::string TLightSchemasClass::ToJSON() const {
     TSlotNature nature;
     for (size_t i = 0; i < fSchemas.size(); ++i)
         nature[i] = fSchemas[i]->Nature();
-    WriteNature(w, nature);
+    WriteNature(w, nature, fLamps);
     w.Close('}');
     return std::move(w.Text);
 }
@@ -407,13 +407,14 @@ void TLightSchemasClass::FromJSON(const std::string& S) {
     if (S.find_first_not_of(" \t\r\n") == std::string::npos) return;
     TCollectionReader reader(S, staged);
     reader.Run();
-    // The settings are the file's: a slot it gives none has none.
-    TSlotNature nature;
+    // The settings are the file's: a slot it gives none has none, a file without lamps has none.
+    TProgramNature nature;
     if (reader.NatureTokens()) nature = ReadNature(*reader.NatureTokens(), S);
+    fLamps = std::move(nature.Lamps);
     for (size_t i = 0; i < staged.size(); ++i) {
         TLightSettingsClass& schema = *fSchemas[i];
         schema.SetName(std::move(staged[i].Name));
-        schema.SetNature(std::move(nature[i]));
+        schema.SetNature(std::move(nature.Slots[i]));
         for (size_t f = 0; f < fields.size(); ++f)
             fields[f].Set(schema, staged[i].Values[f]);
     }

@@ -17,16 +17,18 @@ TLightSchemasClass::TLightSchemasClass() {
         schema = std::make_unique<TLightSettingsClass>();
 }
 
-TLightSchemasClass::TLightSchemasClass(const TLightSchemasClass& other) {
+TLightSchemasClass::TLightSchemasClass(const TLightSchemasClass& other) : fLamps(other.fLamps) {
     for (size_t i = 0; i < fSchemas.size(); ++i)
         fSchemas[i] = std::make_unique<TLightSettingsClass>(*other.fSchemas[i]);
 }
 
 TLightSchemasClass& TLightSchemasClass::operator=(const TLightSchemasClass& other) {
     // Contents are assigned, not records replaced: a record keeps its address for life.
-    if (this != &other)
+    if (this != &other) {
         for (size_t i = 0; i < fSchemas.size(); ++i)
             *fSchemas[i] = *other.fSchemas[i];
+        fLamps = other.fLamps;
+    }
     return *this;
 }
 

@@ -1,12 +1,14 @@
 // The ten schema slots of one light program.
 #pragma once
 
+#include "LampSettings.h"
 #include "LightSettings.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What closing the gaps between named slots changed: the free slots that stood before a named
@@ -33,6 +35,11 @@ class TLightSchemasClass {
     const TLightSettingsClass* LightSchema(int32_t i) const;
     bool TooComplex(int32_t i) const { return GetTooComplex(i); }
 
+    // The program's lamps (watts, PPFD, the price of a kWh): the same for every slot, so they
+    // stay where they are when schemas move.
+    const TLampSettings& Lamps() const { return fLamps; }
+    void SetLamps(TLampSettings v) { fLamps = std::move(v); }
+
     int32_t MoveSchemaUp(int32_t i);
     int32_t MoveSchemaDown(int32_t i);
     int32_t DeleteSchema(int32_t i);
@@ -55,4 +62,5 @@ class TLightSchemasClass {
     bool GetTooComplex(int32_t i) const;
 
     std::array<std::unique_ptr<TLightSettingsClass>, SCHEMACOUNT> fSchemas;
+    TLampSettings fLamps;
 };

@@ -1,5 +1,6 @@
 #include "Nature.h"
 
+#include "DayTimes.h"
 #include "Errors.h"
 
 #include <libnova/julian_day.h>
@@ -45,7 +46,7 @@ void SolarPositionOfDate(double jd, ln_equ_posn* position) {
         double Jd = 0;
         ln_equ_posn Position{};
     };
-    thread_local std::array<TKnown, 8> known{};
+    thread_local std::array<TKnown, 16> known{};
     thread_local size_t next = 0;
     for (const TKnown& k : known)
         if (k.Jd == jd) {
@@ -78,16 +79,27 @@ int32_t WrapMinute(int64_t minute) {
     return static_cast<int32_t>(wrapped);
 }
 
-void ApplySun(TLightSettingsClass& s, const TSunSetting& sun, const TSunTimes& times) {
-    if (times.Day != TSunDay::Normal) return;
-    // The night keeps its distance from the evening; differences mod one day are what count,
-    // so the schema's stored (possibly not yet normalised) times give the same result.
-    const int64_t nightGap = static_cast<int64_t>(s.NightStart()) - s.EveningStart();
-    const int64_t evening = static_cast<int64_t>(times.Sunset) + sun.Shift;
-    s.SetDayStart(WrapMinute(static_cast<int64_t>(times.Sunrise) + sun.Shift));
-    s.SetEveningStart(WrapMinute(evening));
-    s.SetNightStart(WrapMinute(evening + nightGap));
+// The day start and the evening the sun gives, the night by the night rule. The place's clock keeps
+// the schema's own times on a date without sunrise or sunset.
+void ApplySun(TLightSettingsClass& s, const TSunSetting& sun, const TSunTimes* times, double placeDayLength,
+              TSlotDayFacts& facts) {
+    const TOwnTimes own = OwnTimes(s);
+    facts.NightLength = own.NightLength();
+    TMovedDay moved;
+    if (sun.Clock == TSunClock::Own) {
+        const TClockDay day = OwnClockDay(own, placeDayLength, sun.Strength, sun.Shift);
+        moved = MoveDay(own, day.DayStart, day.DayLength);
+    } else {
+        if (times->Day != TSunDay::Normal) return;
+        moved = MoveDay(own, static_cast<int64_t>(times->Sunrise) + sun.Shift,
+                        WrapMinute(static_cast<int64_t>(times->Sunset) - times->Sunrise));
+    }
+    s.SetDayStart(moved.DayStart);
+    s.SetEveningStart(moved.EveningStart);
+    s.SetNightStart(moved.NightStart);
     s.ValidateLightSettings();
+    facts.NightLength = moved.NightLength;
+    facts.ShortNight = moved.ShortNight;
 }
 
 void ApplyMoon(TLightSettingsClass& s, const TMoonSetting& moon, double fraction) {
@@ -163,6 +175,29 @@ TSunTimes SunTimes(double latitude, double longitude, const TDate& date) {
     return result;
 }
 
+double PlaceDayLength(double latitude, double longitude, const TDate& date) {
+    constexpr double rad = M_PI / 180.0;
+    // The sun's declination at the place's local mean noon, between the positions at 0 h UT of the
+    // date and of the next (off by a thousandth of a degree at most): those two are the same for
+    // every place, so ten places cost two positions a day.
+    const double midnight = UnixEpochJD + static_cast<double>(DayNumber(date));
+    ln_equ_posn at0{}, at1{};
+    SolarPositionOfDate(midnight, &at0);
+    SolarPositionOfDate(midnight + 1.0, &at1);
+    const double f = 0.5 - longitude / 360.0;
+    const double declination = (at0.dec + (at1.dec - at0.dec) * f) * rad;
+    // The hour angle at which the upper limb meets the horizon; from rise to set the sun turns
+    // through twice that, 360 degrees a day.
+    const double horizon = std::sin(LN_SOLAR_STANDART_HORIZON * rad);
+    const double up = std::sin(latitude * rad) * std::sin(declination);
+    const double across = std::cos(latitude * rad) * std::cos(declination);
+    if (across <= 1e-12) return up > horizon ? MINUTESPERDAY : 0.0; // at a pole
+    const double cosine = (horizon - up) / across;
+    if (cosine >= 1.0) return 0.0;
+    if (cosine <= -1.0) return MINUTESPERDAY;
+    return std::acos(cosine) / M_PI * MINUTESPERDAY;
+}
+
 double MoonFraction(const TDate& date) {
     tzset();
     return ln_get_lunar_disk(JulianDay(LocalInstant(date, 12)));
@@ -183,8 +218,14 @@ TDaySchemas SchemasForDate(const TLightSchemasClass& program, const TDate& date)
     TDaySchemas day;
     day.Date = date;
     day.Schemas = program;
-    // The sun once per place, the moon once per date: slots often share them.
-    std::vector<std::pair<std::pair<int32_t, int32_t>, TSunTimes>> places;
+    // The sun once per place and clock, the moon once per date: slots often share them.
+    struct TKnownSun {
+        int32_t Latitude, Longitude;
+        TSunClock Clock;
+        TSunTimes Times;
+        double DayLength;
+    };
+    std::vector<TKnownSun> places;
     std::optional<double> moon;
     const int64_t dayNumber = DayNumber(date);
     for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
@@ -193,20 +234,34 @@ TDaySchemas SchemasForDate(const TLightSchemasClass& program, const TDate& date)
         s.SetNature({});
         TSlotDayFacts& facts = day.Facts[static_cast<size_t>(i)];
         if (nature.Sun) {
-            const auto place = std::make_pair(nature.Sun->Latitude, nature.Sun->Longitude);
-            const TSunTimes* times = nullptr;
-            for (const auto& known : places)
-                if (known.first == place) times = &known.second;
-            if (!times) {
-                places.emplace_back(place, SunTimes(static_cast<double>(place.first) / MicroDegrees,
-                                                    static_cast<double>(place.second) / MicroDegrees, date));
-                times = &places.back().second;
+            const TSunSetting& sun = *nature.Sun;
+            const TKnownSun* known = nullptr;
+            for (const auto& k : places)
+                if (k.Latitude == sun.Latitude && k.Longitude == sun.Longitude && k.Clock == sun.Clock)
+                    known = &k;
+            if (!known) {
+                const double lat = static_cast<double>(sun.Latitude) / MicroDegrees;
+                const double lon = static_cast<double>(sun.Longitude) / MicroDegrees;
+                TKnownSun k{sun.Latitude, sun.Longitude, sun.Clock, {}, -1};
+                if (sun.Clock == TSunClock::Own) {
+                    k.DayLength = PlaceDayLength(lat, lon, date);
+                    k.Times.Day = k.DayLength <= 0      ? TSunDay::AlwaysDown
+                                  : k.DayLength >= 1440 ? TSunDay::AlwaysUp
+                                                        : TSunDay::Normal;
+                } else {
+                    k.Times = SunTimes(lat, lon, date);
+                }
+                places.push_back(k);
+                known = &places.back();
             }
             facts.HasSun = true;
-            facts.SunDay = times->Day;
-            facts.Sunrise = times->Sunrise;
-            facts.Sunset = times->Sunset;
-            ApplySun(s, *nature.Sun, *times);
+            facts.Clock = sun.Clock;
+            facts.Strength = sun.Strength;
+            facts.SunDay = known->Times.Day;
+            facts.Sunrise = known->Times.Sunrise;
+            facts.Sunset = known->Times.Sunset;
+            facts.PlaceDayLength = known->DayLength;
+            ApplySun(s, sun, &known->Times, known->DayLength, facts);
         }
         if (nature.Moon) {
             if (!moon) moon = MoonFraction(date);

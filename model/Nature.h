@@ -21,9 +21,18 @@ enum class TSunDay {
 // What a slot's settings made of one date: the front ends show these beside the schema.
 struct TSlotDayFacts {
     bool HasSun = false;
-    TSunDay SunDay = TSunDay::Normal; // not Normal: the schema's own times were kept
-    int32_t Sunrise = -1;             // local minute of day, -1 when there is none on the date
+    TSunClock Clock = TSunClock::Place;
+    int32_t Strength = 100;
+    // The place's clock: not Normal means the schema's own times were kept. The own clock: how the
+    // sun behaves at the place (AlwaysUp, AlwaysDown or Normal), the day following all the same.
+    TSunDay SunDay = TSunDay::Normal;
+    int32_t Sunrise = -1; // the place's clock: local minute of day, -1 when there is none on the date
     int32_t Sunset = -1;
+    double PlaceDayLength = -1; // the own clock: the place's day in minutes (0..1440), -1 otherwise
+    // The night from the night start to the same day start the next day, and whether it is shorter
+    // than the schema's own ("korte nacht": even without an evening the day leaves less).
+    int32_t NightLength = 0;
+    bool ShortNight = false;
     bool HasMoon = false;
     double MoonFraction = 0; // illuminated fraction at local noon, 0..1
     bool HasAcclimation = false;
@@ -54,6 +63,10 @@ struct TSunTimes {
     int32_t Sunset = -1;
 };
 TSunTimes SunTimes(double latitude, double longitude, const TDate& date);
+// The minutes from sunrise to sunset (the sun's upper limb at -0.833 degrees) on the place's own
+// day: the day whose local mean noon falls on `date`. Unrounded; 0 when the sun stays down all day
+// (polar night), 1440 when it stays up (midnight sun). It depends on no time zone.
+double PlaceDayLength(double latitude, double longitude, const TDate& date);
 double MoonFraction(const TDate& date);
 // round(level * (P + (100 - P) * d / N) / 100), half away from zero, exact.
 int32_t AcclimatedLevel(int32_t level, int32_t percent, int64_t day, int32_t days);

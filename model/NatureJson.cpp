@@ -1,5 +1,6 @@
-// The calendar settings in the light program file. The member sits after "LightSchemas" and holds
-// no member of that name, so a reader that only knows the schemas passes over it.
+// The calendar settings and the program's lamps in the light program file. Their member sits after
+// "LightSchemas" and holds no member of that name, so a reader that only knows the schemas passes
+// over it.
 #include "Errors.h"
 #include "JsonText.h"
 
@@ -75,16 +76,17 @@ class TNatureReader {
   public:
     TNatureReader(const std::vector<TToken>& tokens, std::string_view text) : fTokens(tokens), fText(text) {}
 
-    TSlotNature Read() {
-        TSlotNature nature;
-        std::array<bool, SCHEMACOUNT> seen{};
+    TProgramNature Read() {
+        TProgramNature nature;
         Object(NatureKey, [&](const std::string& key, const std::string& path) {
+            if (key == LampsKey) {
+                nature.Lamps = Lamps(path);
+                return;
+            }
             int32_t slot = -1;
             if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') slot = key[0] - '0';
             if (slot < 0) Fail(TErrorKind::NotASlot, fTokens[fAt - 1], path);
-            if (seen[static_cast<size_t>(slot)]) Fail(TErrorKind::MemberTwice, fTokens[fAt - 1], path);
-            seen[static_cast<size_t>(slot)] = true;
-            nature[static_cast<size_t>(slot)] = Slot(path);
+            nature.Slots[static_cast<size_t>(slot)] = Slot(path);
         });
         return nature;
     }
@@ -97,6 +99,14 @@ class TNatureReader {
 
     [[noreturn]] void Fail(TErrorKind kind, const TToken& t, const std::string& path) const {
         RaiseValue(kind, fText, t, path, FoundOf(t));
+    }
+    // A value that must be one of a few words.
+    [[noreturn]] void FailChoice(const TToken& t, const std::string& path, std::string words) const {
+        TErrorValue v = ErrorAt(TErrorKind::NotAChoice, fText, t.Offset);
+        v.Member = path;
+        v.Found = FoundOf(t);
+        v.Detail = std::move(words);
+        throw EJSONError(std::move(v));
     }
     // A number outside low..high (high the largest 32-bit integer: no upper limit).
     [[noreturn]] void FailRange(const TToken& t, const std::string& path, int64_t low, int64_t high) const {
@@ -194,10 +204,57 @@ class TNatureReader {
                        [&](const TToken& t, const std::string& p) { sun.Latitude = Degrees(t, p, 90); }},
                       {"Longitude", false,
                        [&](const TToken& t, const std::string& p) { sun.Longitude = Degrees(t, p, 180); }},
-                      {"Shift", true, [&](const TToken& t, const std::string& p) {
+                      {"Shift", true,
+                       [&](const TToken& t, const std::string& p) {
                            sun.Shift = Integer(t, p, -(MINUTESPERDAY - 1), MINUTESPERDAY - 1);
+                       }},
+                      {"Clock", true,
+                       [&](const TToken& t, const std::string& p) {
+                           if (t.Kind == TTokenKind::String && t.Text == ClockPlace)
+                               sun.Clock = TSunClock::Place;
+                           else if (t.Kind == TTokenKind::String && t.Text == ClockOwn)
+                               sun.Clock = TSunClock::Own;
+                           else
+                               FailChoice(t, p, std::string(ClockPlace) + ", " + ClockOwn);
+                       }},
+                      {"Strength", true, [&](const TToken& t, const std::string& p) {
+                           sun.Strength = Integer(t, p, 0, 100);
                        }}});
         return sun;
+    }
+
+    // A decimal value 0..limit in millionths.
+    int64_t Decimal(const TToken& t, const std::string& path, int64_t limit) {
+        if (t.Kind != TTokenKind::Integer && t.Kind != TTokenKind::Float)
+            Fail(TErrorKind::NotANumber, t, path);
+        const auto value = ParseMillionths(t.Kind == TTokenKind::Integer ? FoundOf(t).Text : t.Text, limit);
+        if (!value) FailRange(t, path, 0, limit);
+        return *value;
+    }
+
+    // "Lamps": per lamp "1".."5" its watts and PPFD at 100 %, and the price of a kWh.
+    TLampSettings Lamps(const std::string& path) {
+        TLampSettings lamps;
+        Object(path, [&](const std::string& key, const std::string& member) {
+            if (key == "Price") {
+                lamps.Price = Decimal(Next(), member, MaxPricePerKwh);
+                return;
+            }
+            if (key.size() != 1 || key[0] < '1' || key[0] > '0' + LAMPCOUNT) {
+                TErrorValue v = ErrorAt(TErrorKind::UnknownMember, fText, fTokens[fAt - 1].Offset);
+                v.Member = member;
+                v.Detail = "1, 2, 3, 4, 5, Price";
+                throw EJSONError(std::move(v));
+            }
+            TLampSetting& lamp = lamps.Lamps[static_cast<size_t>(key[0] - '1')];
+            Fields(
+                member,
+                {{"Watts", true,
+                  [&](const TToken& t, const std::string& p) { lamp.Watts = Decimal(t, p, MaxLampWatts); }},
+                 {"PPFD", true,
+                  [&](const TToken& t, const std::string& p) { lamp.Ppfd = Decimal(t, p, MaxLampPpfd); }}});
+        });
+        return lamps;
     }
 
     TMoonSetting Moon(const std::string& path) {
@@ -236,19 +293,28 @@ class TNatureReader {
 
 } // namespace LightProgramText
 
-std::string DegreesText(int32_t micro) {
-    const int64_t magnitude = micro < 0 ? -static_cast<int64_t>(micro) : micro;
+std::string MillionthsText(int64_t millionths) {
+    // Written from the magnitude's digits: the most negative value has no positive twin.
+    const uint64_t magnitude =
+        millionths < 0 ? 0 - static_cast<uint64_t>(millionths) : static_cast<uint64_t>(millionths);
     std::string text;
-    if (micro < 0) text += '-';
-    text += std::to_string(magnitude / MicroDegrees);
-    std::string fraction = std::to_string(magnitude % MicroDegrees + MicroDegrees).substr(1);
+    if (millionths < 0) text += '-';
+    text += std::to_string(magnitude / Millionths);
+    std::string fraction = std::to_string(magnitude % Millionths + Millionths).substr(1);
     while (!fraction.empty() && fraction.back() == '0')
         fraction.pop_back();
     if (!fraction.empty()) text += "." + fraction;
     return text;
 }
 
-std::optional<int32_t> ParseDegrees(std::string_view text, int32_t limit) {
+std::string DegreesText(int32_t micro) {
+    return MillionthsText(micro);
+}
+
+namespace {
+
+// A number in JSON's form within -limit..limit, in millionths.
+std::optional<int64_t> ParseSignedMillionths(std::string_view text, int64_t limit) {
     // The JSON number form only: digits, one point with digits after it, an exponent.
     size_t k = text.size() > 0 && text[0] == '-' ? 1 : 0;
     const size_t first = k;
@@ -272,16 +338,36 @@ std::optional<int32_t> ParseDegrees(std::string_view text, int32_t limit) {
     if (k != text.size()) return std::nullopt;
     const auto micro = LightProgramText::ParseMicroDegrees(text);
     // Outside is outside by any amount: 90.0000001 is refused though it rounds to 90.
-    const int64_t bound = static_cast<int64_t>(limit) * MicroDegrees;
+    const int64_t bound = limit * Millionths;
     if (!micro || micro->Whole > bound || (micro->Whole == bound && micro->Rest)) return std::nullopt;
     const int64_t rounded = micro->Whole + (micro->Up ? 1 : 0);
-    return static_cast<int32_t>(micro->Negative ? -rounded : rounded);
+    return micro->Negative ? -rounded : rounded;
+}
+
+} // namespace
+
+std::optional<int32_t> ParseDegrees(std::string_view text, int32_t limit) {
+    const auto micro = ParseSignedMillionths(text, limit);
+    if (!micro) return std::nullopt;
+    return static_cast<int32_t>(*micro);
+}
+
+std::optional<int64_t> ParseMillionths(std::string_view text, int64_t limit) {
+    const auto value = ParseSignedMillionths(text, limit);
+    if (!value) return std::nullopt;
+    if (text[0] == '-') {
+        // Only a zero may carry a minus sign: -0.0000001 lies outside 0..limit though it rounds to 0.
+        const auto micro = LightProgramText::ParseMicroDegrees(text);
+        if (micro->Whole != 0 || micro->Rest) return std::nullopt;
+        return 0;
+    }
+    return value;
 }
 
 namespace LightProgramText {
 
-void WriteNature(TJsonWriter& w, const TSlotNature& nature) {
-    bool any = false;
+void WriteNature(TJsonWriter& w, const TSlotNature& nature, const TLampSettings& lamps) {
+    bool any = !lamps.Empty();
     for (const auto& n : nature)
         any = any || !n.Empty();
     if (!any) return;
@@ -298,6 +384,10 @@ void WriteNature(TJsonWriter& w, const TSlotNature& nature) {
             w.MemberText("Latitude", ::DegreesText(n.Sun->Latitude));
             w.MemberText("Longitude", ::DegreesText(n.Sun->Longitude));
             w.Member("Shift", n.Sun->Shift);
+            // Written only where they differ from the place's clock at full strength, so a file
+            // of such settings stays as it always was.
+            if (n.Sun->Clock != TSunClock::Place) w.Member("Clock", std::string_view(ClockOwn));
+            if (n.Sun->Strength != 100) w.Member("Strength", n.Sun->Strength);
             w.Close('}');
         }
         if (n.Moon) {
@@ -317,10 +407,25 @@ void WriteNature(TJsonWriter& w, const TSlotNature& nature) {
         }
         w.Close('}');
     }
+    if (!lamps.Empty()) {
+        w.Key(LampsKey);
+        w.Open('{');
+        for (size_t lamp = 0; lamp < lamps.Lamps.size(); ++lamp) {
+            const TLampSetting& l = lamps.Lamps[lamp];
+            if (l.Empty()) continue;
+            w.Key(std::to_string(lamp + 1));
+            w.Open('{');
+            if (l.Watts) w.MemberText("Watts", MillionthsText(*l.Watts));
+            if (l.Ppfd) w.MemberText("PPFD", MillionthsText(*l.Ppfd));
+            w.Close('}');
+        }
+        if (lamps.Price) w.MemberText("Price", MillionthsText(*lamps.Price));
+        w.Close('}');
+    }
     w.Close('}');
 }
 
-TSlotNature ReadNature(const std::vector<TToken>& tokens, std::string_view text) {
+TProgramNature ReadNature(const std::vector<TToken>& tokens, std::string_view text) {
     return TNatureReader(tokens, text).Read();
 }
 

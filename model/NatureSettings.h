@@ -33,10 +33,18 @@ std::optional<int32_t> ParseDegrees(std::string_view text, int32_t limit);
 // The shortest decimal text: 52370000 -> "52.37", -4000000 -> "-4".
 std::string DegreesText(int32_t micro);
 
+// Whose clock the sun's day is told by.
+enum class TSunClock {
+    Place, // the place's sunrise and sunset as the computer's clock shows them
+    Own,   // the place's day length, scaled by the strength, around the schema's own midday
+};
+
 struct TSunSetting {
     int32_t Latitude = 0;  // micro-degrees, -90..90 degrees, north positive
     int32_t Longitude = 0; // micro-degrees, -180..180 degrees, east positive
-    int32_t Shift = 0;     // minutes added to sunrise and sunset, -1439..1439
+    int32_t Shift = 0;     // minutes added to the day start and the evening start, -1439..1439
+    TSunClock Clock = TSunClock::Place;
+    int32_t Strength = 100; // own clock: percent of the place's seasons that the day follows, 0..100
     friend bool operator==(const TSunSetting&, const TSunSetting&) = default;
 };
 

@@ -31,19 +31,27 @@ size_t SortedSteps(const TModeInfo& Mode, std::array<TPlayedStep, STEPSPERMODE>&
     return count;
 }
 
-// Walks the ramps the dimmer plays: each step ramps to the next one, the last to the first one of
-// the next day, so the ramps cover the day once from the first step's minute on (one step ramps to
-// itself: constant). Visit(minute of day, from, to, minutes into the ramp, the ramp's length).
-template <class TVisit> void WalkRamps(const TModeInfo& Mode, TVisit Visit) {
+// The ramps the dimmer plays: each step ramps to the next one, the last to the first one of the
+// next day, so the ramps cover the day once from the first step's minute on (one step ramps to
+// itself: constant; a step followed by one at the same minute has a ramp of length 0).
+// Visit(from, to, the ramp's length in minutes).
+template <class TVisit> void ForEachRamp(const TModeInfo& Mode, TVisit Visit) {
     std::array<TPlayedStep, STEPSPERMODE> steps{};
     const size_t count = SortedSteps(Mode, steps);
     for (size_t k = 0; k < count; ++k) {
         const TPlayedStep& from = steps[k];
         const TPlayedStep& to = steps[(k + 1) % count];
         const int32_t end = k + 1 < count ? to.Minute : to.Minute + MINUTESPERDAY;
-        for (int32_t t = from.Minute; t < end; ++t)
-            Visit(static_cast<size_t>(t % MINUTESPERDAY), from, to, t - from.Minute, end - from.Minute);
+        Visit(from, to, end - from.Minute);
     }
+}
+
+// The ramps minute by minute: Visit(minute of day, from, to, minutes into the ramp, its length).
+template <class TVisit> void WalkRamps(const TModeInfo& Mode, TVisit Visit) {
+    ForEachRamp(Mode, [&Visit](const TPlayedStep& from, const TPlayedStep& to, int32_t span) {
+        for (int32_t into = 0; into < span; ++into)
+            Visit(static_cast<size_t>((from.Minute + into) % MINUTESPERDAY), from, to, into, span);
+    });
 }
 
 // Mode's played levels as exact fractions: Num[lamp][minute] / Den[minute], Den the length of the
@@ -99,6 +107,27 @@ TPlayedLevels PlayedLevels(const TModeInfo& Mode) {
             played[n][minute] = from.Levels[n] + (to.Levels[n] - from.Levels[n]) * into / span;
     });
     return played;
+}
+
+TLightDose PlayedDose(const TModeInfo& Mode) {
+    TLightDose dose;
+    dose.Days = 1;
+    // The ramps of PlayedLevels: over a ramp of n minutes from level x to level y the minutes play
+    // x + (y - x) k / n for k = 0 .. n - 1, which sum to n x + (y - x)(n - 1) / 2. A minute is lit
+    // where some lamp is above 0: all n where a lamp starts above 0, else all but the first where
+    // one ends above 0 (levels are never negative).
+    ForEachRamp(Mode, [&dose](const TPlayedStep& from, const TPlayedStep& to, int32_t span) {
+        if (span == 0) return; // a later step at the same minute plays from it
+        bool startsLit = false, endsLit = false;
+        for (size_t n = 0; n < LAMPCOUNT; ++n) {
+            const auto x = static_cast<int64_t>(from.Levels[n]), y = static_cast<int64_t>(to.Levels[n]);
+            dose.TwiceLevelSum[n] += 2 * span * x + (y - x) * (span - 1);
+            startsLit = startsLit || x > 0;
+            endsLit = endsLit || y > 0;
+        }
+        dose.LitMinutes += startsLit ? span : endsLit ? span - 1 : 0;
+    });
+    return dose;
 }
 
 TDeviation Deviation(const TLightPattern& Pattern, const TPlayedLevels& Played) {

@@ -25,6 +25,26 @@ using TPlayedLevels = std::array<std::array<double, MINUTESPERDAY>, LAMPCOUNT>;
 // the day; it is left out (the dimmer refuses such a step).
 TPlayedLevels PlayedLevels(const TModeInfo& Mode);
 
+// What Mode plays over the 1440 minutes of a day, each minute counted at the level played at its
+// start (as PlayedLevels gives it), summed exactly: a ramp's minutes sum to a multiple of a half.
+struct TLightDose {
+    int32_t Days = 0;                               // the days summed
+    int64_t LitMinutes = 0;                         // minutes in which any lamp plays above 0
+    std::array<int64_t, LAMPCOUNT> TwiceLevelSum{}; // per lamp twice the sum of its played levels (%)
+    // Per lamp the level-minutes: the sum of played / 100, minutes at full power.
+    double LevelMinutes(size_t Lamp) const { return static_cast<double>(TwiceLevelSum[Lamp]) / 200.0; }
+    TLightDose& operator+=(const TLightDose& other) {
+        Days += other.Days;
+        LitMinutes += other.LitMinutes;
+        for (size_t n = 0; n < TwiceLevelSum.size(); ++n)
+            TwiceLevelSum[n] += other.TwiceLevelSum[n];
+        return *this;
+    }
+    friend bool operator==(const TLightDose&, const TLightDose&) = default;
+};
+// One day of Mode (Days 1).
+TLightDose PlayedDose(const TModeInfo& Mode);
+
 // The largest |played - pattern| over every minute and lamp. Minute (0..1439) and Lamp (0..4)
 // say where it first occurs, scanning minutes in order and the lamps of each minute in order;
 // both are 0 when played and pattern agree everywhere.

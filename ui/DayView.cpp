@@ -25,13 +25,24 @@ QString TimeOfDay(int32_t Minute) {
     return QString::fromStdString(MinuteText(Minute));
 }
 
+// "7:12": a length in hours and minutes.
+QString Duration(int64_t Minutes) {
+    return QStringLiteral("%1:%2").arg(Minutes / 60).arg(Minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 // What the settings made of the day, in a few words beside the date.
 QString FactsText(const TSlotDayFacts& f) {
     QStringList parts;
     if (f.HasSun) {
         switch (f.SunDay) {
         case TSunDay::Normal:
-            parts << TWindowText::tr("zon op %1, onder %2").arg(TimeOfDay(f.Sunrise), TimeOfDay(f.Sunset));
+            // On the keeper's own clock the place's sunrise says nothing; its day length does.
+            if (f.Clock == TSunClock::Own)
+                parts << TWindowText::tr("eigen klok, dag op de plek %1")
+                             .arg(Duration(std::llround(f.PlaceDayLength)));
+            else
+                parts
+                    << TWindowText::tr("zon op %1, onder %2").arg(TimeOfDay(f.Sunrise), TimeOfDay(f.Sunset));
             break;
         case TSunDay::AlwaysUp:
             parts << TWindowText::tr("de zon gaat niet onder");
@@ -47,6 +58,7 @@ QString FactsText(const TSlotDayFacts& f) {
             break;
         }
     }
+    if (f.ShortNight) parts << TWindowText::tr("korte nacht %1").arg(Duration(f.NightLength));
     if (f.HasMoon) parts << TWindowText::tr("maan %1 % verlicht").arg(std::lround(f.MoonFraction * 100));
     if (f.HasAcclimation && f.AcclimationPercent < 100)
         parts << TWindowText::tr("gewenning %1 %").arg(std::lround(f.AcclimationPercent));

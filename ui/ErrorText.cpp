@@ -101,6 +101,10 @@ QString ValueFaultText(const TErrorValue& v) {
         return TErrorWords::tr("%1 moet tekst zijn, niet %2").arg(m, found);
     case TErrorKind::NotDegrees:
         return TErrorWords::tr("%1 moet een aantal graden zijn, niet %2").arg(m, found);
+    case TErrorKind::NotANumber:
+        return TErrorWords::tr("%1 moet een getal zijn, niet %2").arg(m, found);
+    case TErrorKind::NotAChoice:
+        return TErrorWords::tr("%1 is %2: verwacht wordt %3").arg(m, found, Str(v.Detail));
     case TErrorKind::NotAnObject:
         return TErrorWords::tr("%1 moet een object zijn, niet %2").arg(m, found);
     case TErrorKind::NotADate:
@@ -123,7 +127,7 @@ QString ValueFaultText(const TErrorValue& v) {
     case TErrorKind::UnknownMember:
         return TErrorWords::tr("%1 is onbekend: verwacht wordt %2").arg(m, Str(v.Detail));
     case TErrorKind::NotASlot:
-        return TErrorWords::tr("%1 is geen plaats: een plaatsnummer 0..9 wordt verwacht").arg(m);
+        return TErrorWords::tr("%1 is geen plaats: een plaatsnummer 0..9 of Lamps wordt verwacht").arg(m);
     case TErrorKind::NotASetting:
         return TErrorWords::tr("%1 is geen instelling: Sun, Moon of Acclimation wordt verwacht").arg(m);
     default:

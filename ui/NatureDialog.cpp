@@ -60,6 +60,8 @@ TNatureDialog::TNatureDialog(const TNatureSettings& Settings, const QDate& Today
     ui->dsLatitude->setValue(FromMicro(sun.Latitude));
     ui->dsLongitude->setValue(FromMicro(sun.Longitude));
     ui->nbShift->setValue(sun.Shift);
+    fClock = sun.Clock;
+    fStrength = sun.Strength;
     int place = static_cast<int>(Places().size()); // own coordinates unless they are a listed place
     for (size_t i = 0; i < Places().size(); ++i)
         if (Places()[i].Latitude == sun.Latitude && Places()[i].Longitude == sun.Longitude)
@@ -111,6 +113,8 @@ TNatureSettings TNatureDialog::Settings() const {
             sun.Longitude = ToMicro(ui->dsLongitude->value());
         }
         sun.Shift = ui->nbShift->value();
+        sun.Clock = fClock;
+        sun.Strength = fStrength;
         s.Sun = sun;
     }
     if (ui->gbMoon->isChecked()) s.Moon = TMoonSetting{ui->nbMoonLamp->value(), ui->nbMoonMaximum->value()};

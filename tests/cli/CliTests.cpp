@@ -311,35 +311,43 @@ ProgramText ReadText(const std::string& path) {
     return {schemas.ToJSON()};
 }
 
-struct TCalendarRow {
+// A command that shows or changes settings of the file (calendar, lamps), run with Args after FILE.
+struct TChangeRow {
     std::string Name;
     std::vector<std::string> Args; // after FILE
     int Status;
     std::string Shown; // part of standard output (status 0) or of the message (status 64)
-    friend void PrintTo(const TCalendarRow& row, std::ostream* os) { *os << row.Name; }
+    friend void PrintTo(const TChangeRow& row, std::ostream* os) { *os << row.Name; }
 };
+using TCalendarRow = TChangeRow;
+using TLampsRow = TChangeRow;
+
+// Runs the row's COMMAND on a file of PROGRAM: a bad argument changes nothing in the file.
+void ExpectPrintSetOrRefuse(const std::string& Command, const TLightSchemasClass& Program,
+                            const TChangeRow& Row) {
+    const TProgramFile file(Program);
+    const std::string before = ReadText(file.Path()).Text;
+    std::vector<std::string> args{Command, file.Path()};
+    args.insert(args.end(), Row.Args.begin(), Row.Args.end());
+    TMemorySink out;
+    const TRun run = RunTool(out, args);
+    EXPECT_EQ(run.Status, Row.Status) << run.Err;
+    EXPECT_NE((Row.Status == 0 ? out.Bytes : run.Err).find(Row.Shown), std::string::npos)
+        << out.Bytes << run.Err;
+    if (Row.Status != 0) {
+        EXPECT_EQ(ReadText(file.Path()).Text, before);
+    }
+}
 
 class CalendarRows : public ::testing::TestWithParam<TCalendarRow> {};
 
-// A bad argument changes nothing in the file; a good one saves exactly what it printed.
+// Slot 0 holds a moon setting before each row.
 TEST_P(CalendarRows, PrintSetOrRefuse) {
-    const TCalendarRow& row = GetParam();
     TLightSchemasClass program = NewProgram();
     TNatureSettings held;
     held.Moon = TMoonSetting{2, 30};
     program.LightSchema(0)->SetNature(held);
-    const TProgramFile file(program);
-    const std::string before = ReadText(file.Path()).Text;
-    std::vector<std::string> args{"calendar", file.Path()};
-    args.insert(args.end(), row.Args.begin(), row.Args.end());
-    TMemorySink out;
-    const TRun run = RunTool(out, args);
-    EXPECT_EQ(run.Status, row.Status) << run.Err;
-    EXPECT_NE((row.Status == 0 ? out.Bytes : run.Err).find(row.Shown), std::string::npos)
-        << out.Bytes << run.Err;
-    if (row.Status != 0) {
-        EXPECT_EQ(ReadText(file.Path()).Text, before);
-    }
+    ExpectPrintSetOrRefuse("calendar", program, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -350,8 +358,30 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--slot", "0", "--sun", "52.37,-4.9", "--shift", "-30", "--moon", "5:10", "--acclimate",
                       "2026-06-01:30:40"},
                      0,
-                     "Slot 0 \"nieuw\": sun 52.37,-4.9 shift -30 min; moon lamp 5 up to 10; acclimation from "
-                     "2026-06-01, 30 days from 40 %\n"},
+                     "Slot 0 \"nieuw\": sun 52.37,-4.9 shift -30 min, clock place; moon lamp 5 up to 10; "
+                     "acclimation from 2026-06-01, 30 days from 40 %\n"},
+        TCalendarRow{
+            "SetsTheOwnClock",
+            {"--slot", "0", "--sun", "-16.9,145.8", "--clock", "own", "--strength", "60"},
+            0,
+            "Slot 0 \"nieuw\": sun -16.9,145.8 shift 0 min, clock own at 60 %; moon lamp 2 up to 30\n"},
+        TCalendarRow{"OwnClockAtFullStrengthByDefault",
+                     {"--slot", "0", "--sun=1,2", "--clock=own"},
+                     0,
+                     "sun 1,2 shift 0 min, clock own at 100 %;"},
+        TCalendarRow{"ClockUnknown",
+                     {"--slot", "0", "--sun", "1,1", "--clock", "reef"},
+                     64,
+                     "--clock takes place or own, not 'reef'"},
+        TCalendarRow{"ClockWithoutSun", {"--slot", "0", "--clock", "own"}, 64, "--clock goes with --sun"},
+        TCalendarRow{"StrengthOnThePlacesClock",
+                     {"--slot", "0", "--sun", "1,1", "--strength", "50"},
+                     64,
+                     "--strength goes with --clock own"},
+        TCalendarRow{"StrengthAbove100",
+                     {"--slot", "0", "--sun", "1,1", "--clock", "own", "--strength", "101"},
+                     64,
+                     "--strength takes a whole number 0..100, not '101'"},
         TCalendarRow{"ClearsOne", {"--slot", "0", "--no-moon"}, 0, "Slot 0 \"nieuw\": no settings\n"},
         // A free slot is refused as by every command: no settings for a slot that plays nothing.
         TCalendarRow{"RefusesAFreeSlot",
@@ -404,24 +434,93 @@ TEST(DayCommand, PrintsTheDayAndWritesItAsAPlainProgram) {
     const std::string hm[2] = {hhmm(sun.Sunrise), hhmm(sun.Sunset)};
     char moon[32];
     std::snprintf(moon, sizeof moon, "%.3f", MoonFraction(date));
-    const std::string nightText = hhmm((sun.Sunset + 359) % 1440);
+    // 05:18..22:06 leaves 432 minutes to the next 05:18, less than the schema's own 481: no
+    // evening, and a short night of 7:12.
+    const std::string shortNight = std::to_string(sun.Sunrise + 1440 - sun.Sunset);
+    const std::string shortText = std::to_string((sun.Sunrise + 1440 - sun.Sunset) / 60) + ":" +
+                                  hhmm((sun.Sunrise + 1440 - sun.Sunset) % 60).substr(3);
 
     TMemorySink text;
     ASSERT_EQ(RunTool(text, {"day", file.Path(), "--date", "2026-06-21"}).Status, 0);
     EXPECT_EQ(text.Bytes, "Date 2026-06-21\nSlot 0 \"nieuw\": day " + hm[0] + ", evening " + hm[1] +
-                              ", night " + nightText + "; sunrise " + hm[0] + ", sunset " + hm[1] +
-                              "; moon " + moon + "; acclimation 75.0 %\n");
+                              ", night " + hm[1] + "; sunrise " + hm[0] + ", sunset " + hm[1] +
+                              " on the place's clock; short night " + shortText + "; moon " + moon +
+                              "; acclimation 75.0 %\n");
 
     const std::string out = fs::path(file.Path()).replace_filename("day.lx751").string();
     TMemorySink csv;
     ASSERT_EQ(RunTool(csv, {"day", file.Path(), "--date=2026-06-21", "--csv", out}).Status, 0);
-    EXPECT_EQ(csv.Bytes, "slot,name,day,evening,night,sunrise,sunset,sun,moon,acclimation\n0,nieuw," + hm[0] +
-                             "," + hm[1] + "," + nightText + "," + hm[0] + "," + hm[1] + ",normal," + moon +
-                             ",75.0\n");
+    EXPECT_EQ(csv.Bytes,
+              "slot,name,day,evening,night,sunrise,sunset,sun,moon,acclimation,clock,strength,day_length,"
+              "short_night\n0,nieuw," +
+                  hm[0] + "," + hm[1] + "," + hm[1] + "," + hm[0] + "," + hm[1] + ",normal," + moon +
+                  ",75.0,place,100,," + shortNight + "\n");
     const std::string written = ReadText(out).Text;
     EXPECT_EQ(written.find("Nature"), std::string::npos) << "the day's program has no settings";
     EXPECT_EQ(written, SchemasForDate(program, date).Schemas.ToJSON());
 }
+
+// The own clock: the reef's winter day (16.9 S, 11 h 07 min on 21 June) at 60 % strength around the
+// schema's own 13:00: 600 + 0.6 x (667 - 720) = 568 minutes, 08:16..17:44, the whole evening after.
+TEST(DayCommand, ShowsTheOwnClockAndThePlacesDay) {
+    const TZone zone("America/New_York");
+    TLightSchemasClass program = NewProgram();
+    TNatureSettings nature;
+    nature.Sun = TSunSetting{-16900000, 145800000, 0, TSunClock::Own, 60};
+    program.LightSchema(0)->SetNature(nature);
+    const TProgramFile file(program);
+    TMemorySink text;
+    ASSERT_EQ(RunTool(text, {"day", file.Path(), "--date", "2026-06-21"}).Status, 0);
+    EXPECT_EQ(text.Bytes,
+              "Date 2026-06-21\nSlot 0 \"nieuw\": day 08:16, evening 17:44, night 23:43; own clock at "
+              "60 %: the place's day 11:07\n");
+    TMemorySink csv;
+    ASSERT_EQ(RunTool(csv, {"day", file.Path(), "--date", "2026-06-21", "--csv"}).Status, 0);
+    EXPECT_NE(csv.Bytes.find("\n0,nieuw,08:16,17:44,23:43,,,normal,,,own,60,667."), std::string::npos)
+        << csv.Bytes;
+}
+
+// ---------------------------------------------------------------- lamps
+
+class LampsRows : public ::testing::TestWithParam<TLampsRow> {};
+
+// Lamp 2 holds 30 W before each row.
+TEST_P(LampsRows, PrintSetOrRefuse) {
+    TLightSchemasClass program = NewProgram();
+    TLampSettings lamps;
+    lamps.Lamps[1].Watts = 30 * Millionths;
+    program.SetLamps(lamps);
+    ExpectPrintSetOrRefuse("lamps", program, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LampsRows,
+    ::testing::Values(
+        TLampsRow{"PrintsTheLamps", {}, 0, "Lamp 1: not set\nLamp 2: 30 W\nLamp 3: not set"},
+        TLampsRow{"SetsWattsAndPpfd",
+                  {"--lamp", "1", "--watts", "35.5", "--ppfd=120"},
+                  0,
+                  "Lamp 1: 35.5 W, PPFD 120 µmol/m²/s\nLamp 2: 30 W\n"},
+        TLampsRow{"RemovesTheWatts", {"--lamp", "2", "--no-watts"}, 0, "Lamp 2: not set\n"},
+        TLampsRow{"SetsThePrice", {"--price", "0.2875"}, 0, "Price per kWh: 0.2875\n"},
+        TLampsRow{
+            "LampSix", {"--lamp", "6", "--watts", "1"}, 64, "--lamp takes a whole number 1..5, not '6'"},
+        TLampsRow{"NegativeWatts",
+                  {"--lamp", "1", "--watts", "-1"},
+                  64,
+                  "--watts takes a number 0..100000, not '-1'"},
+        TLampsRow{"WattsWithAUnit", {"--lamp", "1", "--watts", "35W"}, 64, "not '35W'"},
+        TLampsRow{
+            "PpfdAboveFullSunFiveTimes", {"--lamp", "1", "--ppfd", "10000.5"}, 64, "0..10000, not '10000.5'"},
+        TLampsRow{"PriceAsWords", {"--price", "cheap"}, 64, "--price takes a number 0..100000, not 'cheap'"},
+        TLampsRow{"WattsWithoutLamp", {"--watts", "5"}, 64, "--watts goes with --lamp"},
+        TLampsRow{"LampWithoutChange",
+                  {"--lamp", "2"},
+                  64,
+                  "--lamp goes with --watts, --no-watts, --ppfd or --no-ppfd"},
+        TLampsRow{
+            "WattsAndNoWatts", {"--lamp", "2", "--watts", "1", "--no-watts"}, 64, "exclude each other"}),
+    RowName<TLampsRow>);
 
 TEST(DayCommand, RefusesBadArguments) {
     const TProgramFile file(NewProgram());
@@ -530,7 +629,22 @@ INSTANTIATE_TEST_SUITE_P(
                    64,
                    "lx751ctl sync-clock: takes no arguments besides its options\n"},
         TSyntaxRow{
-            "FitWithoutPlayed", {"pattern", "FILE", "--slot", "0", "--fit"}, 64, "--fit goes with --played"}),
+            "FitWithoutPlayed", {"pattern", "FILE", "--slot", "0", "--fit"}, 64, "--fit goes with --played"},
+        // --year takes the year as the next word only when it is one (all digits), else none.
+        TSyntaxRow{"YearAsTheNextWord", {"dose", "--year", "2026", "FILE"}, 0, ""},
+        TSyntaxRow{"YearAfterEquals", {"check", "FILE", "--year=2026"}, 0, ""},
+        TSyntaxRow{"YearOmittedIsThisYear", {"dose", "--year", "FILE", "--csv"}, 0, ""},
+        TSyntaxRow{"YearOfTwoDigits",
+                   {"dose", "FILE", "--year", "26"},
+                   64,
+                   "--year takes a year YYYY (1000..9999), not '26'"},
+        TSyntaxRow{"YearAndDate",
+                   {"check", "FILE", "--year", "--date", "2026-01-01"},
+                   64,
+                   "--year and --date exclude each other"},
+        TSyntaxRow{
+            "YearOnAnotherCommand", {"steps", "FILE", "--year", "2026"}, 64, "unknown option '--year'"},
+        TSyntaxRow{"DoseOfTwoFiles", {"dose", "FILE", "FILE"}, 64, "expects one FILE"}),
     RowName<TSyntaxRow>);
 
 struct THelpRow {
@@ -565,6 +679,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, CommandHelp,
                          ::testing::Values(THelpRow{"New", "new", {0, 2, 64, 141}},
                                            THelpRow{"Steps", "steps", {0, 2, 3, 64, 141}},
                                            THelpRow{"Calendar", "calendar", {0, 2, 5, 64, 141}},
+                                           THelpRow{"Check", "check", {0, 2, 3, 64, 141}},
+                                           THelpRow{"Lamps", "lamps", {0, 2, 5, 64, 141}},
+                                           THelpRow{"Dose", "dose", {0, 2, 64, 141}},
                                            THelpRow{"List", "list", {0, 2, 4, 64, 141}},
                                            THelpRow{"Upload", "upload", {0, 1, 2, 4, 5, 64, 130, 141}},
                                            THelpRow{"Play", "play", {0, 1, 2, 4, 5, 64, 130, 141}}),

@@ -141,6 +141,6 @@ EOF
 run check "$dir/level.lx751"
 check "build error names the slot" 1 "$(echo "$err" | grep -c 'level.lx751, slot 0: .*300')"
 run check --help
-check "check --help" "0 1" "$rc $(echo "$out" | grep -c '^Usage: lx751ctl check FILE \[--csv\] \[--fit\]')"
+check "check --help" "0 1" "$rc $(echo "$out" | grep -c '^Usage: lx751ctl check FILE \[--date YYYY-MM-DD | --year \[YYYY\]\] \[--csv\] \[--fit\]')"
 
 finish

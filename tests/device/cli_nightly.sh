@@ -55,7 +55,7 @@ steps() { awk '$4 == 19' "$1"; }
     [ "$(steps "$work/sent-living.lx751-2026-06-21")" != "$(steps "$work/sent-living.lx751-2026-12-21")" ] ||
     fail "June and December send the same steps"
 expect 0 "nightly living, June" -- "$ctl" nightly "$work/living.lx751" --simulate --at 2026-06-21T03:30:00
-grep -q '^slot 0 "nieuw": day ..:.., evening ..:.., night ..:.., [0-9]* steps; sunrise ..:.., sunset ..:..; moon 0\.[0-9]*; acclimation 53\.3 %$' \
+grep -Eq '^slot 0 "nieuw": day ..:.., evening ..:.., night ..:.., [0-9]* steps; sunrise ..:.., sunset ..:.. on the place.s clock(; short night [0-9]+:[0-9]{2})?; moon 0\.[0-9]*; acclimation 53\.3 %$' \
     "$work/out" || fail "day line: $(cat "$work/out")"
 
 # Today, without --at or --date (skipped in the moment around midnight).

@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "LightSchemas.h"
 #include "Nature.h"
+#include "ProgramFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -70,6 +71,69 @@ TEST(NatureFile, IsWrittenAfterTheSchemasInTheFilesLayout) {
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
 
+// The own clock, a strength and the program's lamps: written only where they are given, after the
+// slots' settings.
+TLightSchemasClass ProgramWithOwnClockAndLamps() {
+    TLightSchemasClass program;
+    program.AddNewSchema();
+    program.AddNewSchema();
+    TNatureSettings reef;
+    reef.Sun = TSunSetting{-16900000, 145800000, 15, TSunClock::Own, 40};
+    program.LightSchema(1)->SetNature(reef);
+    TLampSettings lamps;
+    lamps.Lamps[0].Watts = 35500000;
+    lamps.Lamps[0].Ppfd = 120000000;
+    lamps.Lamps[3].Ppfd = 7250000;
+    lamps.Lamps[4].Watts = 0;
+    lamps.Price = 320000;
+    program.SetLamps(lamps);
+    return program;
+}
+
+TEST(NatureFile, WritesTheOwnClockAndTheLampsOnlyWhereGiven) {
+    const std::string text = ProgramWithOwnClockAndLamps().ToJSON();
+    const std::string tail = "\r\n    ],\r\n"
+                             "    \"Nature\": {\r\n"
+                             "        \"1\": {\r\n"
+                             "            \"Sun\": {\r\n"
+                             "                \"Latitude\": -16.9,\r\n"
+                             "                \"Longitude\": 145.8,\r\n"
+                             "                \"Shift\": 15,\r\n"
+                             "                \"Clock\": \"Own\",\r\n"
+                             "                \"Strength\": 40\r\n"
+                             "            }\r\n"
+                             "        },\r\n"
+                             "        \"Lamps\": {\r\n"
+                             "            \"1\": {\r\n"
+                             "                \"Watts\": 35.5,\r\n"
+                             "                \"PPFD\": 120\r\n"
+                             "            },\r\n"
+                             "            \"4\": {\r\n"
+                             "                \"PPFD\": 7.25\r\n"
+                             "            },\r\n"
+                             "            \"5\": {\r\n"
+                             "                \"Watts\": 0\r\n"
+                             "            },\r\n"
+                             "            \"Price\": 0.32\r\n"
+                             "        }\r\n"
+                             "    }\r\n"
+                             "}";
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+
+    // Lamps alone bring the member too; a program with neither is written without it.
+    TLightSchemasClass lampsOnly;
+    lampsOnly.AddNewSchema();
+    TLampSettings price;
+    price.Price = 1000000;
+    lampsOnly.SetLamps(price);
+    EXPECT_NE(
+        lampsOnly.ToJSON().find("\"Nature\": {\r\n        \"Lamps\": {\r\n            \"Price\": 1\r\n"),
+        std::string::npos);
+    lampsOnly.SetLamps({});
+    EXPECT_EQ(lampsOnly.ToJSON().find("Nature"), std::string::npos);
+}
+
 TEST(NatureFile, RoundTripsEverySettingWithItsSlot) {
     const TLightSchemasClass program = ProgramWithSettings();
     TLightSchemasClass read;
@@ -77,15 +141,41 @@ TEST(NatureFile, RoundTripsEverySettingWithItsSlot) {
     for (int32_t i = 0; i < SCHEMACOUNT; ++i)
         EXPECT_EQ(read.LightSchema(i)->Nature(), program.LightSchema(i)->Nature()) << "slot " << i;
     EXPECT_EQ(read.ToJSON(), program.ToJSON());
+
+    const TLightSchemasClass own = ProgramWithOwnClockAndLamps();
+    read.FromJSON(own.ToJSON());
+    EXPECT_EQ(read.LightSchema(1)->Nature(), own.LightSchema(1)->Nature());
+    EXPECT_EQ(read.Lamps(), own.Lamps());
+    EXPECT_EQ(read.ToJSON(), own.ToJSON());
+}
+
+// Files as they lie on disk, read and saved again: byte for byte the same. The one with the place's
+// clock was written before the clock and the lamps existed; it reads as the place's clock at full
+// strength.
+TEST(NatureFile, FilesComeBackByteForByte) {
+    for (const char* name : {"living-place-clock.lx751", "living-own-clock-lamps.lx751"}) {
+        const std::string path = std::string(LX751_TEST_DATA) + "/" + name;
+        const std::string bytes = ReadFileBytes(path);
+        TLightSchemasClass program;
+        LoadLightProgramFile(program, path);
+        EXPECT_EQ(LightProgramFileBytes(program), bytes) << name;
+    }
+    TLightSchemasClass today;
+    LoadLightProgramFile(today, std::string(LX751_TEST_DATA) + "/living-place-clock.lx751");
+    ASSERT_TRUE(today.LightSchema(0)->Nature().Sun);
+    EXPECT_EQ(today.LightSchema(0)->Nature().Sun->Clock, TSunClock::Place);
+    EXPECT_EQ(today.LightSchema(0)->Nature().Sun->Strength, 100);
+    EXPECT_TRUE(today.Lamps().Empty());
 }
 
 TEST(NatureFile, AFileWithoutSettingsClearsTheSettingsHeld) {
     TLightSchemasClass plain;
     plain.AddNewSchema();
-    TLightSchemasClass read = ProgramWithSettings();
+    TLightSchemasClass read = ProgramWithOwnClockAndLamps();
     read.FromJSON(plain.ToJSON());
     for (int32_t i = 0; i < SCHEMACOUNT; ++i)
         EXPECT_TRUE(read.LightSchema(i)->Nature().Empty()) << "slot " << i;
+    EXPECT_TRUE(read.Lamps().Empty());
 }
 
 // A reader that knows only the schemas, walking the tokens as the program always has: outside
@@ -160,9 +250,10 @@ TEST(NatureFile, AReaderThatKnowsOnlyTheSchemasPassesOverTheSettings) {
 
 struct TBadRow {
     std::string Name;
-    std::string Slot;    // the slot's object in "Nature"
+    std::string Slot;    // the value of Key in "Nature"
     std::string Message; // part of the error text: the member and the value
     TErrorKind Kind;
+    std::string Key = "2"; // a slot, or "Lamps"
     friend void PrintTo(const TBadRow& row, std::ostream* os) { *os << row.Name; }
 };
 
@@ -172,7 +263,8 @@ TEST_P(BadSettings, AreRefusedWithMemberAndValueAndChangeNothing) {
     TLightSchemasClass plain;
     plain.AddNewSchema();
     std::string text = plain.ToJSON();
-    text.insert(text.size() - 3, ",\r\n    \"Nature\": {\"2\": " + GetParam().Slot + "}");
+    text.insert(text.size() - 3,
+                ",\r\n    \"Nature\": {\"" + GetParam().Key + "\": " + GetParam().Slot + "}");
     TLightSchemasClass target = ProgramWithSettings();
     const std::string before = target.ToJSON();
     try {
@@ -232,7 +324,38 @@ INSTANTIATE_TEST_SUITE_P(
         TBadRow{"SettingNotAnObject", R"({"Moon": 5})", "Nature.2.Moon must be an object, not 5",
                 TErrorKind::NotAnObject},
         TBadRow{"MemberTwice", "{" + Moon + R"(, "Maximum": 10, "Lamp": 2}})",
-                "Nature.2.Moon.Lamp appears twice", TErrorKind::MemberTwice}),
+                "Nature.2.Moon.Lamp appears twice", TErrorKind::MemberTwice},
+        TBadRow{"ClockUnknown", "{" + Sun + R"(, "Clock": "Reef"}})",
+                "Nature.2.Sun.Clock is \"Reef\": expected Place, Own", TErrorKind::NotAChoice},
+        TBadRow{"ClockInOtherLetters", "{" + Sun + R"(, "Clock": "own"}})",
+                "Nature.2.Sun.Clock is \"own\": expected Place, Own", TErrorKind::NotAChoice},
+        TBadRow{"ClockNotText", "{" + Sun + R"(, "Clock": 1}})",
+                "Nature.2.Sun.Clock is 1: expected Place, Own", TErrorKind::NotAChoice},
+        TBadRow{"StrengthAbove100", "{" + Sun + R"(, "Strength": 101}})",
+                "Nature.2.Sun.Strength is 101, outside 0..100", TErrorKind::OutsideRange},
+        TBadRow{"StrengthNegative", "{" + Sun + R"(, "Strength": -5}})",
+                "Nature.2.Sun.Strength is -5, outside 0..100", TErrorKind::OutsideRange},
+        TBadRow{"WattsAsText", R"({"1": {"Watts": "35 W"}})",
+                "Nature.Lamps.1.Watts must be a number, not \"35 W\"", TErrorKind::NotANumber, "Lamps"},
+        TBadRow{"WattsNegative", R"({"1": {"Watts": -1}})", "Nature.Lamps.1.Watts is -1, outside 0..100000",
+                TErrorKind::OutsideRange, "Lamps"},
+        TBadRow{"WattsJustBelowZero", R"({"1": {"Watts": -0.0000001}})",
+                "Nature.Lamps.1.Watts is -0.0000001, outside 0..100000", TErrorKind::OutsideRange, "Lamps"},
+        TBadRow{"PpfdAboveItsLimit", R"({"3": {"PPFD": 10000.5}})",
+                "Nature.Lamps.3.PPFD is 10000.5, outside 0..10000", TErrorKind::OutsideRange, "Lamps"},
+        TBadRow{"PriceAsNull", R"({"Price": null})", "Nature.Lamps.Price must be a number, not null",
+                TErrorKind::NotANumber, "Lamps"},
+        TBadRow{"NoLampSix", R"({"6": {"Watts": 1}})",
+                "Nature.Lamps.6 is unknown: expected 1, 2, 3, 4, 5, Price", TErrorKind::UnknownMember,
+                "Lamps"},
+        TBadRow{"NoLampZero", R"({"0": {"Watts": 1}})", "Nature.Lamps.0 is unknown",
+                TErrorKind::UnknownMember, "Lamps"},
+        TBadRow{"LampMemberUnknown", R"({"1": {"Lumen": 5}})",
+                "Nature.Lamps.1.Lumen is unknown: expected Watts, PPFD", TErrorKind::UnknownMember, "Lamps"},
+        TBadRow{"LampTwice", R"({"1": {"Watts": 1}, "1": {"Watts": 2}})", "Nature.Lamps.1 appears twice",
+                TErrorKind::MemberTwice, "Lamps"},
+        TBadRow{"LampsNotAnObject", "5", "Nature.Lamps must be an object, not 5", TErrorKind::NotAnObject,
+                "Lamps"}),
     RowName<TBadRow>);
 
 TEST(NatureFile, ASlotThatIsNoSlotIsRefused) {

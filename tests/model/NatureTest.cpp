@@ -121,6 +121,51 @@ INSTANTIATE_TEST_SUITE_P(
         TSunRow{"TromsoPolarNight", "Europe/Oslo", 69.65, 18.96, "2026-12-21", TSunDay::AlwaysDown}),
     RowName<TSunRow>);
 
+// The place's day length for the own clock: NOAA's sunset minus sunrise where the sun rises and
+// sets, else the whole day or none; and, at the solstices, the hour angle at which the upper limb
+// meets the horizon worked out by hand with a declination of 23.44 degrees.
+struct TDayLengthRow {
+    std::string Name;
+    double Lat, Lng;
+    const char* Date;
+    double Hand; // -1: none worked out
+    friend void PrintTo(const TDayLengthRow& row, std::ostream* os) { *os << row.Name; }
+};
+
+class PlaceDayLengths : public ::testing::TestWithParam<TDayLengthRow> {};
+
+TEST_P(PlaceDayLengths, AgreeWithTheNoaaEquations) {
+    const TDayLengthRow& row = GetParam();
+    const TDate date = D(row.Date);
+    const double length = PlaceDayLength(row.Lat, row.Lng, date);
+    if (row.Hand >= 0) {
+        EXPECT_NEAR(length, row.Hand, 1.5);
+    }
+    const auto rise = NoaaEventUtcMinutes(row.Lat, row.Lng, date, true);
+    const auto set = NoaaEventUtcMinutes(row.Lat, row.Lng, date, false);
+    if (rise && set) {
+        EXPECT_NEAR(length, *set - *rise, 1.0);
+        return;
+    }
+    // The sun stays up or down all day: the noon sun's height says which.
+    EXPECT_TRUE(length == 0.0 || length == 1440.0) << length;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PlaceDayLengths,
+    ::testing::Values(TDayLengthRow{"EquatorEquinox", 0.0, 0.0, "2026-03-20", 726.7},
+                      TDayLengthRow{"EquatorSolstice", 0.0, 100.0, "2026-06-21", 727.3},
+                      TDayLengthRow{"FiftyTwoNorthMidsummer", 52.0, 5.0, "2026-06-21", 1004.0},
+                      TDayLengthRow{"FiftyTwoNorthMidwinter", 52.0, 5.0, "2026-12-21", 464.4},
+                      TDayLengthRow{"ReefWinterFarEast", -16.9, 145.8, "2026-06-21", 667.1},
+                      TDayLengthRow{"AlaskaFarWest", 61.2, -149.9, "2026-03-10", -1},
+                      TDayLengthRow{"TromsoBeforeTheMidnightSun", 69.65, 18.96, "2026-05-15", -1},
+                      TDayLengthRow{"TromsoMidnightSun", 69.65, 18.96, "2026-06-21", 1440.0},
+                      TDayLengthRow{"TromsoPolarNight", 69.65, 18.96, "2026-12-21", 0.0},
+                      TDayLengthRow{"SouthPoleSummer", -90.0, 0.0, "2026-12-21", 1440.0},
+                      TDayLengthRow{"NorthPoleWinter", 90.0, 0.0, "2026-12-21", 0.0}),
+    RowName<TDayLengthRow>);
+
 // ---------------------------------------------------------------- the moon
 
 struct TMoonRow {
@@ -207,7 +252,9 @@ TEST(SchemasForDate, AppliesSunMoonAndAcclimationToACopy) {
     const TLightSettingsClass& s = *day.Schemas.LightSchema(0);
     EXPECT_EQ(s.DayStart(), sun.Sunrise - 60);
     EXPECT_EQ(s.EveningStart(), sun.Sunset - 60);
-    EXPECT_EQ(s.NightStart(), s.EveningStart() + (1439 - 1080)); // keeps its distance from the evening
+    // 04:18..21:06 leaves 432 minutes to the next 04:18, less than the schema's own 481: the
+    // evening gives way and the night is short.
+    EXPECT_EQ(s.NightStart(), s.EveningStart());
     // The moon's lamp at night is not acclimated; the other night levels stay as stored.
     EXPECT_EQ(s.NightL5(), std::lround(40 * moon));
     EXPECT_EQ(s.NightL1(), 7);
@@ -218,8 +265,11 @@ TEST(SchemasForDate, AppliesSunMoonAndAcclimationToACopy) {
 
     const TSlotDayFacts& f = day.Facts[0];
     EXPECT_TRUE(f.HasSun && f.HasMoon && f.HasAcclimation);
+    EXPECT_EQ(f.Clock, TSunClock::Place);
     EXPECT_EQ(f.SunDay, TSunDay::Normal);
     EXPECT_EQ(f.Sunrise, sun.Sunrise);
+    EXPECT_TRUE(f.ShortNight);
+    EXPECT_EQ(f.NightLength, s.DayStart() + 1440 - s.NightStart());
     EXPECT_NEAR(f.MoonFraction, moon, 1e-9);
     EXPECT_DOUBLE_EQ(f.AcclimationPercent, 75.0);
 
@@ -257,7 +307,8 @@ TEST(SchemasForDate, AShiftAcrossMidnightIsNormalisedLikeTheRecord) {
     TLightSettingsClass expected;
     expected.SetDayStart(sun.Sunrise - 600 + 1440);
     expected.SetEveningStart(sun.Sunset - 600);
-    expected.SetNightStart(sun.Sunset - 600 + 359);
+    // No evening: the day of 16 h 48 min leaves less than the schema's own night.
+    expected.SetNightStart(sun.Sunset - 600);
     expected.ValidateLightSettings();
     const TLightSettingsClass& s = *day.Schemas.LightSchema(0);
     EXPECT_EQ(s.DayStart(), expected.DayStart());

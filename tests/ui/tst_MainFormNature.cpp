@@ -1,5 +1,6 @@
 // A living program in the main window: "Natuur..." and its undo, the shown day, the send of
 // today's program and the nightly option (with a runner of the test's own instead of systemctl).
+#include "../TimeZoneGuard.h"
 #include "UiTestSupport.h"
 
 #include "Nature.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUndoStack>
 
@@ -113,6 +115,12 @@ TEST_F(TMainFormNatureTest, TheDialogueSetsAndClearsSettingsThroughUndo) {
          },
          true,
          {}},
+        // The dialogue has no box for the keeper's own clock yet: OK keeps the clock and strength.
+        {"KeepsTheOwnClock",
+         {TSunSetting{-16900000, 145800000, 0, TSunClock::Own, 60}, {}, {}},
+         [](Ui::TNatureDialog& d) { d.nbShift->setValue(15); },
+         true,
+         {TSunSetting{-16900000, 145800000, 15, TSunClock::Own, 60}, {}, {}}},
         {"AnnulerenChangesNothing",
          {kAmsterdam, {}, {}},
          [](Ui::TNatureDialog& d) {
@@ -172,6 +180,33 @@ TEST_F(TMainFormNatureTest, TheDayChangesTheChartOnlyOfASchemaWithSettings) {
         }
         EXPECT_EQ(U->teStartDay->time(), stored);
         EXPECT_FALSE(Controller<TFileController>().HasUnsavedChanges());
+    }
+}
+
+// The facts beside the day: on the place's clock its sunrise and sunset, and where the day leaves
+// less than the schema's own night, "korte nacht"; on the keeper's own clock the place's day length
+// (its sunrise would be another clock's time).
+TEST_F(TMainFormNatureTest, TheFactsSayTheClockAndAShortNight) {
+    struct TCase {
+        const char* Name;
+        TSunSetting Sun;
+        QRegularExpression Facts;
+    };
+    const TZone zone("Europe/Amsterdam");
+    const std::vector<TCase> cases = {
+        {"PlacesClockInSummer", kAmsterdam,
+         QRegularExpression(QStringLiteral("^Zon op 05:1\\d, onder 22:0\\d; korte nacht 7:1\\d$"))},
+        {"OwnClock", TSunSetting{52373100, 4891300, 0, TSunClock::Own, 100},
+         QRegularExpression(QStringLiteral("^Eigen klok, dag op de plek 16:4\\d$"))},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Form.reset();
+        Create(false);
+        OpenDay({c.Sun, {}, {}});
+        Named<QDateEdit>("deDay")->setDate(QDate(2026, 6, 21));
+        auto* facts = Named<QLabel>("lbDayFacts");
+        EXPECT_TRUE(c.Facts.match(facts->text()).hasMatch()) << facts->text().toStdString();
     }
 }
 

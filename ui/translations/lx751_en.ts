@@ -108,6 +108,14 @@
         <translation>%1 must be a number of degrees, not %2</translation>
     </message>
     <message>
+        <source>%1 moet een getal zijn, niet %2</source>
+        <translation>%1 must be a number, not %2</translation>
+    </message>
+    <message>
+        <source>%1 is %2: verwacht wordt %3</source>
+        <translation>%1 is %2: expected %3</translation>
+    </message>
+    <message>
         <source>%1 moet een object zijn, niet %2</source>
         <translation>%1 must be an object, not %2</translation>
     </message>
@@ -144,8 +152,8 @@
         <translation>%1 is unknown: expected %2</translation>
     </message>
     <message>
-        <source>%1 is geen plaats: een plaatsnummer 0..9 wordt verwacht</source>
-        <translation>%1 is not a slot: a slot index 0..9 is expected</translation>
+        <source>%1 is geen plaats: een plaatsnummer 0..9 of Lamps wordt verwacht</source>
+        <translation>%1 is not a slot: a slot index 0..9 or Lamps is expected</translation>
     </message>
     <message>
         <source>%1 is geen instelling: Sun, Moon of Acclimation wordt verwacht</source>
@@ -738,6 +746,14 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
     <message>
         <source>zon op %1, onder %2</source>
         <translation>sunrise %1, sunset %2</translation>
+    </message>
+    <message>
+        <source>eigen klok, dag op de plek %1</source>
+        <translation>own clock, the place's day %1</translation>
+    </message>
+    <message>
+        <source>korte nacht %1</source>
+        <translation>short night %1</translation>
     </message>
     <message>
         <source>de zon gaat niet onder</source>
