@@ -185,13 +185,14 @@ perl -e 'use Fcntl ":flock"; $0 = shift; open(my $f, "<", shift) or die; flock($
 holder=$!
 for _ in $(seq 1 400); do [ -e "$dir/ready" ] && break; sleep 0.025; done
 cp "$dir/three.lx751" "$dir/three.before"
-held="lx751ctl calendar: $dir/three.lx751 is being changed by PID $holder (\\x1b]0;owned\\x07)"
-while IFS='|' read -r what wait says; do
-    run calendar "$dir/three.lx751" --slot 0 --no-moon $wait
-    check "file in use, $what" "5 $held; $says" "$rc $err"
+held="$dir/three.lx751 is being changed by PID $holder (\\x1b]0;owned\\x07)"
+while IFS='|' read -r what command change wait says; do
+    run $command "$dir/three.lx751" $change $wait
+    check "file in use, $what" "5 lx751ctl $command: $held; $says" "$rc $err"
 done <<ROWS
-no wait|--wait 0|--wait SECONDS waits for it
-short wait|--wait 0.1|waited in vain
+no wait|calendar|--slot 0 --no-moon|--wait 0|--wait SECONDS waits for it
+short wait|calendar|--slot 0 --no-moon|--wait 0.1|waited in vain
+lamps, no wait|lamps|--price 0.3||--wait SECONDS waits for it
 ROWS
 check "file in use: unchanged" "" "$(cmp "$dir/three.before" "$dir/three.lx751")"
 "$ctl" calendar "$dir/three.lx751" --slot 0 --no-moon --wait 60 >"$dir/out" 2>"$dir/err" &
