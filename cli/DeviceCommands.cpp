@@ -124,7 +124,7 @@ int RunUpload(const TCommandArgs& args) {
 
     TDeviceSession session(DeviceOptions(args));
     if (!session.FindDimmer("upload")) return exNoDimmer;
-    if (!session.ClaimDimmer("upload")) return exInUse;
+    if (const int claimed = session.ClaimDimmer("upload"); claimed != exDone) return claimed;
     if (isatty(STDERR_FILENO))
         QObject::connect(&session.Session(), &TDimmerSession::uploadProgress,
                          [&session](int32_t Done, int32_t Total) { DrawProgress(session, Done, Total); });
@@ -149,7 +149,7 @@ int RunSyncClock(const TCommandArgs& args) {
     const std::optional<TLocalTime> at = args.Get<TLocalTime>("--at");
     TDeviceSession session(DeviceOptions(args));
     if (!session.FindDimmer("sync-clock")) return exNoDimmer;
-    if (!session.ClaimDimmer("sync-clock")) return exInUse;
+    if (const int claimed = session.ClaimDimmer("sync-clock"); claimed != exDone) return claimed;
     QDateTime sent;
     const int result = session.RunDialogue("sync-clock", [&] {
         sent = at ? ClockTime(*at) : QDateTime::currentDateTime();
@@ -170,7 +170,7 @@ int RunManual(const TCommandArgs& args) {
 
     TDeviceSession session(DeviceOptions(args));
     if (!session.FindDimmer("manual")) return exNoDimmer;
-    if (!session.ClaimDimmer("manual")) return exInUse;
+    if (const int claimed = session.ClaimDimmer("manual"); claimed != exDone) return claimed;
     TDimmerSession& dimmer = session.Session();
     int32_t succes = 0;
     bool holding = false;
@@ -213,7 +213,7 @@ int RunPlay(const TCommandArgs& args) {
     TDimmerSession& dimmer = session.Session();
     TDayPlayer& player = dimmer.Player();
     if (!session.FindDimmer("play")) return exNoDimmer;
-    if (!session.ClaimDimmer("play")) return exInUse;
+    if (const int claimed = session.ClaimDimmer("play"); claimed != exDone) return claimed;
 
     const bool progress = isatty(STDERR_FILENO);
     player.SetTickIntervalMs(100);

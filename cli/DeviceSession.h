@@ -40,8 +40,10 @@ class TDeviceSession {
     // Runs the first discovery. False (and a message on stderr) when no dimmer is there.
     bool FindDimmer(const char* Command);
     // Takes the dimmer for this run, waiting up to --wait for another program to let it go.
-    // False (and who holds it on stderr) when it stays taken: exit status 5.
-    bool ClaimDimmer(const char* Command);
+    // Returns exDone, or the exit status with its message on stderr: exInUse (who holds it) when
+    // it stays taken, exInterrupted when a stop signal ends the wait, exBadInput when the claim
+    // cannot be taken at all (its lock cannot be opened, or is not a regular file).
+    int ClaimDimmer(const char* Command);
     // Runs the event loop until the dialogue that Start() begins has ended, and reports how.
     // The first SIGINT or SIGTERM calls OnStop (nothing: the dialogue runs to its end); a second
     // abandons the dialogue at once. Returns exDone, exFailed, exInUse or, after a signal,

@@ -107,6 +107,22 @@ date without value|$work/living.lx751 --date
 unknown option|$work/living.lx751 --slot 0
 ROWS
 
+# Numbers are for scripts: under a locale whose decimal point is a comma (the Qt application of a
+# device command takes the locale from the environment) they keep their point.
+source "$(dirname "$0")/../comma_locale.sh"
+if comma_locale "$work"; then
+    while IFS='|' read -r what pattern args; do
+        expect 0 "${comma_env[*]}: $what" -- env "${comma_env[@]}" "$ctl" $args
+        grep -q -- "$pattern" "$work/out" || fail "${comma_env[*]}: $what: $(cat "$work/out")"
+    done <<ROWS
+nightly|; moon 0\.[0-9]\{3\}; acclimation 53\.3 %$|nightly $work/living.lx751 --simulate --at 2026-06-21T03:30:00
+day|; moon 0\.[0-9]\{3\}; acclimation 53\.3 %$|day $work/living.lx751 --date 2026-06-21
+play|in 0\.01 minute(s)|play $work/plain.lx751 --slot 0 --minutes 0.01 --simulate
+ROWS
+else
+    echo "SKIP: no locale with a decimal comma (install the 'locales' package)"
+fi
+
 # Without a dimmer (only where none is plugged in, as on the build machines): exit 4, which the
 # services count as success.
 "$ctl" list >/dev/null 2>&1

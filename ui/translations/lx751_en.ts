@@ -240,6 +240,18 @@
         <translation>%1 is a folder</translation>
     </message>
     <message>
+        <source>%1 wordt gewijzigd door een ander programma</source>
+        <translation>%1 is being changed by another program</translation>
+    </message>
+    <message>
+        <source>%1 wordt gewijzigd door PID %2</source>
+        <translation>%1 is being changed by PID %2</translation>
+    </message>
+    <message>
+        <source>%1 wordt gewijzigd door PID %2 (%3)</source>
+        <translation>%1 is being changed by PID %2 (%3)</translation>
+    </message>
+    <message>
         <source>%1 is groter dan %2 (een lichtprogramma is ongeveer 9 KB)</source>
         <translation>%1 is larger than %2 (a light program takes about 9 KB)</translation>
     </message>
@@ -844,6 +856,14 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
     <message>
         <source>Het bestand kan niet worden opgeslagen:</source>
         <translation>The file cannot be saved:</translation>
+    </message>
+    <message>
+        <source>Het bestand is op schijf gewijzigd door een ander programma:
+%1
+Overschrijven?</source>
+        <translation>The file has been changed on disk by another program:
+%1
+Overwrite it?</translation>
     </message>
     <message>
         <source>nieuw</source>
