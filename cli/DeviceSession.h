@@ -84,5 +84,7 @@ QDateTime ClockTime(const TLocalTime& Time);
 // Before an upload, on standard error: each slot too complex for the dimmer, and each sent slot that
 // does not play as drawn, how far (Where: also where) and, with FitHint, that --fit plays closer.
 void WarnAboutPlan(const TUploadPlan& Plan, bool Where, bool FitHint);
+// After an upload, on standard output: "uploaded 3 schedules in 151 requests".
+std::string UploadedText(const TUploadPlan& Plan);
 // The device options of a parsed command line (DeviceCommands.cpp; nightly has a file of its own).
 TDeviceOptions DeviceOptions(const TCommandArgs& Args);

@@ -124,6 +124,6 @@ int RunNightly(const TCommandArgs& Args) {
 
     const int result = session.RunDialogue("nightly", [&] { dimmer.Upload(plan->Modes); });
     if (!session.Outcome().Ok()) return result;
-    Out().Printf("uploaded %d mode(s) in %d requests\n", plan->SentCount, plan->RequestCount);
+    Out().Write(UploadedText(*plan));
     return result;
 }

@@ -15,6 +15,10 @@ TFdSink StderrSink(STDERR_FILENO, "standard error");
 
 } // namespace
 
+std::string CountText(int64_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
 std::string CsvField(std::string_view text) {
     // A NUL is quoted too, so a reader that stops at it sees an open field, not a cut one.
     if (text.find_first_of(std::string_view(",\"\r\n\0", 5)) == std::string_view::npos)

@@ -16,6 +16,9 @@
 // for the terminal: CSV is for programs, and they get the name as it is.
 std::string CsvField(std::string_view text);
 
+// "1 schedule", "3 schedules": a count with its noun for people.
+std::string CountText(int64_t count, std::string_view one, std::string_view many);
+
 // A write that failed; what() says where and why.
 class EWriteError : public std::runtime_error {
   public:

@@ -444,7 +444,8 @@ TEST(DayCommand, PrintsTheDayAndWritesItAsAPlainProgram) {
     ASSERT_EQ(RunTool(text, {"day", file.Path(), "--date", "2026-06-21"}).Status, 0);
     EXPECT_EQ(text.Bytes, "Date 2026-06-21\nSlot 0 \"nieuw\": day " + hm[0] + ", evening " + hm[1] +
                               ", night " + hm[1] + "; sunrise " + hm[0] + ", sunset " + hm[1] +
-                              " on the place's clock; short night " + shortText + "; moon " + moon +
+                              " on the place's clock; short night " + shortText + "; moon " +
+                              std::to_string(std::lround(MoonFraction(date) * 100.0)) + "% lit" +
                               "; acclimation 75.0 %\n");
 
     const std::string out = fs::path(file.Path()).replace_filename("day.lx751").string();

@@ -145,7 +145,7 @@ ROWS
 run check "$gap"
 check "gap: check lists three slots" "0 1 2" "$(echo "$out" | sed -n 's/^Slot \([0-9]\) .*/\1/p' | tr '\n' ' ' | sed 's/ $//')"
 run upload "$gap" --simulate
-check "gap: upload sends three" 1 "$(echo "$out" | grep -c '^uploaded 3 mode(s)')"
+check "gap: upload sends three" 1 "$(echo "$out" | grep -c '^uploaded 3 schedules')"
 run steps "$gap" --slot 2 --csv
 check "gap: steps of slot 2 are third's" 45 "$(echo "$out" | grep -c '^2,')"
 run steps "$gap" --slot 3

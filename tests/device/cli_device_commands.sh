@@ -79,7 +79,7 @@ while read -r file from to played fit; do
     expect 0 "$what" -- "$ctl" play "$work/$file" --slot 0 --minutes 0.01 --from "$(printf '%02d:%02d' $((from / 60)) $((from % 60)))" \
         --to "$(printf '%02d:%02d' $((to / 60)) $((to % 60)))" $fit --simulate --transcript "$work/play.bin"
     steps=$(manual_steps "$work/play.bin" "$work/$played" "$from" "$to") || fail "$what: transcript"
-    grep -q "^played slot 0 \"nieuw\" from .* in 0.01 minute(s): $steps step(s)$" "$work/out" || fail "$what: summary $(cat "$work/out")"
+    grep -q "^played slot 0 \"nieuw\" from .* in 0.01 minutes: $steps steps$" "$work/out" || fail "$what: summary $(cat "$work/out")"
 done <<ROWS
 slow.lx751 0 1439 slow.played
 slow.lx751 300 1290 slow.played
@@ -133,7 +133,7 @@ for signal in INT TERM; do
     wait "$pid"
     rc=$?
     [ "$rc" -eq 130 ] || fail "SIG$signal: exit $rc, expected 130"
-    grep -q "^lx751ctl play: stopped at [0-2][0-9]:[0-5][0-9] after [0-9]* step(s); the dimmer plays its own program again$" "$work/err" ||
+    grep -q "^lx751ctl play: stopped at [0-2][0-9]:[0-5][0-9] after [0-9]* steps\{0,1\}; the dimmer plays its own program again$" "$work/err" ||
         fail "SIG$signal: message $(cat "$work/err")"
     [ ! -s "$work/out" ] || fail "SIG$signal: output $(cat "$work/out")"
     size=$(stat -c %s "$work/stop.bin")
@@ -170,7 +170,7 @@ while IFS='|' read -r signals out_text err_text; do
     if [ "$err_text" = - ]; then ! grep -q incomplete "$work/err"; else grep -q "$err_text" "$work/err"; fi ||
         fail "upload $signals: message $(cat "$work/err")"
 done <<ROWS
-INT|^uploaded 1 mode(s) in 49 requests$|-
+INT|^uploaded 1 schedule in 49 requests$|-
 TERM INT|-|^lx751ctl upload: stopped at request [0-9]* of 49: the dimmer holds an incomplete program; upload again$
 ROWS
 
