@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "ErrorReport.h"
+#include "FitCache.h"
 #include "PlayedProgram.h"
 #include "ProgramChart.h"
 #include "Settings.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -95,7 +97,7 @@ TProgramViews::TProgramViews(const TControls& Controls, TWallClock& Clock, TLX75
                              QWidget* Window)
     : QObject(Window), fChart(Controls.Chart), fStepBudget(Controls.StepBudget), fNotice(Controls.Notice),
       fStepsBestFit(Controls.StepsBestFit), fClock(Clock), fSettings(Settings), fWindow(Window),
-      fLiveTimer(new QTimer(this)), fNowTimer(new QTimer(this)) {
+      fLiveTimer(new QTimer(this)), fNowTimer(new QTimer(this)), fFits(new TFitCache(this)) {
     const QList<QAbstractSeries*> series = fChart->chart()->series();
     for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
         fSeries[static_cast<size_t>(lamp)] = qobject_cast<QLineSeries*>(series.at(lamp));
@@ -114,6 +116,7 @@ TProgramViews::TProgramViews(const TControls& Controls, TWallClock& Clock, TLX75
     connect(&fClock, &TWallClock::changed, this, &TProgramViews::UpdateNowLine);
     UpdateNowLine();
     SetupOptions(Controls);
+    connect(fFits, &TFitCache::arrived, this, &TProgramViews::ShowFit);
 }
 
 void TProgramViews::SetupOptions(const TControls& Controls) {
@@ -187,10 +190,8 @@ QTableView* TProgramViews::ModeTable() {
 }
 
 void TProgramViews::Recalc(TLightSettingsClass Shown) {
-    // Builds the schema's pattern and standard steps, and with "best passend" the fit where those
-    // do not play as drawn.
-    fShown = AnalyseSlot(Shown, StepsBestFit());
-    fShownPattern = Shown.LightPattern();
+    // A commit point: the views show the exact steps at once, the fit included.
+    Build(std::move(Shown), true);
     // The views now show the stored schema: a live redraw still due would only repeat it.
     fLiveTimer->stop();
     ShowPlayState();
@@ -265,11 +266,42 @@ void TProgramViews::ScheduleLiveRedraw() {
 
 void TProgramViews::ShowLive(TLightSettingsClass Shown) {
     fSinceLive.start();
-    fShown = AnalyseSlot(Shown, StepsBestFit());
-    fShownPattern = Shown.LightPattern();
+    Build(std::move(Shown), false);
     ShowPlayState();
     if (fChart->isVisibleTo(fWindow)) DrawChart();
     if (fModeTable != nullptr && fModeTable->isVisibleTo(fWindow)) fStepModel->SetMode(fShown.Mode);
+}
+
+void TProgramViews::Build(TLightSettingsClass Shown, bool Wait) {
+    const TLightSettingsClass asHanded = Shown;
+    // The standard steps first: they are quick, and a schema that plays as drawn keeps them.
+    fShown = AnalyseSlot(Shown, false);
+    fShownPattern = Shown.LightPattern();
+    if (!StepsBestFit() || fShown.PlaysAsDrawn) {
+        fFits->Drop();
+        return;
+    }
+    if (Wait) {
+        fFits->Drop();
+        fShown = fFits->Settle(asHanded);
+    } else if (const std::optional<TSlotPlay> known = fFits->Find(asHanded)) {
+        fFits->Drop();
+        fShown = *known;
+    } else {
+        fFits->Want(asHanded);
+    }
+}
+
+void TProgramViews::ShowFit(const TSlotPlay& Play) {
+    fShown = Play;
+    ShowPlayState();
+    if (fChart->isVisibleTo(fWindow)) DrawChart();
+    if (fModeTable != nullptr && fModeTable->isVisibleTo(fWindow)) fStepModel->SetMode(fShown.Mode);
+}
+
+const TSlotPlay& TProgramViews::Settled() {
+    if (const std::optional<TSlotPlay> play = fFits->SettleWanted()) ShowFit(*play);
+    return fShown;
 }
 
 void TProgramViews::UpdateNowLine() {

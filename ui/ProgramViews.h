@@ -25,6 +25,7 @@ class QTableView;
 class QTimer;
 class QWidget;
 class TChartView;
+class TFitCache;
 class TLX751Settings;
 class TStepTableModel;
 class TWallClock;
@@ -67,6 +68,8 @@ class TProgramViews : public QObject {
     // The steps of the shown schema and how they play, as the chart, the table, the count and the
     // notice show them.
     const TSlotPlay& Shown() const { return fShown; }
+    // The same, with a best fit still under way built now: for a command that uses the steps.
+    const TSlotPlay& Settled();
     // The step table `sgModeTable`, below the chart and hidden until "Tabel verversen".
     QTableView* ModeTable();
 
@@ -86,6 +89,12 @@ class TProgramViews : public QObject {
     void ShowPlayState();
     void DrawChart();
     void UpdateNowLine();
+    // `Shown` built with the standard steps, or with "best passend" its fit: known, built now
+    // (`Wait`) or, while the user types, asked for off the GUI thread (the standard steps show
+    // until it arrives).
+    void Build(TLightSettingsClass Shown, bool Wait);
+    // A fit arrived for what is shown: count, notice and the shown view follow.
+    void ShowFit(const TSlotPlay& Play);
 
     TChartView* fChart;
     QLabel* fStepBudget;
@@ -105,4 +114,5 @@ class TProgramViews : public QObject {
     QElapsedTimer fSinceLive;              // since the last live redraw
     int fLiveIntervalMs = 100;
     QTimer* fNowTimer;
+    TFitCache* fFits;
 };

@@ -564,7 +564,7 @@ void TMainForm::actManualExecute() {
 
 void TMainForm::PlayDay(int Minutes) {
     // What the views show: the editor's values as they are, with the best fit when it is chosen.
-    if (fEditedSchema >= 0) fDevice->Play(fViews->Shown().Mode, Minutes);
+    if (fEditedSchema >= 0) fDevice->Play(fViews->Settled().Mode, Minutes);
 }
 
 void TMainForm::actAboutExecute() {
