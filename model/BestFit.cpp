@@ -14,9 +14,13 @@
 // directions at once, the first to finish answering (some patterns cost ten times less
 // backwards); hop bounds learnt from passes that reached the end, which prune later passes; and,
 // in a narrow window, the next hop error that could change a failed pass, tried next.
+//
+// That optimum found, the least summed deviation within it is a search of its own
+// (BestFitTotal.cpp); the path found here bounds it.
 #include "BestFit.h"
 
 #include "BestFitSearch.h"
+#include "BestFitTotal.h"
 #include "Errors.h"
 #include "Night.h"
 
@@ -129,16 +133,12 @@ TRatio Polish(const TFitSearch& forward, const TFitSearch& backward, std::vector
 // The search over thresholds. A full pass runs on the day and on the mirrored day (the same hops,
 // reversed) side by side, and the first to finish answers: either may be far cheaper, and which
 // one rarely changes within a search, so the last winner gets a head start.
-std::vector<int32_t> Search(const TLightPattern& Pattern, int32_t DayLength, int32_t StepLimit,
-                            const std::vector<char>& Night) {
-    const int32_t last = DayLength - 1;
-    auto mirrored = std::make_unique<TLightPattern>();
-    for (size_t n = 0; n < LAMPCOUNT; ++n)
-        for (int32_t t = 0; t < DayLength; ++t)
-            (*mirrored)[n][static_cast<size_t>(t)] = Pattern[n][static_cast<size_t>(last - t)];
-    const std::vector<char> mirroredNight(Night.rbegin(), Night.rend());
-    TFitSearch forward(Pattern, DayLength, StepLimit, Night);
-    TFitSearch backward(*mirrored, DayLength, StepLimit, mirroredNight);
+// Returns the path and its largest hop error, the optimum.
+std::pair<std::vector<int32_t>, TRatio> Search(TDayBothWays& Day, int32_t StepLimit) {
+    TFitSearch& forward = Day.Forward;
+    TFitSearch& backward = Day.Backward;
+    const int32_t DayLength = forward.Last() + 1;
+    const int32_t last = forward.Last();
     if (static_cast<int32_t>(forward.Forced().size()) > StepLimit)
         throw ERangeError("Range check error: step limit of the best fit is " + std::to_string(StepLimit) +
                           ", below the " + std::to_string(forward.Forced().size()) +
@@ -285,19 +285,22 @@ std::vector<int32_t> Search(const TLightPattern& Pattern, int32_t DayLength, int
     final.Total = forward.MaxHops();
     const std::function<int32_t(int32_t)> exactToEnd = [&](int32_t t) { return backward.Hops(last - t); };
     TPass backwardPass{false, true, &backwardBound, forward.MaxHops()};
-    if (quick == &backward && backward.Reaches(optimum, backwardPass)) {
+    // The hops to the end also give the least total deviation the most steps each minute can still
+    // take (exact for every minute that can lie on a path, which is all that search needs).
+    const bool counted = (quick == &backward || hi.Num > 0) && backward.Reaches(optimum, backwardPass);
+    if (counted && quick == &backward) {
         final.ToEnd = &exactToEnd;
         final.Total = backward.Hops(last);
     }
     if (!forward.Reaches(optimum, final))
         throw std::logic_error("best fit: no path at the optimal threshold");
-    return forward.PredPath();
+    return {forward.PredPath(), hi};
 }
 
 } // namespace
 
 std::vector<int32_t> BestFitMinutes(const TLightPattern& Pattern, int32_t DayLength, int32_t StepLimit,
-                                    int32_t NightLength) {
+                                    int32_t NightLength, int64_t* Work) {
     CheckIndex(DayLength, 1, MINUTESPERDAY, "day length of the best fit");
     CheckIndex(StepLimit, DayLength == 1 ? 1 : 2, std::numeric_limits<int32_t>::max(),
                "step limit of the best fit");
@@ -315,7 +318,13 @@ std::vector<int32_t> BestFitMinutes(const TLightPattern& Pattern, int32_t DayLen
         if (DayLength == 2) minutes.push_back(1);
         return minutes;
     }
-    return Search(Pattern, DayLength, StepLimit, NightMinutes(Pattern, DayLength, NightLength));
+    TDayBothWays day(Pattern, DayLength, StepLimit, NightMinutes(Pattern, DayLength, NightLength));
+    auto [minutes, bound] = Search(day, StepLimit);
+    // Within the least largest deviation, the least summed one. Where that is 0 every list within
+    // it plays as drawn, and the bottleneck search already took the fewest steps.
+    if (bound.Num != 0) minutes = BestFitTotal::LeastTotal(day, StepLimit, bound, minutes, Work);
+    if (Work != nullptr) *Work += day.Forward.Work() + day.Backward.Work();
+    return minutes;
 }
 
 TModeInfo ModeAtMinutes(const TLightPattern& Pattern, const std::vector<int32_t>& Minutes,

@@ -280,4 +280,22 @@ bool TFitSearch::JumpReaches(double Threshold) {
     return true;
 }
 
+namespace {
+
+std::unique_ptr<TLightPattern> MirroredDay(const TLightPattern& Pattern, int32_t DayLength) {
+    auto mirrored = std::make_unique<TLightPattern>();
+    for (size_t n = 0; n < LAMPCOUNT; ++n)
+        for (int32_t t = 0; t < DayLength; ++t)
+            (*mirrored)[n][static_cast<size_t>(t)] = Pattern[n][static_cast<size_t>(DayLength - 1 - t)];
+    return mirrored;
+}
+
+} // namespace
+
+TDayBothWays::TDayBothWays(const TLightPattern& Day, int32_t DayLength, int32_t StepLimit,
+                           const std::vector<char>& Nights)
+    : Pattern(Day), Mirrored(MirroredDay(Day, DayLength)), Night(Nights),
+      MirroredNight(Nights.rbegin(), Nights.rend()), Forward(Day, DayLength, StepLimit, Night),
+      Backward(*Mirrored, DayLength, StepLimit, MirroredNight) {}
+
 } // namespace BestFitSearch

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -373,6 +374,17 @@ class TFitSearch {
     std::vector<int32_t> fLayer, fNextLayer;
     TPassState fState = TPassState::Failed;
     mutable int64_t fWork = 0;
+};
+
+// The day and the day mirrored (minute t of one is minute Last() - t of the other), each with
+// its search: what one finds forward in time, the other finds backward.
+struct TDayBothWays {
+    TDayBothWays(const TLightPattern& Pattern, int32_t DayLength, int32_t StepLimit,
+                 const std::vector<char>& Night);
+    const TLightPattern& Pattern;
+    std::unique_ptr<TLightPattern> Mirrored;
+    std::vector<char> Night, MirroredNight;
+    TFitSearch Forward, Backward;
 };
 
 } // namespace BestFitSearch

@@ -95,7 +95,7 @@ check "new: plays as drawn" '0 Slot 0 "nieuw": 45 steps, deviation 1.5 at 18:02 
 
 # The first of two equal differences, as fractions; the night light, in the text only.
 run check "$dir/edges.lx751" --csv --fit
-check "edges --fit: first of equal differences" "0,tie,42,0,18.3,12:45,4" "$(echo "$out" | sed -n 2p)"
+check "edges --fit: first of equal differences" "0,tie,50,0,18.3,16:05,4" "$(echo "$out" | sed -n 2p)"
 run check "$dir/edges.lx751"
 check "edges: night light" 'Slot 1 "nacht": 50 steps, too complex, deviation 91.8 at 23:04 lamp 4, night light 91.8 at 23:04 lamp 4: does not play as drawn' \
     "$(echo "$out" | sed -n 2p)"

@@ -1,10 +1,13 @@
-// Best-fit steps: optimal against an exhaustive search on short days, and on whole editor days
-// never worse than a simple greedy fit or than standard steps that reach 23:59.
+// Best-fit steps: optimal against an exhaustive search on short days and a plain dynamic programme
+// on longer ones, in both aims (the largest and then the summed deviation); on whole editor days
+// never worse than a simple greedy fit, than standard steps that reach 23:59, or than the fit that
+// stopped at the least largest deviation with the fewest steps.
 #include "BestFit.h"
 #include "Errors.h"
 #include "LightSchemas.h"
 #include "Night.h"
 #include "PlayedProgram.h"
+#include "SchemaFields.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +60,21 @@ TExact SetError(const TLightPattern& p, const std::vector<int32_t>& minutes) {
     return max;
 }
 
+// How far the ramps between the chosen minutes lie from the pattern, summed over the minutes and
+// lamps, over the common denominator Den (every ramp's length divides it).
+int64_t SetTotal(const TLightPattern& p, const std::vector<int32_t>& minutes, int64_t Den) {
+    int64_t total = 0;
+    for (size_t k = 0; k + 1 < minutes.size(); ++k) {
+        const int32_t i = minutes[k], j = minutes[k + 1];
+        for (int32_t t = i + 1; t < j; ++t)
+            for (size_t n = 0; n < LAMPCOUNT; ++n)
+                total += std::llabs(Level(p, n, i) * (j - t) + Level(p, n, j) * (t - i) -
+                                    Level(p, n, t) * (j - i)) *
+                         (Den / (j - i));
+    }
+    return total;
+}
+
 // The ramps between the chosen minutes play exactly 0 on every lamp in every minute flagged.
 bool KeepsDark(const TLightPattern& p, const std::vector<int32_t>& minutes, const std::vector<char>& night) {
     for (size_t k = 0; k + 1 < minutes.size(); ++k) {
@@ -68,22 +86,29 @@ bool KeepsDark(const TLightPattern& p, const std::vector<int32_t>& minutes, cons
     return true;
 }
 
-// Every step set of the short day that keeps its nights dark: optimal error, then fewest steps,
-// then the one whose steps counting back from the end lie earliest. Empty if none fits.
+// A common denominator of every ramp's length on a day of up to 14 minutes.
+constexpr int64_t SHORTDEN = 360360; // 1 * 2 * ... * 13, each prime power once
+
+// Every step set of the short day that keeps its nights dark: the least largest error, then the
+// least total, then the fewest steps, then the one whose steps counting back from the end lie
+// earliest. Empty if none fits.
 std::vector<int32_t> ExhaustiveFit(const TLightPattern& p, int32_t day, int32_t limit, int32_t nightLength) {
     const std::vector<char> night = NightMinutes(p, day, nightLength);
     std::optional<TExact> best;
+    int64_t least = 0;
     std::vector<std::vector<int32_t>> optimal;
     std::vector<int32_t> chosen{0};
     std::function<void(int32_t)> extend = [&](int32_t from) {
         chosen.push_back(day - 1);
         if (KeepsDark(p, chosen, night)) {
             const TExact e = SetError(p, chosen);
-            if (!best || Less(e, *best)) {
+            const int64_t total = SetTotal(p, chosen, SHORTDEN);
+            if (!best || Less(e, *best) || (Same(e, *best) && total < least)) {
                 best = e;
+                least = total;
                 optimal.clear();
             }
-            if (Same(e, *best)) optimal.push_back(chosen);
+            if (Same(e, *best) && total == least) optimal.push_back(chosen);
         }
         chosen.pop_back();
         if (static_cast<int32_t>(chosen.size()) + 1 >= limit) return;
@@ -188,6 +213,9 @@ TEST_P(BestFitShortDay, MatchesExhaustiveSearch) {
         ++checked;
         const std::vector<int32_t> expect = ExhaustiveFit(p, c.Day, c.Limit, c.NightLength);
         const std::vector<int32_t> got = BestFitMinutes(p, c.Day, c.Limit, c.NightLength);
+        ASSERT_TRUE(Same(SetError(p, got), SetError(p, expect))) << "largest deviation, run " << run;
+        ASSERT_EQ(SetTotal(p, got, SHORTDEN), SetTotal(p, expect, SHORTDEN))
+            << "total deviation, run " << run;
         ASSERT_EQ(got, expect) << "run " << run;
     }
     EXPECT_GE(checked, 20);
@@ -221,8 +249,9 @@ INSTANTIATE_TEST_SUITE_P(Exhaustive, BestFitShortDay, ::testing::ValuesIn(ShortD
                          RowName<TShortDayCase>);
 
 // Longer days, too long for every step set: a plain dynamic programme over exact hop errors
-// (the best largest error with at most Limit - 1 hops), then breadth first at that error for the
-// fewest hops, each minute taking the earliest predecessor.
+// (the best largest error with at most Limit - 1 hops), then one over the hops within that error
+// for the least total (in doubles: sums closer than 1e-7 count as equal), fewest hops on a tie,
+// each minute taking the earliest predecessor.
 std::vector<int32_t> ReferenceFit(const TLightPattern& p, int32_t day, int32_t limit) {
     const auto n = static_cast<size_t>(day);
     std::vector<std::vector<TExact>> error(n, std::vector<TExact>(n));
@@ -244,44 +273,67 @@ std::vector<int32_t> ReferenceFit(const TLightPattern& p, int32_t day, int32_t l
         best = next;
         if (best[n - 1].Den != 0 && (optimum.Den == 0 || Less(best[n - 1], optimum))) optimum = best[n - 1];
     }
-    std::vector<int32_t> hops(n, INT32_MAX), pred(n, -1);
-    hops[0] = 0;
-    for (size_t i = 0; i < n; ++i)
-        for (size_t j = i + 1; j < n && hops[i] != INT32_MAX; ++j)
-            if (!Less(optimum, error[i][j]) && hops[i] + 1 < hops[j]) {
-                hops[j] = hops[i] + 1;
-                pred[j] = static_cast<int32_t>(i);
-            }
+    std::vector<std::vector<double>> total(n, std::vector<double>(n, 0.0));
+    for (int32_t i = 0; i < day; ++i)
+        for (int32_t j = i + 1; j < day; ++j)
+            for (int32_t t = i + 1; t < j; ++t)
+                for (size_t k = 0; k < LAMPCOUNT; ++k)
+                    total[static_cast<size_t>(i)][static_cast<size_t>(j)] += std::fabs(
+                        static_cast<double>(Level(p, k, i) * (j - t) + Level(p, k, j) * (t - i)) / (j - i) -
+                        static_cast<double>(Level(p, k, t)));
+    // sum[h][j]: the least total reaching j in exactly h hops; pred[h][j] its earliest predecessor.
+    const double none = HUGE_VAL;
+    std::vector<std::vector<double>> sum(static_cast<size_t>(limit), std::vector<double>(n, none));
+    std::vector<std::vector<int32_t>> pred(static_cast<size_t>(limit), std::vector<int32_t>(n, -1));
+    sum[0][0] = 0.0;
+    for (size_t h = 1; h < static_cast<size_t>(limit); ++h)
+        for (size_t j = 1; j < n; ++j)
+            for (size_t i = 0; i < j; ++i)
+                if (sum[h - 1][i] < none && !Less(optimum, error[i][j])) {
+                    const double v = sum[h - 1][i] + total[i][j];
+                    if (v < sum[h][j] - 1e-7) {
+                        sum[h][j] = v;
+                        pred[h][j] = static_cast<int32_t>(i);
+                    }
+                }
+    size_t hops = 0;
+    for (size_t h = 1; h < static_cast<size_t>(limit); ++h)
+        if (sum[h][n - 1] < sum[hops][n - 1] - 1e-7) hops = h;
     std::vector<int32_t> minutes;
-    for (int32_t t = day - 1; t >= 0; t = pred[static_cast<size_t>(t)])
+    for (int32_t t = day - 1; hops > 0; t = pred[hops--][static_cast<size_t>(t)])
         minutes.insert(minutes.begin(), t);
+    minutes.insert(minutes.begin(), 0);
     return minutes;
 }
 
 struct TMediumDayCase {
     const char* Name;
     int32_t Day, Limit;
-    int32_t Period, Peak; // a rhythm of Period minutes, Peak of them high, between flat stretches
+    int32_t Period, Peak;       // a rhythm of Period minutes, Peak of them high, between flat stretches
+    bool NewLevelAfter = false; // a flat after the rhythm too, at other levels than the one before
 };
 
 class BestFitMediumDay : public ::testing::TestWithParam<TMediumDayCase> {};
 
 // Days of rhythms between flat stretches: many corners, long cones over the rhythm from the flat
-// parts, ends that pay off inside straight runs; the cases the search takes shortcuts for.
+// parts, ends that pay off inside straight runs, and long flats to ramp across (the cases both
+// searches take shortcuts for).
 TEST_P(BestFitMediumDay, MatchesAPlainDynamicProgramme) {
     const auto& c = GetParam();
     std::mt19937 rng(static_cast<uint32_t>(c.Day * 7 + c.Limit));
     for (int run = 0; run < 2; ++run) {
         TLightPattern p{};
         const int32_t flat = c.Day / 4 + static_cast<int32_t>(rng() % static_cast<uint32_t>(c.Day / 4));
+        const int32_t rhythmEnd = c.NewLevelAfter ? flat + c.Day / 4 : c.Day - 10;
         for (size_t n = 0; n < LAMPCOUNT; ++n) {
             const int32_t low = static_cast<int32_t>(rng() % 120),
                           high = low + static_cast<int32_t>(rng() % 130);
             const int32_t rest = static_cast<int32_t>(rng() % 200);
+            const int32_t after = c.NewLevelAfter ? static_cast<int32_t>(rng() % 200) : rest;
             for (int32_t t = 0; t < c.Day; ++t) {
-                int32_t level = rest;
-                if (t >= flat && t < c.Day - 10) level = (t - flat) % c.Period < c.Peak ? high : low;
-                if (t >= c.Day - 10) level = rest + (c.Day - t); // a closing ramp
+                int32_t level = t < flat ? rest : after;
+                if (t >= flat && t < rhythmEnd) level = (t - flat) % c.Period < c.Peak ? high : low;
+                if (t >= c.Day - 10) level = after + (c.Day - t); // a closing ramp
                 p[n][static_cast<size_t>(t)] = std::clamp(level, 0, 255);
             }
         }
@@ -291,14 +343,17 @@ TEST_P(BestFitMediumDay, MatchesAPlainDynamicProgramme) {
 
 // The last rows allow more steps than the optimum needs: one long hop over the rhythm is best,
 // and most passes near the optimum fail for want of steps (the hardest editor schemas).
-INSTANTIATE_TEST_SUITE_P(Reference, BestFitMediumDay,
-                         ::testing::Values(TMediumDayCase{"Rhythm2of5Steps6", 120, 6, 5, 2},
-                                           TMediumDayCase{"Rhythm1of2Steps8", 140, 8, 2, 1},
-                                           TMediumDayCase{"Rhythm3of7Steps12", 160, 12, 7, 3},
-                                           TMediumDayCase{"Rhythm1of5Steps20", 160, 20, 5, 1},
-                                           TMediumDayCase{"Rhythm2of9Steps50", 160, 50, 9, 2},
-                                           TMediumDayCase{"Rhythm1of2Steps30", 150, 30, 2, 1}),
-                         RowName<TMediumDayCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Reference, BestFitMediumDay,
+    ::testing::Values(TMediumDayCase{"Rhythm2of5Steps6", 120, 6, 5, 2},
+                      TMediumDayCase{"Rhythm1of2Steps8", 140, 8, 2, 1},
+                      TMediumDayCase{"Rhythm3of7Steps12", 160, 12, 7, 3},
+                      TMediumDayCase{"Rhythm1of5Steps20", 160, 20, 5, 1},
+                      TMediumDayCase{"Rhythm2of9Steps50", 160, 50, 9, 2},
+                      TMediumDayCase{"Rhythm1of2Steps30", 150, 30, 2, 1},
+                      TMediumDayCase{"Rhythm1of4Steps12NewLevelAfter", 200, 12, 4, 1, true},
+                      TMediumDayCase{"Rhythm2of7Steps20NewLevelAfter", 220, 20, 7, 2, true}),
+    RowName<TMediumDayCase>);
 
 TEST(BestFit, DaysOfUpToThreeMinutes) {
     TLightPattern p{};
@@ -401,22 +456,91 @@ TEST(BestFit, EditorSchemasFitNoWorseThanGreedyOrStandardSteps) {
     EXPECT_GT(standardCompared, 40);
 }
 
-struct TNightFamily {
+// Editor values with the short rhythms that make a day hard to fit (interval 1..20, peak 1..5);
+// the even ones with a dark night of two to eight hours before the day and an evening before it.
+TLightSettingsClass HardDay(int32_t Index) {
+    std::mt19937 rng(28);
+    TLightSettingsClass s;
+    for (int32_t k = 0; k <= Index; ++k) {
+        s = TLightSettingsClass();
+        s.SetName("fit");
+        EditorValues(s, rng);
+        s.SetDayIntervalDuration(1 + static_cast<int32_t>(rng() % 20));
+        s.SetDayPeakDuration(1 + static_cast<int32_t>(rng() % 5));
+        if (k % 2 == 0) {
+            SetSectionLevels(s, TSchemaSection::Night, TLevels{0, 0, 0, 0, 0});
+            const auto night = 120 + static_cast<int32_t>(rng() % 361),
+                       evening = 30 + static_cast<int32_t>(rng() % 151);
+            s.SetNightStart((s.DayStart() + 2 * MINUTESPERDAY - night) % MINUTESPERDAY);
+            s.SetEveningStart((s.DayStart() + 2 * MINUTESPERDAY - night - evening) % MINUTESPERDAY);
+        }
+    }
+    s.BuildModeInfo();
+    return s;
+}
+
+struct TFullDayCase {
     const char* Name;
-    std::function<void(TLightSettingsClass&)> Setup;
+    int32_t Index;                  // of HardDay()
+    int64_t LargestNum, LargestDen; // the least largest deviation, a fraction
+    double Total;                   // what the fit that stopped at the fewest steps for it summed to
 };
 
-class BestFitNight : public ::testing::TestWithParam<TNightFamily> {};
+class BestFitFullDay : public ::testing::TestWithParam<TFullDayCase> {};
 
-// Where the day is hard to fit, a fit that only minds the largest difference ramps into or out of
-// the night (the steps it saves there go to the day); kept dark, it costs the day nothing.
-TEST_P(BestFitNight, StaysDarkAndCostsTheDayNothing) {
-    TLightSettingsClass s;
-    GetParam().Setup(s);
-    s.BuildModeInfo();
+// The fit goes on from the least largest deviation to the least total: the nights stay dark, the
+// largest deviation stays what it was, and the sum over the day is no more than that of the fit
+// that stopped at the fewest steps reaching it (here as that fit summed, rounded up).
+TEST_P(BestFitFullDay, KeepsNightsAndLargestDeviationAndSumsNoMore) {
+    const auto& c = GetParam();
+    const TLightSettingsClass s = HardDay(c.Index);
+    const TLightPattern& p = s.LightPattern();
+    const TModeInfo fit = BuildBestFitModeInfo(p, s.Name());
+    ExpectWellFormed(fit, p);
+    EXPECT_EQ(NightLight(p, fit).Max, 0.0);
+    EXPECT_DOUBLE_EQ(Deviation(p, fit).Max,
+                     static_cast<double>(c.LargestNum) / static_cast<double>(c.LargestDen));
+    const TPlayedLevels played = PlayedLevels(fit);
+    double total = 0.0;
+    for (size_t n = 0; n < LAMPCOUNT; ++n)
+        for (size_t t = 0; t < MINUTESPERDAY; ++t)
+            total += std::fabs(played[n][t] - p[n][t]);
+    EXPECT_LE(total, c.Total + 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, BestFitFullDay,
+    ::testing::ValuesIn(std::vector<TFullDayCase>{
+        {"HardDay00DarkNight", 0, 20416, 928, 36613.291}, {"HardDay01", 1, 479, 15, 24267.500},
+        {"HardDay02DarkNight", 2, 1150, 26, 65448.507},   {"HardDay03", 3, 1993, 59, 68040.570},
+        {"HardDay04DarkNight", 4, 200, 26, 14959.090},    {"HardDay05", 5, 12, 4, 3007.469},
+        {"HardDay06DarkNight", 6, 1558, 43, 68921.597},   {"HardDay07", 7, 2417, 47, 92501.662},
+        {"HardDay08DarkNight", 8, 416, 17, 25017.664},    {"HardDay09", 9, 29716, 648, 66522.932},
+        {"HardDay10DarkNight", 10, 630, 22, 49020.958},   {"HardDay12DarkNight", 12, 1066, 27, 35108.421},
+        {"HardDay14DarkNight", 14, 2331, 333, 11516.100}, {"HardDay15", 15, 114, 4, 63850.000},
+        {"HardDay16DarkNight", 16, 1836, 38, 90649.038},  {"HardDay17", 17, 48, 7, 4682.880},
+        {"HardDay18DarkNight", 18, 480, 25, 30508.119},   {"HardDay19", 19, 18876, 429, 45763.500},
+        {"HardDay20DarkNight", 20, 722, 20, 91536.569},   {"HardDay21", 21, 77706, 1439, 36348.000},
+        {"HardDay22DarkNight", 22, 6624, 288, 71099.379}}),
+    RowName<TFullDayCase>);
+
+struct TNightCase {
+    const char* Name;
+    int32_t Index;  // of HardDay()
+    bool DarkCosts; // the largest deviation is larger with the night dark
+};
+
+class BestFitNight : public ::testing::TestWithParam<TNightCase> {};
+
+// Where the day is hard to fit, a fit that did not mind the nights would ramp into one (the steps
+// it saves there go to the day, or the ramp lowers the day's worst minute); the nights come first,
+// and stay dark, whether that costs the day nothing or a little of its largest deviation.
+TEST_P(BestFitNight, StaysDarkBeforeAllElse) {
+    const auto& c = GetParam();
+    const TLightSettingsClass s = HardDay(c.Index);
     const TLightPattern& p = s.LightPattern();
     ASSERT_FALSE(NightStretches(p).empty());
-    // Without nights (none is a day long) the optimum lights this one.
+    // Without nights (none is a day long) the fit lights this one.
     const TModeInfo free =
         ModeAtMinutes(p, BestFitMinutes(p, MINUTESPERDAY, STEPSPERMODE, MINUTESPERDAY + 1));
     ASSERT_GT(NightLight(p, free).Max, 10.0);
@@ -424,25 +548,18 @@ TEST_P(BestFitNight, StaysDarkAndCostsTheDayNothing) {
     const TModeInfo fit = BuildBestFitModeInfo(p, "nacht");
     ExpectWellFormed(fit, p);
     EXPECT_EQ(NightLight(p, fit).Max, 0.0);
-    EXPECT_DOUBLE_EQ(Deviation(p, fit).Max, Deviation(p, free).Max);
+    if (c.DarkCosts)
+        EXPECT_GT(Deviation(p, fit).Max, Deviation(p, free).Max);
+    else
+        EXPECT_DOUBLE_EQ(Deviation(p, fit).Max, Deviation(p, free).Max);
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, BestFitNight,
-                         ::testing::Values(TNightFamily{"RhythmWithDarkMorning",
-                                                        [](auto& s) { FiveFivePeakSchema(s); }},
-                                           TNightFamily{"EveningOfTwoLampsThenDarkNight",
-                                                        [](auto& s) {
-                                                            s.SetDayIntervalDuration(5);
-                                                            s.SetDayPeakDuration(5);
-                                                            s.SetEveningStart(HM(19, 30));
-                                                            s.SetEveningL1(60);
-                                                            s.SetEveningL2(0);
-                                                            s.SetEveningL3(0);
-                                                            s.SetEveningL4(100);
-                                                            s.SetEveningL5(0);
-                                                            s.SetNightStart(HM(23, 0));
-                                                        }}),
-                         RowName<TNightFamily>);
+INSTANTIATE_TEST_SUITE_P(HardDays, BestFitNight,
+                         ::testing::Values(TNightCase{"HardDay32CostsNothing", 32, false},
+                                           TNightCase{"HardDay42CostsNothing", 42, false},
+                                           TNightCase{"HardDay02CostsALittle", 2, true},
+                                           TNightCase{"HardDay16CostsALittle", 16, true}),
+                         RowName<TNightCase>);
 
 TEST(BestFit, FlatDayNeedsOnlyTheTwoEnds) {
     TLightPattern p;
