@@ -8,12 +8,15 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 const std::array<QColor, 5>& LampColors() {
     static const std::array<QColor, 5> colours{QColor(0, 0, 255), QColor(255, 0, 0), QColor(255, 128, 0),
@@ -100,24 +103,89 @@ QString TChartView::PlayCursorText() const {
 }
 
 double TChartView::MinuteToSceneX(double Minute) const {
-    // The bottom axis spans exactly one day across the plot area.
+    // Through the bottom axis's range: a whole day, or the part of it zoomed into.
+    const QList<QAbstractSeries*> series = chart()->series();
+    const QPointF at = chart()->mapToPosition(QPointF(Minute / MINUTESPERDAY, 0.0), series.constFirst());
+    return chart()->mapToScene(at).x();
+}
+
+double TChartView::ViewXToMinute(double X) const {
+    const QPointF scene = viewportTransform().inverted().map(QPointF(X, 0.0));
+    const double minute =
+        chart()->mapToValue(chart()->mapFromScene(scene), chart()->series().constFirst()).x() * MINUTESPERDAY;
+    // 24:00 ends the last minute.
+    if (minute < 0.0 || minute > MINUTESPERDAY) return -1.0;
+    return std::min(minute, MINUTESPERDAY - 0.001);
+}
+
+void TChartView::mouseMoveEvent(QMouseEvent* Event) {
+    QChartView::mouseMoveEvent(Event);
+    const QPointF at = Event->position();
+    const QRectF plot = viewportTransform().mapRect(chart()->mapRectToScene(chart()->plotArea()));
+    emit pointerAt(at.y() >= plot.top() && at.y() <= plot.bottom() ? ViewXToMinute(at.x()) : -1.0);
+}
+
+bool TChartView::viewportEvent(QEvent* Event) {
+    // The pointer leaves the viewport, not the view around it.
+    if (Event->type() == QEvent::Leave) emit pointerAt(-1.0);
+    return QChartView::viewportEvent(Event);
+}
+
+void TChartView::SetReadout(int32_t Minute, QList<TReadoutLine> Lines) {
+    if (Minute < 0) Lines.clear();
+    if (Minute == fReadoutMinute && Lines.size() == fReadoutLines.size() &&
+        std::equal(Lines.cbegin(), Lines.cend(), fReadoutLines.cbegin(),
+                   [](const TReadoutLine& A, const TReadoutLine& B) {
+                       return A.Swatch == B.Swatch && A.Text == B.Text;
+                   }))
+        return;
+    fReadoutMinute = Minute;
+    fReadoutLines = std::move(Lines);
+    viewport()->update();
+}
+
+QFont TChartView::SmallFont() const {
+    QFont small = font();
+    small.setPointSizeF(font().pointSizeF() * 0.75);
+    return small;
+}
+
+QRectF TChartView::ReadoutSceneBox() const {
+    if (fReadoutMinute < 0 || fReadoutLines.isEmpty()) return {};
+    const QFontMetricsF fm(SmallFont());
+    const double swatch = fm.height() * 0.8;
+    double width = 0;
+    for (const TReadoutLine& l : fReadoutLines)
+        width = std::max(width, fm.horizontalAdvance(l.Text) + (l.Swatch.isValid() ? swatch + 4 : 0));
+    const QSizeF size(width + 8, fm.height() * static_cast<double>(fReadoutLines.size()) + 4);
+    // Beside the pointer's line, never over it: the levels read are where the lines cross it.
+    // Right of it where there is room, else left; at the top of the plot, below the "nu" label.
     const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
-    return plot.left() + plot.width() * Minute / MINUTESPERDAY;
+    const double x = MinuteToSceneX(fReadoutMinute);
+    double left = x + 6;
+    if (left + size.width() > plot.right()) left = x - 6 - size.width();
+    const double top =
+        std::min(plot.top() + fm.height() + 6, std::max(plot.top(), plot.bottom() - size.height()));
+    return QRectF(QPointF(left, top), size);
+}
+
+QRectF TChartView::ReadoutBox() const {
+    const QRectF box = ReadoutSceneBox();
+    return box.isEmpty() ? QRectF() : viewportTransform().mapRect(box);
 }
 
 double TChartView::MinuteToViewX(double Minute) const {
-    return mapFromScene(QPointF(MinuteToSceneX(Minute), 0)).x();
+    return viewportTransform().map(QPointF(MinuteToSceneX(Minute), 0)).x();
 }
 
 void TChartView::drawForeground(QPainter* Painter, const QRectF& Rect) {
     QChartView::drawForeground(Painter, Rect);
-    if (fNowMinute < 0 && fPlayCursor < 0) return;
+    if (fNowMinute < 0 && fPlayCursor < 0 && fReadoutMinute < 0) return;
     const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
     const QColor ink =
         isEnabled() ? QColor(64, 64, 64) : palette().color(QPalette::Disabled, QPalette::WindowText);
     Painter->save();
-    QFont small = font();
-    small.setPointSizeF(font().pointSizeF() * 0.75);
+    const QFont small = SmallFont();
     Painter->setFont(small);
     const QFontMetricsF fm(small);
     // A label in a small white box, at the top of the plot area, beside the line where it fits.
@@ -141,6 +209,31 @@ void TChartView::drawForeground(QPainter* Painter, const QRectF& Rect) {
         Painter->setPen(QPen(ink, 2));
         Painter->drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
         label(x, PlayCursorText());
+    }
+    if (fReadoutMinute >= 0) {
+        const double x = MinuteToSceneX(fReadoutMinute);
+        Painter->setPen(QPen(QColor(96, 96, 96), 1));
+        Painter->drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        const QRectF box = ReadoutSceneBox();
+        Painter->fillRect(box, QColor(255, 255, 255, 235));
+        Painter->setPen(QColor(160, 160, 160));
+        Painter->drawRect(box);
+        const double swatch = fm.height() * 0.8;
+        double y = box.top() + 2;
+        for (const TReadoutLine& l : fReadoutLines) {
+            double left = box.left() + 4;
+            if (l.Swatch.isValid()) {
+                const QRectF sw(left, y + (fm.height() - swatch) / 2, swatch, swatch);
+                Painter->fillRect(sw, l.Swatch);
+                Painter->setPen(QColor(96, 96, 96));
+                Painter->drawRect(sw);
+                left += swatch + 4;
+            }
+            Painter->setPen(ink);
+            Painter->drawText(QRectF(left, y, box.right() - left, fm.height()),
+                              Qt::AlignVCenter | Qt::AlignLeft, l.Text);
+            y += fm.height();
+        }
     }
     Painter->restore();
 }

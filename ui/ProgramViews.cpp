@@ -1,5 +1,6 @@
 #include "ProgramViews.h"
 
+#include "ChartReadout.h"
 #include "Dialogs.h"
 #include "ErrorReport.h"
 #include "FitCache.h"
@@ -97,7 +98,8 @@ TProgramViews::TProgramViews(const TControls& Controls, TWallClock& Clock, TLX75
                              QWidget* Window)
     : QObject(Window), fChart(Controls.Chart), fStepBudget(Controls.StepBudget), fNotice(Controls.Notice),
       fStepsBestFit(Controls.StepsBestFit), fClock(Clock), fSettings(Settings), fWindow(Window),
-      fLiveTimer(new QTimer(this)), fNowTimer(new QTimer(this)), fFits(new TFitCache(this)) {
+      fLiveTimer(new QTimer(this)), fNowTimer(new QTimer(this)), fFits(new TFitCache(this)),
+      fReadout(new TChartReadout(Controls.Chart, this)) {
     const QList<QAbstractSeries*> series = fChart->chart()->series();
     for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
         fSeries[static_cast<size_t>(lamp)] = qobject_cast<QLineSeries*>(series.at(lamp));
@@ -125,8 +127,10 @@ void TProgramViews::SetupOptions(const TControls& Controls) {
     played->setChecked(fSettings.Option(kShowPlayed, true));
     for (QLineSeries* s : fPlayedSeries)
         s->setVisible(played->isChecked());
+    fReadout->SetShowPlayed(played->isChecked());
     connect(played, &QCheckBox::toggled, this, [this](bool On) {
         fSettings.SetOption(kShowPlayed, On);
+        fReadout->SetShowPlayed(On);
         for (QLineSeries* s : fPlayedSeries)
             s->setVisible(On);
     });
@@ -219,6 +223,7 @@ void TProgramViews::DrawChart() {
     for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp)
         fPlayedSeries[static_cast<size_t>(lamp)]->replace(
             PlayedLinePoints(played[static_cast<size_t>(lamp)]));
+    fReadout->SetDay(fShownPattern, played);
 }
 
 void TProgramViews::RedrawTable() {

@@ -24,6 +24,7 @@ class QMenu;
 class QTableView;
 class QTimer;
 class QWidget;
+class TChartReadout;
 class TChartView;
 class TFitCache;
 class TLX751Settings;
@@ -70,6 +71,8 @@ class TProgramViews : public QObject {
     const TSlotPlay& Shown() const { return fShown; }
     // The same, with a best fit still under way built now: for a command that uses the steps.
     const TSlotPlay& Settled();
+    // The readout under the pointer on the chart.
+    TChartReadout& Readout() const { return *fReadout; }
     // The step table `sgModeTable`, below the chart and hidden until "Tabel verversen".
     QTableView* ModeTable();
 
@@ -115,4 +118,5 @@ class TProgramViews : public QObject {
     int fLiveIntervalMs = 100;
     QTimer* fNowTimer;
     TFitCache* fFits;
+    TChartReadout* fReadout;
 };

@@ -331,6 +331,17 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     </message>
 </context>
 <context>
+    <name>TChartReadout</name>
+    <message>
+        <source>Lamp %1: %2 %, speelt %3 %</source>
+        <translation>Lamp %1: %2 %, plays %3 %</translation>
+    </message>
+    <message>
+        <source>Lamp %1: %2 %</source>
+        <translation>Lamp %1: %2 %</translation>
+    </message>
+</context>
+<context>
     <name>TChartView</name>
     <message>
         <source>nu</source>

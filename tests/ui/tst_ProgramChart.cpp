@@ -1,0 +1,102 @@
+// Reading the chart: the readout under the pointer, hiding a lamp from the legend, zooming into
+// the day, and the "nu" line on the shown date only.
+#include "UiTestSupport.h"
+
+#include "ChartReadout.h"
+#include "PlayedProgram.h"
+
+#include <QChart>
+
+#include <cmath>
+
+class TChartTest : public TMainFormTest {
+  protected:
+    TChartView* Chart() const { return U->tcModeChart; }
+    QWidget* View() const { return Chart()->viewport(); }
+    // The plot area in viewport pixels.
+    QRectF Plot() const {
+        return Chart()
+            ->mapFromScene(Chart()->chart()->mapRectToScene(Chart()->chart()->plotArea()))
+            .boundingRect();
+    }
+    // The minute of the day at a viewport x, as Qt Charts maps it to the series' values.
+    double MinuteAt(double X) const {
+        QChart* c = Chart()->chart();
+        const QPointF scene = Chart()->viewportTransform().inverted().map(QPointF(X, Plot().center().y()));
+        return c->mapToValue(c->mapFromScene(scene), c->series().constFirst()).x() * MINUTESPERDAY;
+    }
+    void MoveTo(QPoint At) { QTest::mouseMove(View(), At); }
+    const TChartReadout::TValues& Read() const { return Controller<TProgramViews>().Readout().Values(); }
+};
+
+TEST_F(TChartTest, TheReadoutShowsTheModelsLevelsAtThePointersMinute) {
+    // Short peaks that never settle: the dimmer plays lamp 1 otherwise than drawn.
+    U->nbIntervalL1->setValue(30);
+    U->nbPeakL1->setValue(60);
+    U->nbIntervalDuration->setValue(5);
+    U->nbPeakDuration->setValue(5);
+    U->nbRateOfChange->setValue(20);
+    U->actShowProgram->trigger();
+    LX751Dialogs::TakeMessages();
+    TLightSettingsClass shown = *Schemas().LightSchema(0);
+    shown.BuildModeInfo();
+    const TPlayedLevels played = PlayedLevels(Controller<TProgramViews>().Shown().Mode);
+
+    // The minute where drawn and played lie furthest apart.
+    int32_t apart = 0;
+    double most = 0;
+    for (size_t lamp = 0; lamp < LAMPCOUNT; ++lamp)
+        for (int32_t t = 0; t < MINUTESPERDAY; ++t)
+            if (const double d = std::fabs(played[lamp][size_t(t)] - shown.LightPattern()[lamp][size_t(t)]);
+                d > most) {
+                most = d;
+                apart = t;
+            }
+    ASSERT_GT(most, 2.0);
+    const double apartX = Chart()->MinuteToViewX(apart + 0.5);
+    struct TCase {
+        double X; // in the viewport
+        bool ShowPlayed;
+    };
+    const double left = Plot().left(), width = Plot().width();
+    for (const TCase c : {TCase{left + 0.35 * width, true}, TCase{apartX, true}, TCase{apartX, false},
+                          TCase{left, true}, TCase{Chart()->MinuteToViewX(1439.6), true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "at x " << c.X << (c.ShowPlayed ? " with" : " without") << " the played lines");
+        U->chkPlayed->setChecked(c.ShowPlayed);
+        const int x = static_cast<int>(std::lround(c.X));
+        MoveTo(QPoint(x, static_cast<int>(Plot().center().y())));
+        const int32_t m = static_cast<int32_t>(std::floor(MinuteAt(x)));
+        ASSERT_EQ(Read().Minute, m);
+        const QList<TChartView::TReadoutLine> lines = Chart()->ReadoutLines();
+        ASSERT_EQ(lines.size(), 1 + LAMPCOUNT);
+        EXPECT_EQ(lines[0].Text, QTime(0, 0).addSecs(m * 60).toString("HH:mm"));
+        bool differs = false;
+        for (size_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
+            const int32_t drawn = shown.LightPattern()[lamp][size_t(m)];
+            const double play = played[lamp][size_t(m)];
+            EXPECT_EQ(Read().Drawn[lamp], drawn);
+            EXPECT_DOUBLE_EQ(Read().Played[lamp], play);
+            const QString expected = c.ShowPlayed ? QStringLiteral("Lamp %1: %2 %, speelt %3 %")
+                                                        .arg(lamp + 1)
+                                                        .arg(drawn)
+                                                        .arg(std::lround(play))
+                                                  : QStringLiteral("Lamp %1: %2 %").arg(lamp + 1).arg(drawn);
+            EXPECT_EQ(lines[int(lamp) + 1].Text, expected);
+            differs = differs || std::fabs(play - drawn) > 0.5;
+        }
+        if (c.X == apartX) {
+            EXPECT_TRUE(differs) << "a minute where the dimmer plays otherwise";
+        }
+        // The box stands beside the line read, inside the view.
+        const QRectF box = Chart()->ReadoutBox();
+        const double line = Chart()->MinuteToViewX(m);
+        EXPECT_TRUE(box.left() > line || box.right() < line) << "the box covers the line read";
+        EXPECT_TRUE(QRectF(View()->rect()).contains(box));
+    }
+    // Away from the chart: no readout.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(View(), &leave);
+    EXPECT_EQ(Read().Minute, -1);
+    EXPECT_TRUE(Chart()->ReadoutLines().isEmpty());
+}
