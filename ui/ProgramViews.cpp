@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMenu>
 #include <QStringList>
@@ -125,15 +127,12 @@ void TProgramViews::SetupOptions(const TControls& Controls) {
     // What the dimmer plays, over the pattern (on unless the user turned it off).
     QCheckBox* played = Controls.ShowPlayed;
     played->setChecked(fSettings.Option(kShowPlayed, true));
-    for (QLineSeries* s : fPlayedSeries)
-        s->setVisible(played->isChecked());
-    fReadout->SetShowPlayed(played->isChecked());
+    ShowPlayedLines(played->isChecked());
     connect(played, &QCheckBox::toggled, this, [this](bool On) {
         fSettings.SetOption(kShowPlayed, On);
-        fReadout->SetShowPlayed(On);
-        for (QLineSeries* s : fPlayedSeries)
-            s->setVisible(On);
+        ShowPlayedLines(On);
     });
+    SetupLegend();
     played->show();
     fStepBudget->show();
     // The notice keeps its line while it is empty, so the chart does not jump as the user edits.
@@ -156,6 +155,41 @@ void TProgramViews::SetupOptions(const TControls& Controls) {
     fStepsMenu = new QMenu(TWindowText::tr("St&appen"), fWindow);
     fStepsMenu->setObjectName(QStringLiteral("StepsMenu"));
     fStepsMenu->addActions({Controls.StepsAsDesigned, Controls.StepsBestFit});
+}
+
+void TProgramViews::ShowPlayedLines(bool On) {
+    fPlayedShown = On;
+    for (size_t lamp = 0; lamp < fPlayedSeries.size(); ++lamp)
+        fPlayedSeries[lamp]->setVisible(On && fLampShown[lamp]);
+    fReadout->SetShowPlayed(On);
+}
+
+void TProgramViews::SetupLegend() {
+    QLegend* legend = fChart->chart()->legend();
+    for (size_t lamp = 0; lamp < fSeries.size(); ++lamp)
+        for (QLegendMarker* m : legend->markers(fSeries[lamp]))
+            connect(m, &QLegendMarker::clicked, this,
+                    [this, lamp] { SetLampShown(static_cast<int32_t>(lamp), !fLampShown[lamp]); });
+}
+
+void TProgramViews::SetLampShown(int32_t Lamp, bool Shown) {
+    const auto lamp = static_cast<size_t>(Lamp);
+    fLampShown.at(lamp) = Shown;
+    fSeries[lamp]->setVisible(Shown);
+    fPlayedSeries[lamp]->setVisible(Shown && fPlayedShown);
+    fReadout->SetLampShown(Lamp, Shown);
+    // The entry stays, faded, so a second click brings the lamp back.
+    for (QLegendMarker* m : fChart->chart()->legend()->markers(fSeries[lamp])) {
+        m->setVisible(true);
+        QColor label = fChart->palette().color(QPalette::WindowText);
+        QColor swatch = LampColors()[lamp];
+        if (!Shown) {
+            label.setAlphaF(0.4f);
+            swatch.setAlphaF(0.25f);
+        }
+        m->setLabelBrush(label);
+        m->setBrush(swatch);
+    }
 }
 
 bool TProgramViews::StepsBestFit() const {

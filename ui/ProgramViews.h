@@ -71,6 +71,10 @@ class TProgramViews : public QObject {
     const TSlotPlay& Shown() const { return fShown; }
     // The same, with a best fit still under way built now: for a command that uses the steps.
     const TSlotPlay& Settled();
+    // A click on a lamp's legend entry hides or shows the lamp (drawn and played lines, and its
+    // readout line); kept while the window is open.
+    bool LampShown(int32_t Lamp) const { return fLampShown.at(static_cast<size_t>(Lamp)); }
+    void SetLampShown(int32_t Lamp, bool Shown);
     // The readout under the pointer on the chart.
     TChartReadout& Readout() const { return *fReadout; }
     // The step table `sgModeTable`, below the chart and hidden until "Tabel verversen".
@@ -89,6 +93,8 @@ class TProgramViews : public QObject {
 
   private:
     void SetupOptions(const TControls& Controls);
+    void SetupLegend();
+    void ShowPlayedLines(bool On);
     void ShowPlayState();
     void DrawChart();
     void UpdateNowLine();
@@ -109,6 +115,8 @@ class TProgramViews : public QObject {
     QWidget* fWindow;
     std::array<QLineSeries*, 5> fSeries{};
     std::array<QLineSeries*, 5> fPlayedSeries{};
+    std::array<bool, 5> fLampShown{true, true, true, true, true};
+    bool fPlayedShown = true;
     QTableView* fModeTable = nullptr;      // see ModeTable()
     TStepTableModel* fStepModel = nullptr; // its steps
     TSlotPlay fShown;                      // the shown schema's steps and how they play

@@ -6,8 +6,11 @@
 #include "PlayedProgram.h"
 
 #include <QChart>
+#include <QGraphicsTextItem>
+#include <QLegend>
 
 #include <cmath>
+#include <functional>
 
 class TChartTest : public TMainFormTest {
   protected:
@@ -99,4 +102,41 @@ TEST_F(TChartTest, TheReadoutShowsTheModelsLevelsAtThePointersMinute) {
     QCoreApplication::sendEvent(View(), &leave);
     EXPECT_EQ(Read().Minute, -1);
     EXPECT_TRUE(Chart()->ReadoutLines().isEmpty());
+}
+
+TEST_F(TChartTest, ALegendClickHidesALampAndASecondShowsIt) {
+    // Where the legend shows "Lamp 4", in the viewport.
+    auto entry = [&] {
+        std::function<QGraphicsItem*(QGraphicsItem*)> find = [&](QGraphicsItem* Item) -> QGraphicsItem* {
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(Item); text && text->toPlainText() == "Lamp 4")
+                return Item;
+            for (QGraphicsItem* child : Item->childItems())
+                if (QGraphicsItem* found = find(child)) return found;
+            return nullptr;
+        };
+        QGraphicsItem* label = find(Chart()->chart()->legend());
+        EXPECT_NE(label, nullptr);
+        return label == nullptr ? QPoint() : Chart()->mapFromScene(label->sceneBoundingRect().center());
+    };
+    auto series = [&](const char* Name) { return Chart()->chart()->findChild<QLineSeries*>(Name); };
+    MoveTo(QPoint(static_cast<int>(Plot().center().x()), static_cast<int>(Plot().center().y())));
+    ASSERT_EQ(Chart()->ReadoutLines().size(), 6);
+
+    QTest::mouseClick(View(), Qt::LeftButton, {}, entry());
+    EXPECT_FALSE(series("Series4")->isVisible());
+    EXPECT_FALSE(series("Played4")->isVisible());
+    EXPECT_TRUE(series("Series3")->isVisible());
+    EXPECT_EQ(Chart()->ReadoutLines().size(), 5); // its readout line goes too
+    // Still hidden after the chart is drawn again and another schema is shown.
+    U->actAddMode->trigger();
+    U->actShowProgram->trigger();
+    EXPECT_FALSE(series("Series4")->isVisible());
+    // Hiding the played lines and showing them again leaves lamp 4's hidden.
+    U->chkPlayed->setChecked(false);
+    U->chkPlayed->setChecked(true);
+    EXPECT_FALSE(series("Played4")->isVisible());
+
+    QTest::mouseClick(View(), Qt::LeftButton, {}, entry());
+    EXPECT_TRUE(series("Series4")->isVisible());
+    EXPECT_TRUE(series("Played4")->isVisible());
 }
