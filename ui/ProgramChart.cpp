@@ -27,6 +27,11 @@ const std::array<QColor, 5>& LampColors() {
 namespace {
 
 void StyleAxis(QAbstractAxis* Axis) {
+    // Titles a size below the labels: the chart may have little height on a laptop.
+    QFont title = Axis->titleFont();
+    title.setPointSizeF(title.pointSizeF() * 0.9);
+    title.setBold(false);
+    Axis->setTitleFont(title);
     QPen grid(QColor(200, 200, 200));
     grid.setStyle(Qt::DashLine);
     grid.setWidth(1);
@@ -272,11 +277,13 @@ QChart* CreateProgramChart() {
     for (int h = 0; h <= 24; h += 2)
         x->append(QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')), h / 24.0);
     StyleAxis(x);
+    x->setTitleText(TChartView::tr("Tijd"));
     auto* y = new QValueAxis();
     y->setRange(0, 100);
     y->setTickCount(11);
     y->setLabelFormat(QStringLiteral("%d"));
     StyleAxis(y);
+    y->setTitleText(TChartView::tr("Sterkte (%)"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
 

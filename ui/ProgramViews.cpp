@@ -343,9 +343,17 @@ const TSlotPlay& TProgramViews::Settled() {
     return fShown;
 }
 
+void TProgramViews::SetShownDate(const QDate& Day) {
+    fShownDate = Day;
+    UpdateNowLine();
+}
+
 void TProgramViews::UpdateNowLine() {
-    const QTime now = fClock.Now().time();
-    fChart->SetNowMinute(now.hour() * 60 + now.minute());
+    const QDateTime clock = fClock.Now();
+    const QTime now = clock.time();
+    // Another day's chart has no "now".
+    const bool today = !fShownDate.isValid() || fShownDate == clock.date();
+    fChart->SetNowMinute(today ? now.hour() * 60 + now.minute() : -1);
     // Again at the start of the next minute, by the same clock.
     const int intoMinute = now.second() * 1000 + now.msec();
     fNowTimer->start(60000 - intoMinute);

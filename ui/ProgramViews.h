@@ -11,6 +11,7 @@
 #include "LightSettings.h"
 #include "UploadPlan.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QObject>
 
@@ -82,6 +83,9 @@ class TProgramViews : public QObject {
 
     // The live redraw comes at most this often (default 100 ms; tests 0).
     void SetLiveRedrawIntervalMs(int Ms) { fLiveIntervalMs = Ms; }
+    // The date the views show: the "nu" line shows only on the clock's date (an invalid date counts
+    // as today).
+    void SetShownDate(const QDate& Day);
     // Moves the "nu" line to the clock's minute; fires at every new minute of the clock.
     QTimer* NowLineTimer() const { return fNowTimer; }
 
@@ -117,6 +121,7 @@ class TProgramViews : public QObject {
     std::array<QLineSeries*, 5> fPlayedSeries{};
     std::array<bool, 5> fLampShown{true, true, true, true, true};
     bool fPlayedShown = true;
+    QDate fShownDate;
     QTableView* fModeTable = nullptr;      // see ModeTable()
     TStepTableModel* fStepModel = nullptr; // its steps
     TSlotPlay fShown;                      // the shown schema's steps and how they play

@@ -6,6 +6,7 @@
 #include "FitCache.h"
 #include "PlayedProgram.h"
 
+#include <QDateEdit>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -384,6 +385,7 @@ TEST_F(TAsyncFitTest, CommandsThatUseTheStepsNeverTakeAFitUnderWay) {
 TEST_F(TMainFormTest, TheNowLineStandsAtTheClocksMinuteAndMovesEachMinute) {
     QDateTime now(QDate(2026, 7, 18), QTime(14, 5, 30));
     Controller<TWallClock>().Set([&] { return now; });
+    Named<QDateEdit>("deDay")->setDate(now.date()); // the line shows on the clock's date only
     EXPECT_EQ(U->tcModeChart->NowMinute(), 14 * 60 + 5);
     EXPECT_EQ(Controller<TProgramViews>().NowLineTimer()->remainingTime() > 29000, true);
     EXPECT_LE(Controller<TProgramViews>().NowLineTimer()->remainingTime(), 30000);

@@ -6,11 +6,13 @@
 #include "PlayedProgram.h"
 
 #include <QChart>
+#include <QDateEdit>
 #include <QGraphicsTextItem>
 #include <QLegend>
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 class TChartTest : public TMainFormTest {
   protected:
@@ -139,4 +141,20 @@ TEST_F(TChartTest, ALegendClickHidesALampAndASecondShowsIt) {
     QTest::mouseClick(View(), Qt::LeftButton, {}, entry());
     EXPECT_TRUE(series("Series4")->isVisible());
     EXPECT_TRUE(series("Played4")->isVisible());
+}
+
+TEST_F(TChartTest, TheNowLineShowsOnTodaysDateOnly) {
+    QDateTime now(QDate(2026, 7, 18), QTime(14, 5, 30));
+    Controller<TWallClock>().Set([&] { return now; });
+    auto* day = Named<QDateEdit>("deDay");
+    for (const auto& [date, minute] :
+         {std::pair{QDate(2026, 7, 18), 14 * 60 + 5}, std::pair{QDate(2026, 7, 19), -1},
+          std::pair{QDate(2026, 7, 17), -1}, std::pair{QDate(2026, 7, 18), 14 * 60 + 5}}) {
+        day->setDate(date);
+        EXPECT_EQ(Chart()->NowMinute(), minute) << date.toString(Qt::ISODate).toStdString();
+    }
+    // Past midnight the day shown is yesterday: the line goes at the next minute.
+    now = QDateTime(QDate(2026, 7, 19), QTime(0, 0, 0));
+    Controller<TProgramViews>().NowLineTimer()->start(0);
+    ASSERT_TRUE(WaitFor([&] { return Chart()->NowMinute() == -1; }));
 }

@@ -351,6 +351,14 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
         <source>Lamp %1</source>
         <translation>Lamp %1</translation>
     </message>
+    <message>
+        <source>Tijd</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Sterkte (%)</source>
+        <translation>Level (%)</translation>
+    </message>
 </context>
 <context>
     <name>TElideLabel</name>
