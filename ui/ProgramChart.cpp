@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QValueAxis>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
@@ -41,7 +42,79 @@ void StyleAxis(QAbstractAxis* Axis) {
 
 } // namespace
 
-TChartView::TChartView(QWidget* Parent) : QChartView(CreateProgramChart(), Parent) {}
+namespace {
+// At most this close: half an hour across the plot.
+constexpr double kMinSpan = 30.0 / MINUTESPERDAY;
+} // namespace
+
+TChartView::TChartView(QWidget* Parent) : QChartView(CreateProgramChart(), Parent) {
+    setRubberBand(QChartView::HorizontalRubberBand);
+    auto* x = qobject_cast<QCategoryAxis*>(chart()->axes(Qt::Horizontal).constFirst());
+    // A drag zooms through Qt Charts; the range is kept within the day, and labelled, here.
+    connect(x, &QValueAxis::rangeChanged, this, [this](qreal From, qreal To) {
+        if (From < 0.0 || To > 1.0 || To - From < kMinSpan) {
+            SetTimeRange(From, To);
+            return;
+        }
+        LabelTime(From, To);
+    });
+}
+
+double TChartView::TimeFrom() const {
+    return qobject_cast<QValueAxis*>(chart()->axes(Qt::Horizontal).constFirst())->min();
+}
+
+double TChartView::TimeTo() const {
+    return qobject_cast<QValueAxis*>(chart()->axes(Qt::Horizontal).constFirst())->max();
+}
+
+void TChartView::SetTimeRange(double From, double To) {
+    const double span = std::clamp(To - From, kMinSpan, 1.0);
+    From = std::clamp(From, 0.0, 1.0 - span);
+    auto* x = qobject_cast<QValueAxis*>(chart()->axes(Qt::Horizontal).constFirst());
+    if (x->min() != From || x->max() != From + span) x->setRange(From, From + span);
+    LabelTime(From, From + span);
+}
+
+void TChartView::LabelTime(double From, double To) {
+    auto* x = qobject_cast<QCategoryAxis*>(chart()->axes(Qt::Horizontal).constFirst());
+    const double hours = (To - From) * 24.0;
+    const int step = hours > 12.0 ? 120 : hours > 3.0 ? 60 : 15; // minutes
+    QStringList wanted;
+    QList<double> at;
+    for (int m = static_cast<int>(std::ceil(From * MINUTESPERDAY / step - 1e-9)) * step;
+         m <= To * MINUTESPERDAY + 1e-9; m += step) {
+        wanted << QStringLiteral("%1:%2")
+                      .arg(m / 60, 2, 10, QLatin1Char('0'))
+                      .arg(m % 60, 2, 10, QLatin1Char('0'));
+        at << static_cast<double>(m) / MINUTESPERDAY;
+    }
+    if (x->categoriesLabels() == wanted) return;
+    for (const QString& l : x->categoriesLabels())
+        x->remove(l);
+    x->setStartValue(0.0);
+    for (qsizetype i = 0; i < wanted.size(); ++i)
+        x->append(wanted[i], at[i]);
+}
+
+void TChartView::wheelEvent(QWheelEvent* Event) {
+    const double minute = ViewXToMinute(Event->position().x());
+    const int notches = Event->angleDelta().y() / 120;
+    if (minute < 0 || notches == 0) {
+        Event->ignore();
+        return;
+    }
+    // Around the pointer: the minute under it stays under it.
+    const double at = minute / MINUTESPERDAY;
+    const double factor = std::pow(0.8, notches);
+    SetTimeRange(at - (at - TimeFrom()) * factor, at + (TimeTo() - at) * factor);
+    Event->accept();
+}
+
+void TChartView::mouseDoubleClickEvent(QMouseEvent* Event) {
+    SetTimeRange(0.0, 1.0);
+    Event->accept();
+}
 
 void TChartView::resizeEvent(QResizeEvent* Event) {
     QChartView::resizeEvent(Event);
@@ -300,13 +373,16 @@ QChart* CreateProgramChart() {
         s->attachAxis(x);
         s->attachAxis(y);
     }
-    // Added after the pattern, so drawn over it.
+    // Added after the pattern, so drawn over it: thin and dashed, so they stand apart from the
+    // drawn lines without their colour; yellow and lime darkened, as those barely show on white.
+    const std::array<QColor, 5> playedColours{colours[0], colours[1], colours[2], QColor(160, 160, 0),
+                                              QColor(0, 150, 0)};
     for (size_t lamp = 0; lamp < colours.size(); ++lamp) {
         auto* s = new QLineSeries(chart);
         s->setObjectName(QStringLiteral("Played%1").arg(lamp + 1));
-        QPen pen(colours[lamp]);
-        pen.setWidth(1);
-        pen.setStyle(Qt::DashLine);
+        QPen pen(playedColours[lamp]);
+        pen.setWidthF(1.5);
+        pen.setDashPattern({4.0, 3.0});
         s->setPen(pen);
         chart->addSeries(s);
         s->attachAxis(x);

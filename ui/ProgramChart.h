@@ -37,6 +37,13 @@ class TChartView : public QChartView {
     // The minute of the day (with its fraction) at a viewport x, or -1 outside the plot area.
     double ViewXToMinute(double X) const;
 
+    // The part of the day the bottom axis shows, as fractions of the day (0..1 for the whole day).
+    // The wheel zooms around the pointer, a drag across the plot zooms into the dragged span, a
+    // double click shows the whole day; the labels follow: every 2 hours, every hour, every 15 minutes.
+    void SetTimeRange(double From, double To);
+    double TimeFrom() const;
+    double TimeTo() const;
+
     // The readout under the pointer: a thin line at a minute and beside it a box of lines, each
     // with a colour swatch (none for an invalid colour); a negative minute hides it.
     struct TReadoutLine {
@@ -58,6 +65,8 @@ class TChartView : public QChartView {
     void resizeEvent(QResizeEvent* Event) override;
     void drawForeground(QPainter* Painter, const QRectF& Rect) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
+    void wheelEvent(QWheelEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
     bool viewportEvent(QEvent* Event) override;
 
   private:
@@ -66,6 +75,7 @@ class TChartView : public QChartView {
     double MinuteToSceneX(double Minute) const;
     QRectF ReadoutSceneBox() const;
     QFont SmallFont() const;
+    void LabelTime(double From, double To);
 
     int32_t fNowMinute = -1;
     double fPlayCursor = -1.0;

@@ -96,8 +96,11 @@ TEST_F(TPlayedTest, TheDefaultSchemaPlaysAsDrawnAndTheLinesCanBeHidden) {
     for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
         const QLineSeries* s = PlayedSeries(lamp);
         EXPECT_TRUE(s->isVisible());
-        EXPECT_EQ(s->pen().style(), Qt::DashLine);
-        EXPECT_EQ(s->pen().color(), Series(lamp)->pen().color());
+        // Told apart from the drawn line by more than colour: dashed and thinner, in the lamp's
+        // hue, no lighter (the light hues darker, to show on white).
+        EXPECT_NE(s->pen().style(), Qt::SolidLine);
+        EXPECT_EQ(s->pen().color().hue(), Series(lamp)->pen().color().hue());
+        EXPECT_LE(s->pen().color().value(), Series(lamp)->pen().color().value());
         EXPECT_LT(s->pen().widthF(), Series(lamp)->pen().widthF());
     }
     // The legend names the five lamps, never the played lines, however often they are switched.

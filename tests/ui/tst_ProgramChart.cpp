@@ -5,10 +5,12 @@
 #include "ChartReadout.h"
 #include "PlayedProgram.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QDateEdit>
 #include <QGraphicsTextItem>
 #include <QLegend>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <functional>
@@ -157,4 +159,44 @@ TEST_F(TChartTest, TheNowLineShowsOnTodaysDateOnly) {
     now = QDateTime(QDate(2026, 7, 19), QTime(0, 0, 0));
     Controller<TProgramViews>().NowLineTimer()->start(0);
     ASSERT_TRUE(WaitFor([&] { return Chart()->NowMinute() == -1; }));
+}
+
+TEST_F(TChartTest, TheWheelZoomsAroundThePointerAndADoubleClickShowsTheWholeDay) {
+    const QPoint at(static_cast<int>(Plot().left() + 0.3 * Plot().width()),
+                    static_cast<int>(Plot().center().y()));
+    const double minute = MinuteAt(at.x());
+    auto wheel = [&](int Notches) {
+        QWheelEvent e(at, View()->mapToGlobal(at), QPoint(), QPoint(0, 120 * Notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(View(), &e);
+    };
+    auto labels = [&] {
+        return qobject_cast<QCategoryAxis*>(Chart()->chart()->axes(Qt::Horizontal).constFirst())
+            ->categoriesLabels();
+    };
+    EXPECT_EQ(labels().first(), "00:00");
+    EXPECT_EQ(labels().size(), 13); // every 2 hours
+
+    wheel(4);
+    const double span = (Chart()->TimeTo() - Chart()->TimeFrom()) * 24;
+    EXPECT_LT(span, 12.0);
+    EXPECT_NEAR(MinuteAt(at.x()), minute, 1.0); // the minute under the pointer stays
+    EXPECT_TRUE(labels().contains("06:00") && !labels().contains("06:15")); // every hour
+    wheel(6);
+    EXPECT_NEAR(MinuteAt(at.x()), minute, 1.0);
+    EXPECT_TRUE(labels().contains("07:15")) << labels().join(' ').toStdString(); // every 15 minutes
+    // Zoomed in, the readout reads minute by minute.
+    MoveTo(at + QPoint(6, 0));
+    EXPECT_EQ(Read().Minute, static_cast<int32_t>(std::floor(MinuteAt(at.x() + 6))));
+    wheel(100); // no closer than half an hour
+    EXPECT_NEAR((Chart()->TimeTo() - Chart()->TimeFrom()) * MINUTESPERDAY, 30.0, 1e-6);
+    wheel(-100); // no wider than the day
+    EXPECT_DOUBLE_EQ(Chart()->TimeFrom(), 0.0);
+    EXPECT_DOUBLE_EQ(Chart()->TimeTo(), 1.0);
+
+    wheel(4);
+    QTest::mouseDClick(View(), Qt::LeftButton, {}, at);
+    EXPECT_DOUBLE_EQ(Chart()->TimeFrom(), 0.0);
+    EXPECT_DOUBLE_EQ(Chart()->TimeTo(), 1.0);
+    EXPECT_EQ(labels().size(), 13);
 }
