@@ -275,14 +275,16 @@ void TChartView::drawForeground(QPainter* Painter, const QRectF& Rect) {
         Painter->fillRect(box, QColor(255, 255, 255, 220));
         Painter->drawText(box, Qt::AlignCenter, Text);
     };
-    if (fNowMinute >= 0) {
+    // Zoomed in, a line outside the shown hours is not drawn.
+    auto inside = [&](double X) { return X >= plot.left() - 0.5 && X <= plot.right() + 0.5; };
+    if (fNowMinute >= 0 && inside(MinuteToSceneX(fNowMinute))) {
         const double x = MinuteToSceneX(fNowMinute);
         Painter->setPen(QPen(ink, 1, Qt::DotLine));
         Painter->drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
         Painter->setPen(ink);
         label(x, tr("nu"));
     }
-    if (fPlayCursor >= 0) {
+    if (fPlayCursor >= 0 && inside(MinuteToSceneX(fPlayCursor))) {
         const double x = MinuteToSceneX(fPlayCursor);
         Painter->setPen(QPen(ink, 2));
         Painter->drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
