@@ -118,3 +118,7 @@ TDayView::TDayProgram TDayView::ProgramToSend() const {
     const QDate today = fClock.Now().date();
     return {ProgramForDate(stored, ToDate(today)), HasCalendarSettings(stored) ? today : QDate()};
 }
+
+QDate TDayView::ShownDate() const {
+    return fDay->date();
+}

@@ -35,6 +35,8 @@ class TDayView : public QObject {
         QDate Day;
     };
     TDayProgram ProgramToSend() const;
+    // The date the "Dag:" box shows.
+    QDate ShownDate() const;
 
   signals:
     // The user chose another day.

@@ -215,7 +215,13 @@ void TMainForm::SetupNature() {
     fDayView = new TDayView(*fDocument, *fClock, ui->pnlSchema, ui->laySchema,
                             ui->laySchema->indexOf(ui->lbPlayNotice), this);
     // The editor's values as they are, on the new day; nothing is committed.
-    connect(fDayView, &TDayView::dayChanged, this, [this] { Guarded(this, [this] { LiveRedraw(); }); });
+    fViews->SetShownDate(fDayView->ShownDate());
+    connect(fDayView, &TDayView::dayChanged, this, [this] {
+        Guarded(this, [this] {
+            fViews->SetShownDate(fDayView->ShownDate());
+            LiveRedraw();
+        });
+    });
     AddToPopupMenu(TPopupSection::Options, fFile->NightlyAction());
 }
 
@@ -564,7 +570,7 @@ void TMainForm::actManualExecute() {
 
 void TMainForm::PlayDay(int Minutes) {
     // What the views show: the editor's values as they are, with the best fit when it is chosen.
-    if (fEditedSchema >= 0) fDevice->Play(fViews->Shown().Mode, Minutes);
+    if (fEditedSchema >= 0) fDevice->Play(fViews->Settled().Mode, Minutes);
 }
 
 void TMainForm::actAboutExecute() {

@@ -351,6 +351,17 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     </message>
 </context>
 <context>
+    <name>TChartReadout</name>
+    <message>
+        <source>Lamp %1: %2 %, speelt %3 %</source>
+        <translation>Lamp %1: %2 %, plays %3 %</translation>
+    </message>
+    <message>
+        <source>Lamp %1: %2 %</source>
+        <translation>Lamp %1: %2 %</translation>
+    </message>
+</context>
+<context>
     <name>TChartView</name>
     <message>
         <source>nu</source>
@@ -359,6 +370,14 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     <message>
         <source>Lamp %1</source>
         <translation>Lamp %1</translation>
+    </message>
+    <message>
+        <source>Tijd</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Sterkte (%)</source>
+        <translation>Level (%)</translation>
     </message>
 </context>
 <context>
