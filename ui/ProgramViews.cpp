@@ -1,5 +1,6 @@
 #include "ProgramViews.h"
 
+#include "DayPlay.h"
 #include "Dialogs.h"
 #include "ErrorReport.h"
 #include "PlayedProgram.h"
@@ -153,6 +154,11 @@ void TProgramViews::SetupOptions(const TControls& Controls) {
 
 bool TProgramViews::StepsBestFit() const {
     return fStepsBestFit->isChecked();
+}
+
+TLevels TProgramViews::PlayedNow() const {
+    const QTime now = fClock.Now().time();
+    return PlayedLevelsAt(PlayedLevels(fShown.Mode), now.hour() * 60 + now.minute());
 }
 
 QTableView* TProgramViews::ModeTable() {

@@ -67,6 +67,9 @@ class TProgramViews : public QObject {
     // The steps of the shown schema and how they play, as the chart, the table, the count and the
     // notice show them.
     const TSlotPlay& Shown() const { return fShown; }
+    // The levels the shown steps play at the clock's minute (where the "nu" line crosses the
+    // played lines): where manual control starts, so opening it changes no lamp.
+    TLevels PlayedNow() const;
     // The step table `sgModeTable`, below the chart and hidden until "Tabel verversen".
     QTableView* ModeTable();
 

@@ -558,6 +558,11 @@ void TMainForm::actManualExecute() {
             Device->StopManual();
         }
     } cleanup{manual, fDevice};
+    // The lamps stay as they are: the sliders start at what the schema plays now, and the first
+    // step sends that.
+    const TLevels now = fViews->PlayedNow();
+    manual->SetLevels(now);
+    fDevice->ManualChanged(now);
     fDevice->StartManual();
     manual->exec();
 }
