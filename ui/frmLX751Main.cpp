@@ -23,6 +23,7 @@
 #include "ui_frmLX751Main.h"
 
 #include <QCloseEvent>
+#include <QDateEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -67,6 +68,13 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     BindButton(ui->btnSyncDateTime, ui->actSyncDateTime);
     BindButton(ui->btnShowProgram, ui->actShowProgram);
     BindButton(ui->btnShowTable, ui->actShowTable);
+    // The platform's keys, and Ctrl+Y besides for redo wherever the platform's is another.
+    ui->actUndo->setShortcuts(QKeySequence::Undo);
+    QList<QKeySequence> redo = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+        if (!redo.contains(key)) redo << key;
+    ui->actRedo->setShortcuts(redo);
     // Actions live on the window so their shortcuts work without a menu.
     addActions({ui->actFileOpen, ui->actFileSave, ui->actFileSaveAs, ui->actFileExit, ui->actUndo,
                 ui->actRedo, ui->actShowProgram, ui->actShowTable, ui->actSendProgram, ui->actAddMode,
@@ -216,6 +224,8 @@ void TMainForm::SetupNature() {
                             ui->laySchema->indexOf(ui->lbPlayNotice), this);
     // The editor's values as they are, on the new day; nothing is committed.
     connect(fDayView, &TDayView::dayChanged, this, [this] { Guarded(this, [this] { LiveRedraw(); }); });
+    // Ctrl+Z in the date box undoes the last edit of the program, as everywhere in the window.
+    fEditor->RouteUndoKeysOf(findChild<QDateEdit*>(QStringLiteral("deDay")));
     AddToPopupMenu(TPopupSection::Options, fFile->NightlyAction());
 }
 
