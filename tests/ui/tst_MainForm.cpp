@@ -106,7 +106,7 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
         {U->actFileSaveAs, "Programma", "&Bestand opslaan...", true},
         {U->actFileExit, "File", "&Afsluiten", true},
         {U->actUndo, "Schema", "Ongedaan &maken", false, "Ctrl+Z"},
-        {U->actRedo, "Schema", "Opn&ieuw", false, "Ctrl+Shift+Z"},
+        {U->actRedo, "Schema", "Opn&ieuw", false, "Ctrl+Y"},
         {U->actShowProgram, "Programma", "&Grafiek verversen", true},
         {U->actShowTable, "Programma", "&Tabel verversen", true},
         {U->actSendProgram, "Programma", "Verzenden naar LX&751", false},
@@ -128,8 +128,14 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
         EXPECT_EQ(c.Action->property("category").toString(), c.Category);
         EXPECT_EQ(c.Action->text(), c.Caption);
         EXPECT_EQ(c.Action->isEnabled(), c.Enabled);
-        EXPECT_EQ(c.Action->shortcut(), QKeySequence(QString::fromLatin1(c.Shortcut)));
+        // The key named here among the action's keys (the platform may add its own).
+        const QKeySequence key(QString::fromLatin1(c.Shortcut));
+        if (key.isEmpty())
+            EXPECT_TRUE(c.Action->shortcuts().isEmpty());
+        else
+            EXPECT_TRUE(c.Action->shortcuts().contains(key)) << c.Shortcut;
     }
+    EXPECT_TRUE(U->actRedo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Shift+Z"))));
     // Buttons show their action's caption.
     EXPECT_EQ(U->btnSendProgram->text(), "Verzenden naar LX&751");
     EXPECT_EQ(U->Button1->text(), "&Handmatig");
