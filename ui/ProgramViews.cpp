@@ -197,6 +197,7 @@ void TProgramViews::Recalc(TLightSettingsClass Shown) {
     // do not play as drawn.
     fShown = AnalyseSlot(Shown, StepsBestFit());
     fShownPattern = Shown.LightPattern();
+    fStepsNeeded = ModeTooComplex(fShown.Mode) ? Shown.StepsNeeded() : fShown.Mode.StepCount;
     // The views now show the stored schema: a live redraw still due would only repeat it.
     fLiveTimer->stop();
     ShowPlayState();
@@ -252,7 +253,12 @@ void TProgramViews::ShowPlayState() {
     auto setText = [](QLabel* Label, const QString& Text) {
         if (Label->text() != Text) Label->setText(Text);
     };
-    setText(fStepBudget, TWindowText::tr("%1 van %2 stappen").arg(fShown.Mode.StepCount).arg(STEPSPERMODE));
+    // Too complex: how many it would take, not the 50 it was cut off at.
+    setText(
+        fStepBudget,
+        fStepsNeeded > STEPSPERMODE
+            ? TWindowText::tr("%1 stappen nodig, de LX751 houdt er %2").arg(fStepsNeeded).arg(STEPSPERMODE)
+            : TWindowText::tr("%1 van %2 stappen").arg(fShown.Mode.StepCount).arg(STEPSPERMODE));
     const QColor budgetColour =
         ModeTooComplex(fShown.Mode) ? QColor(255, 0, 0) : fWindow->palette().color(QPalette::WindowText);
     if (fStepBudget->palette().color(QPalette::WindowText) != budgetColour) {
@@ -273,6 +279,7 @@ void TProgramViews::ShowLive(TLightSettingsClass Shown) {
     fSinceLive.start();
     fShown = AnalyseSlot(Shown, StepsBestFit());
     fShownPattern = Shown.LightPattern();
+    fStepsNeeded = ModeTooComplex(fShown.Mode) ? Shown.StepsNeeded() : fShown.Mode.StepCount;
     ShowPlayState();
     if (fChart->isVisibleTo(fWindow)) DrawChart();
     if (fModeTable != nullptr && fModeTable->isVisibleTo(fWindow)) fStepModel->SetMode(fShown.Mode);

@@ -104,6 +104,7 @@ class TProgramViews : public QObject {
     TStepTableModel* fStepModel = nullptr; // its steps
     TSlotPlay fShown;                      // the shown schema's steps and how they play
     TLightPattern fShownPattern{};         // and its pattern
+    int32_t fStepsNeeded = 0;              // its steps without the dimmer's limit
     QTimer* fLiveTimer;                    // the next live redraw
     QElapsedTimer fSinceLive;              // since the last live redraw
     int fLiveIntervalMs = 100;
