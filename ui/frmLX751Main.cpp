@@ -334,6 +334,13 @@ void TMainForm::btnHamburgerDropDownClick() {
 void TMainForm::RefreshSchemaListbox(int32_t NewIndex) {
     fEditedSchema = NewIndex;
     ui->pnlSchema->setEnabled(NewIndex >= 0);
+    // The dimmer holds ten: an eleventh is not offered.
+    int32_t named = 0;
+    for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
+        const TLightSettingsClass* schema = fDocument->Schemas().LightSchema(i);
+        named += schema != nullptr && schema->IsValid() ? 1 : 0;
+    }
+    ui->actAddMode->setEnabled(named < SCHEMACOUNT);
     if (NewIndex < 0) {
         fList->Clear();
         // Nothing left to edit: edits of a schema that is gone are nothing to undo.

@@ -366,14 +366,23 @@ TEST_F(TMainFormTest, SchemaCommandsKeepListAndSlotsInStep) {
     EXPECT_EQ(CurrentRow(), 0);
     EXPECT_EQ(U->edSchemaName->text(), "C");
 
-    // Ten named: the eleventh add selects slot 0 without a message.
+    // Ten named: the dimmer holds no more, and an eleventh is not offered; the selection stays.
     for (int i = 0; i < 8; ++i)
         U->actAddMode->trigger();
     EXPECT_EQ(U->lbSchemas->count(), 10);
-    U->actAddMode->trigger();
+    const int32_t row = CurrentRow();
+    EXPECT_FALSE(U->actAddMode->isEnabled());
+    EXPECT_FALSE(Named<QPushButton>("btnAddMode")->isEnabled());
+    QTest::mouseClick(Named<QPushButton>("btnAddMode"), Qt::LeftButton);
     EXPECT_EQ(U->lbSchemas->count(), 10);
-    EXPECT_EQ(CurrentRow(), 0);
+    EXPECT_EQ(CurrentRow(), row);
     EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
+    // One fewer, and it is offered again; undoing the delete fills the tenth place again.
+    U->actDeleteMode->trigger();
+    EXPECT_TRUE(U->actAddMode->isEnabled());
+    U->actUndo->trigger();
+    EXPECT_EQ(U->lbSchemas->count(), 10);
+    EXPECT_FALSE(U->actAddMode->isEnabled());
 }
 
 TEST_F(TMainFormTest, DeletingTheLastSchemaDisablesTheEditorAndAddStillWorks) {
