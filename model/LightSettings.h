@@ -35,6 +35,9 @@ class TLightSettingsClass {
     void ValidateLightSettings();
     void BuildLightPattern();
     void BuildModeInfo();
+    // The steps BuildModeInfo makes from the pattern when the dimmer's limit of STEPSPERMODE does
+    // not cut them off: more than the limit for a schema too complex for the dimmer.
+    int32_t StepsNeeded() const;
 
     // One element of the pattern; lamp 0..4, minute 0..1439, else ERangeError.
     int32_t GetLightPattern(int32_t L, int32_t T) const;

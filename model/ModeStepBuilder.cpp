@@ -91,3 +91,18 @@ void TLightSettingsClass::BuildModeInfo() {
     }
     if (fModeInfo.StepCount < STEPSPERMODE) AddStep();
 }
+
+int32_t TLightSettingsClass::StepsNeeded() const {
+    // A step where the set of steady lamps changes, from the first minute on (as BuildModeInfo),
+    // and one at the day's last minute.
+    int32_t count = 1;
+    uint8_t was = 0;
+    for (size_t t = 0; t + 1 < MINUTESPERDAY; ++t) {
+        uint8_t stable = 0;
+        for (size_t n = 0; n < LAMPCOUNT; ++n)
+            stable |= static_cast<uint8_t>((fLightPattern[n][t + 1] == fLightPattern[n][t] ? 1U : 0U) << n);
+        if (stable != was) ++count;
+        was = stable;
+    }
+    return count;
+}

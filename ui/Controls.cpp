@@ -42,17 +42,34 @@ void TSplitButton::mousePressEvent(QMouseEvent* Event) {
     QToolButton::mousePressEvent(Event);
 }
 
-TTimeEdit::TTimeEdit(QWidget* Parent) : QTimeEdit(Parent) {
-    lineEdit()->installEventFilter(this);
+namespace {
+
+class TSectionClick : public QObject {
+  public:
+    explicit TSectionClick(QDateTimeEdit* Box) : QObject(Box), fBox(Box) {}
+
+  protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        // By the release the press has put the cursor into a section; a drag ends there too.
+        if (Event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton &&
+            fBox->currentSection() != QDateTimeEdit::NoSection)
+            fBox->setSelectedSection(fBox->currentSection());
+        return QObject::eventFilter(Watched, Event);
+    }
+
+  private:
+    QDateTimeEdit* fBox;
+};
+
+} // namespace
+
+void SelectSectionOnClick(QDateTimeEdit* Box) {
+    Box->findChild<QLineEdit*>()->installEventFilter(new TSectionClick(Box));
 }
 
-bool TTimeEdit::eventFilter(QObject* Watched, QEvent* Event) {
-    // By the release the press has put the cursor into a section; a drag ends there too.
-    if (Watched == lineEdit() && Event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
-        if (currentSection() != NoSection) setSelectedSection(currentSection());
-    }
-    return QTimeEdit::eventFilter(Watched, Event);
+TTimeEdit::TTimeEdit(QWidget* Parent) : QTimeEdit(Parent) {
+    SelectSectionOnClick(this);
 }
 
 TScrollPanel::TScrollPanel(QWidget* Parent) : QScrollArea(Parent) {

@@ -41,16 +41,16 @@ class TSplitButton : public QToolButton {
     void mousePressEvent(QMouseEvent* Event) override;
 };
 
-// QTimeEdit puts only the cursor where it is clicked, and digits typed then are refused until a
-// section is selected: one click here selects the section under the mouse (the hour or minute).
-// The click lands on the box's line edit, so the box watches that.
+// QDateTimeEdit puts only the cursor where it is clicked, and digits typed then are refused until
+// a section is selected: after this, one click selects the section under the mouse (the hour or
+// minute, the day, month or year). The click lands on the box's line edit, so that is watched.
+void SelectSectionOnClick(QDateTimeEdit* Box);
+
+// A time box whose clicked section takes typed digits.
 class TTimeEdit : public QTimeEdit {
     Q_OBJECT
   public:
     explicit TTimeEdit(QWidget* Parent = nullptr);
-
-  protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
 };
 
 // A one-line label that never asks for more width than a few characters: a text longer than its

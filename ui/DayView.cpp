@@ -82,6 +82,7 @@ TDayView::TDayView(const TProgramDocument& Document, TWallClock& Clock, QWidget*
     fDay->setObjectName(QStringLiteral("deDay"));
     fDay->setDisplayFormat(DayFormat());
     fDay->setCalendarPopup(true);
+    SelectSectionOnClick(fDay);
     fDay->setDateRange(QDate(1000, 1, 1), QDate(9999, 12, 31));
     label->setBuddy(fDay);
     auto* today = new QPushButton(TWindowText::tr("&Vandaag"), Panel);

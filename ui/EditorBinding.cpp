@@ -139,6 +139,10 @@ void TEditorBinding::RouteUndoKeys(QAction* Undo, QAction* Redo) {
     fNameBox->installEventFilter(this);
 }
 
+void TEditorBinding::RouteUndoKeysOf(QWidget* Box) {
+    Box->installEventFilter(this);
+}
+
 bool TEditorBinding::IsUndoKey(const QKeyEvent* Event) const {
     const QKeySequence key(Event->keyCombination());
     for (const QAction* a : {fUndo, fRedo})

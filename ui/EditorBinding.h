@@ -50,6 +50,8 @@ class TEditorBinding : public QObject {
 
     // Ctrl+Z and Ctrl+Shift+Z in a box go to these actions, never to the box's own text undo.
     void RouteUndoKeys(QAction* Undo, QAction* Redo);
+    // The same for another box of the window that would take the keys for its own text.
+    void RouteUndoKeysOf(QWidget* Box);
 
   signals:
     // The user changed a value (not the name): the views may follow.

@@ -1,6 +1,7 @@
 #include "ProgramViews.h"
 
 #include "ChartReadout.h"
+#include "DayPlay.h"
 #include "Dialogs.h"
 #include "ErrorReport.h"
 #include "FitCache.h"
@@ -196,6 +197,11 @@ bool TProgramViews::StepsBestFit() const {
     return fStepsBestFit->isChecked();
 }
 
+TLevels TProgramViews::PlayedNow() const {
+    const QTime now = fClock.Now().time();
+    return PlayedLevelsAt(PlayedLevels(fShown.Mode), now.hour() * 60 + now.minute());
+}
+
 QTableView* TProgramViews::ModeTable() {
     if (fModeTable != nullptr) return fModeTable;
     // Made on first use: many sessions never open the table, and making a table view is a good
@@ -286,7 +292,12 @@ void TProgramViews::ShowPlayState() {
     auto setText = [](QLabel* Label, const QString& Text) {
         if (Label->text() != Text) Label->setText(Text);
     };
-    setText(fStepBudget, TWindowText::tr("%1 van %2 stappen").arg(fShown.Mode.StepCount).arg(STEPSPERMODE));
+    // Too complex: how many it would take, not the 50 it was cut off at.
+    setText(
+        fStepBudget,
+        ModeTooComplex(fShown.Mode) && fStepsNeeded > STEPSPERMODE
+            ? TWindowText::tr("%1 stappen nodig, de LX751 houdt er %2").arg(fStepsNeeded).arg(STEPSPERMODE)
+            : TWindowText::tr("%1 van %2 stappen").arg(fShown.Mode.StepCount).arg(STEPSPERMODE));
     const QColor budgetColour =
         ModeTooComplex(fShown.Mode) ? QColor(255, 0, 0) : fWindow->palette().color(QPalette::WindowText);
     if (fStepBudget->palette().color(QPalette::WindowText) != budgetColour) {
@@ -316,6 +327,8 @@ void TProgramViews::Build(TLightSettingsClass Shown, bool Wait) {
     // The standard steps first: they are quick, and a schema that plays as drawn keeps them.
     fShown = AnalyseSlot(Shown, false);
     fShownPattern = Shown.LightPattern();
+    // A fit is never too complex: what the standard steps would take is all the count needs.
+    fStepsNeeded = ModeTooComplex(fShown.Mode) ? Shown.StepsNeeded() : fShown.Mode.StepCount;
     if (!StepsBestFit() || fShown.PlaysAsDrawn) {
         fFits->Drop();
         return;

@@ -78,6 +78,9 @@ class TProgramViews : public QObject {
     void SetLampShown(int32_t Lamp, bool Shown);
     // The readout under the pointer on the chart.
     TChartReadout& Readout() const { return *fReadout; }
+    // The levels the shown steps play at the clock's minute (where the "nu" line crosses the
+    // played lines): where manual control starts, so opening it changes no lamp.
+    TLevels PlayedNow() const;
     // The step table `sgModeTable`, below the chart and hidden until "Tabel verversen".
     QTableView* ModeTable();
 
@@ -126,6 +129,7 @@ class TProgramViews : public QObject {
     TStepTableModel* fStepModel = nullptr; // its steps
     TSlotPlay fShown;                      // the shown schema's steps and how they play
     TLightPattern fShownPattern{};         // and its pattern
+    int32_t fStepsNeeded = 0;              // its steps without the dimmer's limit
     QTimer* fLiveTimer;                    // the next live redraw
     QElapsedTimer fSinceLive;              // since the last live redraw
     int fLiveIntervalMs = 100;

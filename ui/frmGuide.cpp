@@ -2,6 +2,7 @@
 
 #include "Settings.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QGuiApplication>
 #include <QImage>
@@ -52,6 +53,9 @@ void TGuideBrowser::Prepare() {
     // Some room between the text and the window's edge, whatever the document's default.
     document()->setDocumentMargin(fontMetrics().averageCharWidth() * 2);
     // Markdown headings carry no target of their own: each gets the name the links use.
+    FinishLayout();
+    QTextCursor edit(document());
+    edit.beginEditBlock();
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         if (block.blockFormat().headingLevel() == 0 || block.length() <= 1) continue;
         QTextCursor cursor(block);
@@ -61,7 +65,16 @@ void TGuideBrowser::Prepare() {
         target.setAnchorNames({AnchorName(block.text())});
         cursor.mergeCharFormat(target);
     }
+    edit.endEditBlock();
     FitImages();
+}
+
+void TGuideBrowser::FinishLayout() {
+    // The document lays itself out in steps, after loading and after every change of the view's
+    // width. A change of the text made while those steps run leaves the blocks after it without
+    // lines (headings alone were shown, until the next resize): the layout is finished first, so
+    // the changes below are ordinary edits of a laid-out text.
+    if (QAbstractTextDocumentLayout* layout = document()->documentLayout()) layout->documentSize();
 }
 
 void TGuideBrowser::FitImages() {
@@ -80,6 +93,9 @@ void TGuideBrowser::FitImages() {
             if (f.charFormat().isImageFormat())
                 images.push_back({f.position(), f.length(), f.charFormat().toImageFormat()});
         }
+    FinishLayout();
+    QTextCursor edit(document());
+    edit.beginEditBlock();
     for (TImage& image : images) {
         const QImage picture =
             document()->resource(QTextDocument::ImageResource, QUrl(image.Format.name())).value<QImage>();
@@ -98,6 +114,7 @@ void TGuideBrowser::FitImages() {
         cursor.setPosition(image.Position + image.Length, QTextCursor::KeepAnchor);
         cursor.setCharFormat(format);
     }
+    edit.endEditBlock();
 }
 
 void TGuideBrowser::doSetSource(const QUrl& Name, QTextDocument::ResourceType Type) {

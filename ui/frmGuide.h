@@ -26,6 +26,7 @@ class TGuideBrowser : public QTextBrowser {
     void resizeEvent(QResizeEvent* Event) override;
 
   private:
+    void FinishLayout();
     void FitImages();
 };
 

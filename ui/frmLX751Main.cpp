@@ -23,6 +23,7 @@
 #include "ui_frmLX751Main.h"
 
 #include <QCloseEvent>
+#include <QDateEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -67,6 +68,13 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     BindButton(ui->btnSyncDateTime, ui->actSyncDateTime);
     BindButton(ui->btnShowProgram, ui->actShowProgram);
     BindButton(ui->btnShowTable, ui->actShowTable);
+    // The platform's keys, and Ctrl+Y besides for redo wherever the platform's is another.
+    ui->actUndo->setShortcuts(QKeySequence::Undo);
+    QList<QKeySequence> redo = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+        if (!redo.contains(key)) redo << key;
+    ui->actRedo->setShortcuts(redo);
     // Actions live on the window so their shortcuts work without a menu.
     addActions({ui->actFileOpen, ui->actFileSave, ui->actFileSaveAs, ui->actFileExit, ui->actUndo,
                 ui->actRedo, ui->actShowProgram, ui->actShowTable, ui->actSendProgram, ui->actAddMode,
@@ -222,6 +230,8 @@ void TMainForm::SetupNature() {
             LiveRedraw();
         });
     });
+    // Ctrl+Z in the date box undoes the last edit of the program, as everywhere in the window.
+    fEditor->RouteUndoKeysOf(findChild<QDateEdit*>(QStringLiteral("deDay")));
     AddToPopupMenu(TPopupSection::Options, fFile->NightlyAction());
 }
 
@@ -330,6 +340,13 @@ void TMainForm::btnHamburgerDropDownClick() {
 void TMainForm::RefreshSchemaListbox(int32_t NewIndex) {
     fEditedSchema = NewIndex;
     ui->pnlSchema->setEnabled(NewIndex >= 0);
+    // The dimmer holds ten: an eleventh is not offered.
+    int32_t named = 0;
+    for (int32_t i = 0; i < SCHEMACOUNT; ++i) {
+        const TLightSettingsClass* schema = fDocument->Schemas().LightSchema(i);
+        named += schema != nullptr && schema->IsValid() ? 1 : 0;
+    }
+    ui->actAddMode->setEnabled(named < SCHEMACOUNT);
     if (NewIndex < 0) {
         fList->Clear();
         // Nothing left to edit: edits of a schema that is gone are nothing to undo.
@@ -564,6 +581,11 @@ void TMainForm::actManualExecute() {
             Device->StopManual();
         }
     } cleanup{manual, fDevice};
+    // The lamps stay as they are: the sliders start at what the schema plays now, and the first
+    // step sends that.
+    const TLevels now = fViews->PlayedNow();
+    manual->SetLevels(now);
+    fDevice->ManualChanged(now);
     fDevice->StartManual();
     manual->exec();
 }

@@ -5,7 +5,7 @@
 #include "ProgramChart.h"
 #include "ui_frmManual.h"
 
-#include <QFontMetrics>
+#include <QSignalBlocker>
 
 #include <array>
 #include <cstddef>
@@ -34,9 +34,6 @@ TManualForm::TManualForm(QWidget* Owner)
         l->setPalette(p);
         l->setAutoFillBackground(true);
     }
-    // The levels keep their width from 0% to 100%, so the sliders never move.
-    for (QLabel* l : {ui->lbLevel1, ui->lbLevel2, ui->lbLevel3, ui->lbLevel4, ui->lbLevel5})
-        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 2);
     // The error line keeps its room while hidden: the window does not jump when it shows.
     QSizePolicy keep = ui->lbError->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
@@ -44,8 +41,12 @@ TManualForm::TManualForm(QWidget* Owner)
     QPalette red = ui->lbError->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     ui->lbError->setPalette(red);
-    for (QSlider* s : {ui->tbLight1, ui->tbLight2, ui->tbLight3, ui->tbLight4, ui->tbLight5})
-        connect(s, &QSlider::valueChanged, this, [this] { Guarded(this, [this] { tbLightChange(); }); });
+    for (const auto& [slider, box] : Rows()) {
+        connect(slider, &QSlider::valueChanged, this, [this] { Guarded(this, [this] { tbLightChange(); }); });
+        // A typed level moves its slider, which sends it; taken when typed in full (Enter, Tab).
+        QSlider* s = slider;
+        connect(box, &QSpinBox::valueChanged, s, &QSlider::setValue);
+    }
     connect(ui->btnInterval, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { btnIntervalClick(); }); });
     connect(ui->btnPeak, &QPushButton::clicked, this, [this] { Guarded(this, [this] { btnPeakClick(); }); });
@@ -81,25 +82,49 @@ void TManualForm::DoSetNight(QObject* Sender, int32_t L1, int32_t L2, int32_t L3
 }
 
 void TManualForm::Raise(void (TManualForm::*Event)(QObject*, int32_t, int32_t, int32_t, int32_t, int32_t)) {
-    (this->*Event)(this, ui->tbLight1->value(), ui->tbLight2->value(), ui->tbLight3->value(),
-                   ui->tbLight4->value(), ui->tbLight5->value());
+    const TLevels l = Levels();
+    (this->*Event)(this, l[0], l[1], l[2], l[3], l[4]);
+}
+
+std::array<std::pair<QSlider*, QSpinBox*>, LAMPCOUNT> TManualForm::Rows() const {
+    return {{{ui->tbLight1, ui->nbLevel1},
+             {ui->tbLight2, ui->nbLevel2},
+             {ui->tbLight3, ui->nbLevel3},
+             {ui->tbLight4, ui->nbLevel4},
+             {ui->tbLight5, ui->nbLevel5}}};
+}
+
+void TManualForm::SetLevels(const TLevels& Levels) {
+    const auto rows = Rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QSignalBlocker quiet(rows[i].first);
+        rows[i].first->setValue(Levels[i]);
+    }
+    ShowLevels();
+}
+
+TLevels TManualForm::Levels() const {
+    TLevels levels{};
+    const auto rows = Rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        levels[i] = rows[i].first->value();
+    return levels;
 }
 
 void TManualForm::ShowLevels() {
-    const std::pair<QSlider*, QLabel*> rows[] = {{ui->tbLight1, ui->lbLevel1},
-                                                 {ui->tbLight2, ui->lbLevel2},
-                                                 {ui->tbLight3, ui->lbLevel3},
-                                                 {ui->tbLight4, ui->lbLevel4},
-                                                 {ui->tbLight5, ui->lbLevel5}};
-    for (const auto& [slider, label] : rows)
-        label->setText(QStringLiteral("%1%").arg(slider->value()));
+    for (const auto& [slider, box] : Rows()) {
+        const QSignalBlocker quiet(box);
+        box->setValue(slider->value());
+    }
 }
 
 void TManualForm::ShowFailure() {
     fFailed = true;
     ui->lbError->show();
-    for (QSlider* s : {ui->tbLight1, ui->tbLight2, ui->tbLight3, ui->tbLight4, ui->tbLight5})
-        s->setEnabled(false);
+    for (const auto& [slider, box] : Rows()) {
+        slider->setEnabled(false);
+        box->setEnabled(false);
+    }
 }
 
 void TManualForm::tbLightChange() {

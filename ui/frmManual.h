@@ -3,12 +3,18 @@
 // window connects them.
 #pragma once
 
+#include "ModeTypes.h"
+
 #include <QDialog>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
+
+class QSlider;
+class QSpinBox;
 
 namespace Ui {
 class TManualForm;
@@ -44,6 +50,12 @@ class TManualForm : public QDialog {
     void DoSetEvening(QObject* Sender, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5);
     void DoSetNight(QObject* Sender, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5);
 
+    // Puts the sliders at `Levels` without raising anything: where the lamps are when the window
+    // opens.
+    void SetLevels(const TLevels& Levels);
+    // The five slider positions.
+    TLevels Levels() const;
+
     // The dimmer refused or did not answer: "Fout opgetreden !" shows in the window, and the
     // sliders stop sending (manual mode has ended; "S&top" still closes).
     void ShowFailure();
@@ -67,6 +79,8 @@ class TManualForm : public QDialog {
     void Raise(void (TManualForm::*Event)(QObject*, int32_t, int32_t, int32_t, int32_t, int32_t));
 
     void ShowLevels();
+    // Each lamp's slider and number box.
+    std::array<std::pair<QSlider*, QSpinBox*>, LAMPCOUNT> Rows() const;
 
     std::unique_ptr<Ui::TManualForm> ui;
     bool fFailed = false;

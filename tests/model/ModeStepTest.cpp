@@ -129,6 +129,11 @@ TEST(ModeSteps, DocumentedStepLists) {
             EXPECT_EQ(StepText(m.Steps[static_cast<size_t>(k)]), text) << c.Name << " step " << k;
         }
         EXPECT_EQ(schemas.TooComplex(0), c.TooComplex) << c.Name;
+        // The count without the dimmer's limit: the steps made where they fit, more where not.
+        if (c.TooComplex)
+            EXPECT_GT(s.StepsNeeded(), STEPSPERMODE) << c.Name;
+        else
+            EXPECT_EQ(s.StepsNeeded(), m.StepCount) << c.Name;
         // Steps ascend in time and never repeat a minute.
         for (int32_t k = 1; k < m.StepCount; ++k) {
             const auto& a = m.Steps[static_cast<size_t>(k - 1)];

@@ -4,6 +4,7 @@
 
 #include "frmGuide.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -209,4 +210,45 @@ TEST(TGuideAlone, HeadingTargetsAreNamedAsTheLinksNameThem) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(TGuideBrowser::AnchorName(QString::fromUtf8(c.Heading)), QString::fromUtf8(c.Target));
+}
+
+// The whole text shows at the first open, whatever the window's size: each section's first
+// paragraph is laid out, within the part the browser scrolls over, and the view at the end of the
+// guide shows text, not only headings. The view's pictures fill their place (no black bands).
+TEST_F(TGuideTest, EverySectionReadsAtFirstOpen) {
+    const QSize sizes[] = {{900, 700}, {640, 480}, {1400, 1000}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        QSettings().remove(QString()); // no remembered place: the guide opens at its own size
+        TGuideForm* guide = TGuideForm::ShowGuide(Form.get());
+        guide->resize(size);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(guide));
+        TGuideBrowser* browser = guide->Browser();
+        QTextDocument* document = browser->document();
+        const int range = browser->verticalScrollBar()->maximum() + browser->viewport()->height();
+        QTextBlock last;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            if (block.blockFormat().headingLevel() != 2) continue;
+            const QTextBlock paragraph = block.next();
+            ASSERT_TRUE(paragraph.isValid());
+            SCOPED_TRACE(block.text().toStdString());
+            ASSERT_GT(paragraph.layout()->lineCount(), 0);
+            const QRectF at = document->documentLayout()->blockBoundingRect(paragraph);
+            EXPECT_GT(at.height(), 0);
+            EXPECT_LE(at.bottom(), range);
+            last = paragraph;
+        }
+        ASSERT_TRUE(last.isValid());
+        // The last section's text at the top of the view: dark pixels in its upper half.
+        const QRectF at = document->documentLayout()->blockBoundingRect(last);
+        browser->verticalScrollBar()->setValue(static_cast<int>(at.top()));
+        const QImage shown = browser->viewport()->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < shown.height() / 2; ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                dark += qGray(shown.pixel(x, y)) < 128 ? 1 : 0;
+        EXPECT_GT(dark, 200);
+        guide->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

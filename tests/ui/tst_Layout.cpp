@@ -128,7 +128,7 @@ TEST_F(TMainFormTest, ControlsOfLaterFeaturesFitWhenShown) {
     minutes->addAction(QStringLiteral("1 minuut"));
     U->btnPlayDay->setMenu(minutes);
     U->btnPlayDay->show();
-    U->lbStepBudget->setText(QStringLiteral("50 van 50 stappen"));
+    U->lbStepBudget->setText(QStringLiteral("62 stappen nodig, de LX751 houdt er 50"));
     U->lbStepBudget->show();
     // The longest one-clause notice; one with every clause is longer than a laptop is wide and
     // elides, with the whole text as its tool tip.

@@ -104,7 +104,7 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
         {U->actFileSaveAs, "Programma", "&Bestand opslaan...", true},
         {U->actFileExit, "File", "&Afsluiten", true},
         {U->actUndo, "Schema", "Ongedaan &maken", false, "Ctrl+Z"},
-        {U->actRedo, "Schema", "Opn&ieuw", false, "Ctrl+Shift+Z"},
+        {U->actRedo, "Schema", "Opn&ieuw", false, "Ctrl+Y"},
         {U->actShowProgram, "Programma", "&Grafiek verversen", true},
         {U->actShowTable, "Programma", "&Tabel verversen", true},
         {U->actSendProgram, "Programma", "Verzenden naar LX&751", false},
@@ -126,8 +126,14 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
         EXPECT_EQ(c.Action->property("category").toString(), c.Category);
         EXPECT_EQ(c.Action->text(), c.Caption);
         EXPECT_EQ(c.Action->isEnabled(), c.Enabled);
-        EXPECT_EQ(c.Action->shortcut(), QKeySequence(QString::fromLatin1(c.Shortcut)));
+        // The key named here among the action's keys (the platform may add its own).
+        const QKeySequence key(QString::fromLatin1(c.Shortcut));
+        if (key.isEmpty())
+            EXPECT_TRUE(c.Action->shortcuts().isEmpty());
+        else
+            EXPECT_TRUE(c.Action->shortcuts().contains(key)) << c.Shortcut;
     }
+    EXPECT_TRUE(U->actRedo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Shift+Z"))));
     // Buttons show their action's caption.
     EXPECT_EQ(U->btnSendProgram->text(), "Verzenden naar LX&751");
     EXPECT_EQ(U->Button1->text(), "&Handmatig");
@@ -358,14 +364,23 @@ TEST_F(TMainFormTest, SchemaCommandsKeepListAndSlotsInStep) {
     EXPECT_EQ(CurrentRow(), 0);
     EXPECT_EQ(U->edSchemaName->text(), "C");
 
-    // Ten named: the eleventh add selects slot 0 without a message.
+    // Ten named: the dimmer holds no more, and an eleventh is not offered; the selection stays.
     for (int i = 0; i < 8; ++i)
         U->actAddMode->trigger();
     EXPECT_EQ(U->lbSchemas->count(), 10);
-    U->actAddMode->trigger();
+    const int32_t row = CurrentRow();
+    EXPECT_FALSE(U->actAddMode->isEnabled());
+    EXPECT_FALSE(Named<QPushButton>("btnAddMode")->isEnabled());
+    QTest::mouseClick(Named<QPushButton>("btnAddMode"), Qt::LeftButton);
     EXPECT_EQ(U->lbSchemas->count(), 10);
-    EXPECT_EQ(CurrentRow(), 0);
+    EXPECT_EQ(CurrentRow(), row);
     EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
+    // One fewer, and it is offered again; undoing the delete fills the tenth place again.
+    U->actDeleteMode->trigger();
+    EXPECT_TRUE(U->actAddMode->isEnabled());
+    U->actUndo->trigger();
+    EXPECT_EQ(U->lbSchemas->count(), 10);
+    EXPECT_FALSE(U->actAddMode->isEnabled());
 }
 
 TEST_F(TMainFormTest, DeletingTheLastSchemaDisablesTheEditorAndAddStillWorks) {

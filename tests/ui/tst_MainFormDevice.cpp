@@ -7,6 +7,7 @@
 #include "DayPlayer.h"
 #include "DimmerClaim.h"
 #include "DimmerSession.h"
+#include "ReportFrame.h"
 #include "frmManual.h"
 #include "ui_frmManual.h"
 
@@ -319,7 +320,76 @@ TEST_F(TMainFormDeviceTest, ClockSyncSendsTheTimeOfTheClick) {
     EXPECT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
 }
 
+// Opening manual control changes no lamp: the sliders and their number boxes start at the levels
+// the schema plays at the clock's minute, and the first step the dimmer gets carries them. The
+// schema's night is lit and its changes are gradual, so neither 0 nor a row of the editor passes
+// for the played levels by chance.
+TEST_F(TMainFormDeviceTest, ManualStartsAtThePlayedLevelsOfThisMinute) {
+    TLightSchemasClass file;
+    file.AddNewSchema("Rif");
+    TLightSettingsClass& s = *file.LightSchema(0);
+    s.SetDayStart(8 * 60);
+    s.SetEveningStart(18 * 60);
+    s.SetNightStart(22 * 60);
+    s.SetChangeRate(1); // one percent per minute: ramps of tens of minutes
+    const int32_t day[] = {60, 62, 64, 66, 68}, evening[] = {30, 32, 34, 36, 38}, night[] = {5, 6, 7, 8, 9};
+    s.SetDayIntervalL1(day[0]), s.SetDayIntervalL2(day[1]), s.SetDayIntervalL3(day[2]);
+    s.SetDayIntervalL4(day[3]), s.SetDayIntervalL5(day[4]);
+    s.SetDayPeakL1(day[0]), s.SetDayPeakL2(day[1]), s.SetDayPeakL3(day[2]);
+    s.SetDayPeakL4(day[3]), s.SetDayPeakL5(day[4]);
+    s.SetEveningL1(evening[0]), s.SetEveningL2(evening[1]), s.SetEveningL3(evening[2]);
+    s.SetEveningL4(evening[3]), s.SetEveningL5(evening[4]);
+    s.SetNightL1(night[0]), s.SetNightL2(night[1]), s.SetNightL3(night[2]);
+    s.SetNightL4(night[3]), s.SetNightL5(night[4]);
+    OpenProgram(file);
+    Plug();
+    const struct {
+        QTime At;
+        TLevels Levels;
+    } rows[] = {
+        {QTime(3, 0), {5, 6, 7, 8, 9}},        // night, past midnight
+        {QTime(12, 30), {60, 62, 64, 66, 68}}, // the day
+        {QTime(18, 10), {49, 51, 53, 55, 57}}, // eleven steps down the ramp to the evening
+        {QTime(20, 0), {30, 32, 34, 36, 38}},  // the evening
+        {QTime(22, 5), {24, 26, 28, 30, 32}},  // six steps down the ramp to the night
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.At.toString().toStdString());
+        Controller<TWallClock>().Set([&] { return QDateTime(QDate(2026, 12, 16), row.At); });
+        ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+        Sim->Dimmer().ClearRequests();
+        TLevels sliders{}, boxes{}, sent{};
+        WithModal([&] { U->actManual->trigger(); },
+                  [&](QWidget* w) {
+                      auto* manual = qobject_cast<TManualForm*>(w);
+                      ASSERT_NE(manual, nullptr);
+                      Ui::TManualForm& m = manual->Form();
+                      sliders = manual->Levels();
+                      boxes = {m.nbLevel1->value(), m.nbLevel2->value(), m.nbLevel3->value(),
+                               m.nbLevel4->value(), m.nbLevel5->value()};
+                      const TReport* step = nullptr;
+                      EXPECT_TRUE(WaitFor([&] {
+                          for (const TReport& r : Sim->Dimmer().Requests())
+                              if (ReportGetCommand(r) == CMD_MANUALSTEP) {
+                                  step = &r;
+                                  return true;
+                              }
+                          return false;
+                      }));
+                      if (step != nullptr)
+                          for (int32_t i = 0; i < LAMPCOUNT; ++i)
+                              sent[static_cast<size_t>(i)] = ReportGetDataByte(*step, i + 1);
+                      QTest::mouseClick(m.btnStop, Qt::LeftButton);
+                  });
+        EXPECT_EQ(sliders, row.Levels);
+        EXPECT_EQ(boxes, row.Levels);
+        EXPECT_EQ(sent, row.Levels);
+    }
+}
+
 TEST_F(TMainFormDeviceTest, ManualWindowDrivesTheLampsAndFillsOnlyItsRow) {
+    // At 03:00 the default schema plays its night, all lamps off: the sliders start at 0.
+    Controller<TWallClock>().Set([] { return QDateTime(QDate(2026, 12, 16), QTime(3, 0)); });
     Plug();
     bool seenOpen = false;
     WithModal([&] { U->actManual->trigger(); },

@@ -463,3 +463,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TLeaveParam>& i) { return LeaveName(i.param); });
 
 } // namespace
+
+// The "Dag:" box as a person uses it: a click on the day or the month and typing sets it; with the
+// focus there Ctrl+Z and Ctrl+Y undo and redo the program's last edit, not the box's own text.
+TEST_F(TEditTest, TheDayBoxTakesTypedDatesAndPassesTheUndoKeys) {
+    Controller<TWallClock>().Set([] { return QDateTime(QDate(2026, 12, 17), QTime(12, 0)); });
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    auto* day = Named<QDateEdit>("deDay");
+    day->setDate(QDate(2026, 12, 17));
+    auto* edit = day->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    // Where a click puts the cursor just after character `At` of the shown date.
+    const auto clickAt = [&](int At) {
+        edit->setCursorPosition(At);
+        const QPoint p = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, p);
+    };
+    clickAt(1); // inside the day
+    ASSERT_EQ(QApplication::focusWidget(), day);
+    QTest::keyClicks(QApplication::focusWidget(), "05");
+    EXPECT_EQ(day->date(), QDate(2026, 12, 5));
+    clickAt(4); // inside the month
+    QTest::keyClicks(QApplication::focusWidget(), "06");
+    EXPECT_EQ(day->date(), QDate(2026, 6, 5));
+
+    U->nbPeakL3->setValue(U->nbPeakL3->value() - 7);
+    const int edited = U->nbPeakL3->value();
+    day->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(U->nbPeakL3->value(), edited + 7);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(U->nbPeakL3->value(), edited);
+    EXPECT_EQ(day->date(), QDate(2026, 6, 5));
+}

@@ -184,7 +184,7 @@ TEST_F(TPlayedTest, TheBudgetTurnsRedWhenTheStepsDoNotFit) {
     U->actShowProgram->trigger();
     EXPECT_EQ(LX751Dialogs::TakeMessages(),
               QStringList{"Dit schema is te complex en past niet in de LX751."});
-    EXPECT_EQ(U->lbStepBudget->text(), "50 van 50 stappen");
+    EXPECT_EQ(U->lbStepBudget->text(), "51 stappen nodig, de LX751 houdt er 50");
     EXPECT_TRUE(BudgetRed());
     EXPECT_FALSE(U->lbPlayNotice->text().isEmpty()); // the cut-off day does not play as drawn
 
@@ -266,7 +266,7 @@ TEST_F(TLiveTest, TheChartFollowsTheEditorWithoutCommitting) {
 
     // Live values too complex: budget and notice follow, the box waits for a commit point.
     U->teStartEvening->setTime(QTime(19, 4));
-    ASSERT_TRUE(WaitFor([&] { return U->lbStepBudget->text() == "50 van 50 stappen"; }));
+    ASSERT_TRUE(WaitFor([&] { return U->lbStepBudget->text() == "51 stappen nodig, de LX751 houdt er 50"; }));
     EXPECT_TRUE(BudgetRed());
     EXPECT_FALSE(U->lbPlayNotice->text().isEmpty());
     EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());

@@ -74,14 +74,41 @@ TEST_F(TManualFormTest, ASliderReportsAllFiveLevels) {
     EXPECT_STREQ(Raised[0].Event, "changed");
     EXPECT_EQ(Raised[0].Sender, &Form);
     EXPECT_EQ(Raised[0].Levels, (std::array<int32_t, 5>{0, 0, 40, 0, 0}));
-    EXPECT_EQ(U.lbLevel3->text(), "40%");
-    EXPECT_EQ(U.lbLevel1->text(), "0%");
+    EXPECT_EQ(U.nbLevel3->value(), 40);
+    EXPECT_EQ(U.nbLevel1->value(), 0);
+}
+
+// A level typed into a lamp's number box moves its slider and is sent once, when typed in full;
+// levels set from outside (where the lamps are at the start) move sliders and boxes and send nothing.
+TEST_F(TManualFormTest, ANumberBoxTakesATypedLevel) {
+    Form.SetLevels({10, 20, 30, 40, 50});
+    EXPECT_TRUE(Raised.empty());
+    EXPECT_EQ(U.tbLight4->value(), 40);
+    EXPECT_EQ(U.nbLevel4->value(), 40);
+    EXPECT_EQ(U.nbLevel4->text(), "40%");
+
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    U.nbLevel2->setFocus();
+    U.nbLevel2->selectAll();
+    QTest::keyClicks(U.nbLevel2, "75");
+    EXPECT_TRUE(Raised.empty()); // not at "7"
+    QTest::keyClick(U.nbLevel2, Qt::Key_Return);
+    ASSERT_EQ(Raised.size(), 1u);
+    EXPECT_STREQ(Raised[0].Event, "changed");
+    EXPECT_EQ(Raised[0].Levels, (std::array<int32_t, 5>{10, 75, 30, 40, 50}));
+    EXPECT_EQ(U.tbLight2->value(), 75);
+    // Past 100 the box holds at 100.
+    U.nbLevel2->selectAll();
+    QTest::keyClicks(U.nbLevel2, "250");
+    QTest::keyClick(U.nbLevel2, Qt::Key_Return);
+    EXPECT_LE(U.tbLight2->value(), 100);
 }
 
 TEST_F(TManualFormTest, EachSliderHasItsLampInTheChartColourAndItsLevel) {
     const QLabel* lamps[] = {U.lbLamp1, U.lbLamp2, U.lbLamp3, U.lbLamp4, U.lbLamp5};
     const QSlider* sliders[] = {U.tbLight1, U.tbLight2, U.tbLight3, U.tbLight4, U.tbLight5};
-    const QLabel* levels[] = {U.lbLevel1, U.lbLevel2, U.lbLevel3, U.lbLevel4, U.lbLevel5};
+    const QSpinBox* levels[] = {U.nbLevel1, U.nbLevel2, U.nbLevel3, U.nbLevel4, U.nbLevel5};
     Form.show();
     for (size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i + 1);
@@ -94,6 +121,7 @@ TEST_F(TManualFormTest, EachSliderHasItsLampInTheChartColourAndItsLevel) {
         EXPECT_TRUE(
             lamps[i]->geometry().intersects(QRect(0, sliders[i]->y(), Form.width(), sliders[i]->height())));
         EXPECT_EQ(levels[i]->text(), "0%");
+        EXPECT_EQ(levels[i]->maximum(), 100);
     }
     // Dark text on the light colours, light text on the dark ones.
     EXPECT_EQ(U.lbLamp1->palette().color(QPalette::WindowText), QColor(Qt::white));
@@ -113,6 +141,7 @@ TEST_F(TManualFormTest, AFailureShowsTheErrorLineAndTheSlidersStopSending) {
     EXPECT_EQ(U.lbError->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(Form.size(), before); // its room was kept
     EXPECT_FALSE(U.tbLight1->isEnabled());
+    EXPECT_FALSE(U.nbLevel1->isEnabled());
     U.tbLight1->setValue(70);
     EXPECT_TRUE(Raised.empty());
     // Taking the levels over into the editor still works; Stop still closes.

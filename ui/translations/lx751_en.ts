@@ -667,6 +667,10 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
         <translation>%1 of %2 steps</translation>
     </message>
     <message>
+        <source>%1 stappen nodig, de LX751 houdt er %2</source>
+        <translation>%1 steps needed, the LX751 holds %2</translation>
+    </message>
+    <message>
         <source>St&amp;appen</source>
         <translation>S&amp;teps</translation>
     </message>
