@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "NatureSettings.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,12 +58,17 @@ int RunYearCheck(const TCommandArgs& Args);
 // reached its output (or the failure is reported) when it returns.
 int RunLx751ctl(const std::vector<std::string>& Args);
 
+class TFileEditLock;
 class TLightSchemasClass;
 struct TSlotPlay;
 
 // Opens FILE for COMMAND the one way the window opens it too (OpenLightProgramFile): gaps between
 // named slots are closed, and said on standard error. Throws the model's error (exit status 2).
 TLightSchemasClass OpenProgram(const char* Command, const std::string& Path);
+// The edit lock on the program file at PATH, for a command that reads, changes and saves it
+// (TFileEditLock): waits up to --wait SECONDS for another program that is changing it, then
+// throws EExitStatus (exInUse) naming the holder. Take it before the file is opened.
+std::unique_ptr<TFileEditLock> LockForEdit(const TCommandArgs& Args, const std::string& Path);
 // Refuses a slot asked for by number that is free in the opened program: std::runtime_error
 // naming the file and the named slots (exit status 2).
 void RequireNamedSlot(const TLightSchemasClass& Schemas, int Slot, const std::string& Path);
@@ -78,5 +84,10 @@ std::string SlotHead(int32_t Slot, const std::string& Name);
 
 // Thrown by the argument parsers: becomes "lx751ctl: <text>" and exit code 64.
 struct EUsage {
+    std::string Text;
+};
+// Ends a command with its own exit status: becomes "lx751ctl COMMAND: <text>" and Status.
+struct EExitStatus {
+    int Status;
     std::string Text;
 };

@@ -49,6 +49,11 @@ QDateTime ClockTime(const TLocalTime& Time) {
                      QTime(Time.Hour, Time.Minute, Time.Second), Qt::UTC);
 }
 
+std::string UploadedText(const TUploadPlan& Plan) {
+    return "uploaded " + CountText(Plan.SentCount, "schedule", "schedules") + " in " +
+           CountText(Plan.RequestCount, "request", "requests") + "\n";
+}
+
 void WarnAboutPlan(const TUploadPlan& Plan, bool Where, bool FitHint) {
     for (const int32_t i : Plan.TooComplex)
         Err().Write("warning: " + SlotText(i, Plan.Modes[static_cast<std::size_t>(i)].Name) + ": " +
@@ -89,8 +94,9 @@ int RunList(const TCommandArgs& args) {
     }
     if (dimmers > 0) return exDone;
     Out().Flush();
-    Err().Printf("no dimmer found (\"%s\", %04x:%04x) among %zu HID device(s)\n", DIMMERPRODUCT,
-                 DIMMERVENDORID, DIMMERPRODUCTID, devices.size());
+    Err().Printf("no dimmer found (\"%s\", %04x:%04x) among %s\n", DIMMERPRODUCT, DIMMERVENDORID,
+                 DIMMERPRODUCTID,
+                 CountText(static_cast<int64_t>(devices.size()), "HID device", "HID devices").c_str());
     return args.Has("--all") ? exDone : exNoDimmer;
 }
 
@@ -124,7 +130,7 @@ int RunUpload(const TCommandArgs& args) {
 
     TDeviceSession session(DeviceOptions(args));
     if (!session.FindDimmer("upload")) return exNoDimmer;
-    if (!session.ClaimDimmer("upload")) return exInUse;
+    if (const int claimed = session.ClaimDimmer("upload"); claimed != exDone) return claimed;
     if (isatty(STDERR_FILENO))
         QObject::connect(&session.Session(), &TDimmerSession::uploadProgress,
                          [&session](int32_t Done, int32_t Total) { DrawProgress(session, Done, Total); });
@@ -137,7 +143,7 @@ int RunUpload(const TCommandArgs& args) {
             Out().Printf("%s: sent its best-fit steps (%d), within %.1f of the drawn pattern\n",
                          SlotText(i, slot.Mode.Name).c_str(), slot.Mode.StepCount, slot.SentDeviation.Max);
     }
-    Out().Printf("uploaded %d mode(s) in %d requests\n", plan.SentCount, plan.RequestCount);
+    Out().Write(UploadedText(plan));
     return result;
 }
 
@@ -149,7 +155,7 @@ int RunSyncClock(const TCommandArgs& args) {
     const std::optional<TLocalTime> at = args.Get<TLocalTime>("--at");
     TDeviceSession session(DeviceOptions(args));
     if (!session.FindDimmer("sync-clock")) return exNoDimmer;
-    if (!session.ClaimDimmer("sync-clock")) return exInUse;
+    if (const int claimed = session.ClaimDimmer("sync-clock"); claimed != exDone) return claimed;
     QDateTime sent;
     const int result = session.RunDialogue("sync-clock", [&] {
         sent = at ? ClockTime(*at) : QDateTime::currentDateTime();
@@ -170,7 +176,7 @@ int RunManual(const TCommandArgs& args) {
 
     TDeviceSession session(DeviceOptions(args));
     if (!session.FindDimmer("manual")) return exNoDimmer;
-    if (!session.ClaimDimmer("manual")) return exInUse;
+    if (const int claimed = session.ClaimDimmer("manual"); claimed != exDone) return claimed;
     TDimmerSession& dimmer = session.Session();
     int32_t succes = 0;
     bool holding = false;
@@ -189,7 +195,9 @@ int RunManual(const TCommandArgs& args) {
             dimmer.ManualStart();
         },
         [&dimmer] { dimmer.ManualStop(); });
-    if (result == exDone) Out().Printf("manual control ended after %d step(s)\n", std::max(0, succes - 2));
+    if (result == exDone)
+        Out().Printf("manual control ended after %s\n",
+                     CountText(std::max(0, succes - 2), "step", "steps").c_str());
     return result;
 }
 
@@ -213,7 +221,7 @@ int RunPlay(const TCommandArgs& args) {
     TDimmerSession& dimmer = session.Session();
     TDayPlayer& player = dimmer.Player();
     if (!session.FindDimmer("play")) return exNoDimmer;
-    if (!session.ClaimDimmer("play")) return exInUse;
+    if (const int claimed = session.ClaimDimmer("play"); claimed != exDone) return claimed;
 
     const bool progress = isatty(STDERR_FILENO);
     player.SetTickIntervalMs(100);
@@ -237,14 +245,13 @@ int RunPlay(const TCommandArgs& args) {
     const bool stopped = session.Signalled() || session.Outcome().Kind == TDialogueOutcome::Stopped;
     if (!stopped && result != exDone) return result;
     if (stopped || !player.ReachedEnd()) {
-        Err().Printf(
-            "lx751ctl play: stopped at %s after %d step(s); the dimmer plays its own program again\n",
-            TimeText(player.Minute()).c_str(), steps);
+        Err().Printf("lx751ctl play: stopped at %s after %s; the dimmer plays its own program again\n",
+                     TimeText(player.Minute()).c_str(), CountText(steps, "step", "steps").c_str());
         return exInterrupted;
     }
-    Out().Printf("played %s from %s to %s in %g minute(s): %d step(s)\n",
-                 SlotText(slot, play.Mode.Name).c_str(), TimeText(from).c_str(), TimeText(to).c_str(),
-                 minutes, steps);
+    Out().Printf("played %s from %s to %s in %g %s: %s\n", SlotText(slot, play.Mode.Name).c_str(),
+                 TimeText(from).c_str(), TimeText(to).c_str(), minutes, minutes == 1.0 ? "minute" : "minutes",
+                 CountText(steps, "step", "steps").c_str());
     return exDone;
 }
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,9 @@ TDeviceSession::TDeviceSession(const TDeviceOptions& Options) : fWaitSeconds(Opt
     QLoggingCategory::setFilterRules(Options.Verbose ? QStringLiteral("lx751.*=true")
                                                      : QStringLiteral("lx751.*.info=false"));
     fApp = std::make_unique<QCoreApplication>(fArgc, fArgv);
+    // QCoreApplication takes the C library's locale from the environment: under a decimal-comma
+    // locale printf would then write "0,517". Scripts read these numbers; they stay as in C.
+    std::setlocale(LC_NUMERIC, "C");
     std::unique_ptr<THidController> controller;
     try {
         controller = CreateHidController(Options.Simulate, Options.Faults);
@@ -89,26 +93,34 @@ bool TDeviceSession::FindDimmer(const char* Command) {
     return false;
 }
 
-bool TDeviceSession::ClaimDimmer(const char* Command) {
+int TDeviceSession::ClaimDimmer(const char* Command) {
     const QDeadlineTimer deadline(static_cast<qint64>(std::llround(fWaitSeconds * 1000)));
     while (!fSession->TryClaim()) {
         const TDimmerClaim& claim = fSession->Claim();
         if (!claim.Error().empty()) {
             Err().Printf("lx751ctl %s: %s\n", Command, TerminalText(claim.Error()).c_str());
-            return false;
+            return exBadInput;
         }
-        if (deadline.hasExpired() || fSignals > 0) {
-            Err().Printf("lx751ctl %s: dimmer in use by %s%s\n", Command,
-                         TerminalText(ClaimHolderText(claim.Holder())).c_str(),
+        const std::string holder = TerminalText(ClaimHolderText(claim.Holder()));
+        if (fSignals > 0) {
+            Err().Printf("lx751ctl %s: stopped while waiting for the dimmer, in use by %s\n", Command,
+                         holder.c_str());
+            return exInterrupted;
+        }
+        if (deadline.hasExpired()) {
+            Err().Printf("lx751ctl %s: dimmer in use by %s%s\n", Command, holder.c_str(),
                          fWaitSeconds > 0 ? "; waited in vain" : "; --wait SECONDS waits for it");
-            return false;
+            return exInUse;
         }
+        // A stop signal ends the pause at once, not at the next look.
         QEventLoop loop;
+        fOnSignal = [&loop] { loop.quit(); };
         QTimer::singleShot(static_cast<int>(std::min<qint64>(100, deadline.remainingTime())), &loop,
                            &QEventLoop::quit);
         loop.exec();
+        fOnSignal = {};
     }
-    return true;
+    return exDone;
 }
 
 void TDeviceSession::EndProgressLine() {

@@ -40,8 +40,10 @@ class TDeviceSession {
     // Runs the first discovery. False (and a message on stderr) when no dimmer is there.
     bool FindDimmer(const char* Command);
     // Takes the dimmer for this run, waiting up to --wait for another program to let it go.
-    // False (and who holds it on stderr) when it stays taken: exit status 5.
-    bool ClaimDimmer(const char* Command);
+    // Returns exDone, or the exit status with its message on stderr: exInUse (who holds it) when
+    // it stays taken, exInterrupted when a stop signal ends the wait, exBadInput when the claim
+    // cannot be taken at all (its lock cannot be opened, or is not a regular file).
+    int ClaimDimmer(const char* Command);
     // Runs the event loop until the dialogue that Start() begins has ended, and reports how.
     // The first SIGINT or SIGTERM calls OnStop (nothing: the dialogue runs to its end); a second
     // abandons the dialogue at once. Returns exDone, exFailed, exInUse or, after a signal,
@@ -82,5 +84,7 @@ QDateTime ClockTime(const TLocalTime& Time);
 // Before an upload, on standard error: each slot too complex for the dimmer, and each sent slot that
 // does not play as drawn, how far (Where: also where) and, with FitHint, that --fit plays closer.
 void WarnAboutPlan(const TUploadPlan& Plan, bool Where, bool FitHint);
+// After an upload, on standard output: "uploaded 3 schedules in 151 requests".
+std::string UploadedText(const TUploadPlan& Plan);
 // The device options of a parsed command line (DeviceCommands.cpp; nightly has a file of its own).
 TDeviceOptions DeviceOptions(const TCommandArgs& Args);

@@ -58,10 +58,8 @@ std::string DayFactsText(const TSlotDayFacts& Facts) {
     if (Facts.HasSun) text += SunFactsText(Facts);
     if (Facts.ShortNight) text += "; short night " + DurationText(Facts.NightLength);
     char number[32];
-    if (Facts.HasMoon) {
-        std::snprintf(number, sizeof number, "%.3f", Facts.MoonFraction);
-        text += std::string("; moon ") + number;
-    }
+    // As the window says it: the lit part in whole percent.
+    if (Facts.HasMoon) text += "; moon " + std::to_string(std::lround(Facts.MoonFraction * 100.0)) + "% lit";
     if (Facts.HasAcclimation) {
         std::snprintf(number, sizeof number, "%.1f", Facts.AcclimationPercent);
         text += std::string("; acclimation ") + number + " %";

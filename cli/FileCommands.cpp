@@ -5,16 +5,20 @@
 
 #include "DimmerIdentity.h"
 #include "Errors.h"
+#include "FileLock.h"
 #include "LightSchemas.h"
 #include "Nature.h"
 #include "PlayedProgram.h"
 #include "ProgramFile.h"
 #include "UploadPlan.h"
 
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -198,6 +202,18 @@ TLightSchemasClass OpenProgram(const char* Command, const std::string& Path) {
     }
     Warn(text + "\n");
     return schemas;
+}
+
+std::unique_ptr<TFileEditLock> LockForEdit(const TCommandArgs& Args, const std::string& Path) {
+    const double wait = Args.Get<double>("--wait").value_or(0);
+    try {
+        return std::make_unique<TFileEditLock>(
+            Path, TLockWait{std::chrono::milliseconds(std::llround(wait * 1000))});
+    } catch (const EFileError& e) {
+        if (e.Value().Kind != TErrorKind::FileInUse) throw;
+        throw EExitStatus{
+            exInUse, e.what() + std::string(wait > 0 ? "; waited in vain" : "; --wait SECONDS waits for it")};
+    }
 }
 
 TSlotPlay AnalyseSlotOf(TLightSchemasClass& Schemas, int32_t Slot, const std::string& Path, bool Fit) {

@@ -34,13 +34,15 @@ int WriteFailed(const EWriteError& e, const std::string& who) {
     return exBadInput;
 }
 
-// Ends a run: what is still buffered must reach standard output, or the run failed.
+// Ends a run: what is still buffered must reach standard output, or the run failed. A message
+// lost on a closed standard error fails a run that would otherwise say it is done.
 int Finish(int status, const std::string& who) {
     try {
         Out().Flush();
     } catch (const EWriteError& e) {
         return WriteFailed(e, who);
     }
+    if (Err().Failed() && (status == exDone || status == exTooComplex)) return exBadInput;
     return status;
 }
 
@@ -84,6 +86,10 @@ int RunLx751ctl(const std::vector<std::string>& Args) {
                     return Finish(exDone, who);
                 }
                 status = c.Run(args);
+            } catch (const EExitStatus& e) {
+                FlushBeforeMessage();
+                Err().Write(who + ": " + TerminalText(e.Text) + "\n");
+                return e.Status;
             } catch (const EUsage& e) {
                 FlushBeforeMessage();
                 Err().Write(who + ": " + TerminalText(e.Text) + "\nRun '" + who +

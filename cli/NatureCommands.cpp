@@ -5,12 +5,14 @@
 #include "FactsText.h"
 #include "Output.h"
 
+#include "FileLock.h"
 #include "LightSchemas.h"
 #include "Nature.h"
 #include "ProgramFile.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +52,9 @@ int RunCalendar(const TCommandArgs& args) {
     if (change && !slot) throw EUsage{"changing settings needs --slot N"};
 
     const std::string& path = args.Positional[0];
+    // Held from before the read until after the save: an edit made meanwhile by another program
+    // is either read here or waits for this one.
+    const std::unique_ptr<TFileEditLock> lock = change ? LockForEdit(args, path) : nullptr;
     TLightSchemasClass schemas = OpenProgram("calendar", path);
     if (slot) RequireNamedSlot(schemas, *slot, path);
     if (change) {
@@ -137,9 +142,11 @@ const std::vector<TCliCommand>& NatureCommands() {
          .Expects = "expects one FILE",
          .Synopsis = "FILE [--slot N [--sun LAT,LON [--shift MIN] [--clock place|own] [--strength PERCENT] | "
                      "--no-sun] [--moon LAMP:MAX | --no-moon] [--acclimate YYYY-MM-DD:DAYS:PERCENT | "
-                     "--no-acclimate]]",
+                     "--no-acclimate] [--wait SECONDS]]",
          .Description = "Without changes, prints the calendar settings of every named slot (or of slot N).\n"
-                        "With them, changes slot N's settings and saves the file.\n"},
+                        "With them, changes slot N's settings and saves the file. The file is locked from\n"
+                        "the read to the save, so two programs changing it never lose an edit: while\n"
+                        "another one changes it, calendar waits up to --wait SECONDS, else exits with 5.\n"},
         {.Name = "day",
          .Summary = "what the program plays on one date (--date), optionally as a program file",
          .Run = RunDay,

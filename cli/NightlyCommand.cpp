@@ -98,7 +98,7 @@ int RunNightly(const TCommandArgs& Args) {
     TDimmerSession& dimmer = session.Session();
     if (!session.FindDimmer("nightly")) return exNoDimmer;
     dimmer.SetHoldClaim(true);
-    if (!session.ClaimDimmer("nightly")) return exInUse;
+    if (const int claimed = session.ClaimDimmer("nightly"); claimed != exDone) return claimed;
 
     // The day is the one of the moment the dimmer is ours: the wait for it may be long.
     const QDate today = (at ? *at : QDateTime::currentDateTime()).date();
@@ -124,6 +124,6 @@ int RunNightly(const TCommandArgs& Args) {
 
     const int result = session.RunDialogue("nightly", [&] { dimmer.Upload(plan->Modes); });
     if (!session.Outcome().Ok()) return result;
-    Out().Printf("uploaded %d mode(s) in %d requests\n", plan->SentCount, plan->RequestCount);
+    Out().Write(UploadedText(*plan));
     return result;
 }

@@ -1,7 +1,5 @@
 #include "Output.h"
 
-#include "Utf8.h"
-
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -12,46 +10,13 @@
 
 namespace {
 
-void AppendHex(std::string& out, unsigned char byte) {
-    static constexpr char digits[] = "0123456789abcdef";
-    out += "\\x";
-    out += digits[byte >> 4];
-    out += digits[byte & 0x0F];
-}
-
 TFdSink StdoutSink(STDOUT_FILENO, "standard output");
 TFdSink StderrSink(STDERR_FILENO, "standard error");
 
 } // namespace
 
-std::string TerminalText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t k = 0; k < text.size();) {
-        const auto c = static_cast<unsigned char>(text[k]);
-        if (c < 0x20 || c == 0x7F) {
-            AppendHex(out, c);
-            ++k;
-        } else if (c == '\\') {
-            out += "\\\\";
-            ++k;
-        } else if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++k;
-        } else if (const size_t len = Utf8SequenceLength(text, k); len == 0) {
-            AppendHex(out, c);
-            ++k;
-        } else if (c == 0xC2 && static_cast<unsigned char>(text[k + 1]) < 0xA0) {
-            // U+0080..U+009F, the C1 controls (CSI, OSC ...), in their UTF-8 form.
-            AppendHex(out, c);
-            AppendHex(out, static_cast<unsigned char>(text[k + 1]));
-            k += 2;
-        } else {
-            out.append(text.substr(k, len));
-            k += len;
-        }
-    }
-    return out;
+std::string CountText(int64_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
 std::string CsvField(std::string_view text) {
@@ -117,6 +82,7 @@ void TOutput::Flush() {
         fSink->Write(pending);
     } catch (const EWriteError&) {
         if (!fIgnoreErrors) throw;
+        fFailed = true;
     }
 }
 

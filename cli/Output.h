@@ -3,21 +3,21 @@
 // reported instead of lost.
 #pragma once
 
+#include "Utf8.h" // TerminalText
+
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 
-// Text for a terminal: control characters (C0, DEL, C1) and bytes that are not UTF-8 are shown
-// as \xHH and a backslash as \\, so a name read from a file or a device cannot move the cursor,
-// clear the screen or retitle the window, and every shown text says what it holds.
-std::string TerminalText(std::string_view text);
-
 // One CSV field as RFC 4180 writes it: as it is, or, when it holds a comma, a double quote, a
 // CR, an LF or a NUL, between double quotes with each double quote doubled. The bytes are not escaped
 // for the terminal: CSV is for programs, and they get the name as it is.
 std::string CsvField(std::string_view text);
+
+// "1 schedule", "3 schedules": a count with its noun for people.
+std::string CountText(int64_t count, std::string_view one, std::string_view many);
 
 // A write that failed; what() says where and why.
 class EWriteError : public std::runtime_error {
@@ -59,18 +59,25 @@ class TOutput {
     void Flush();
     // Drops what is buffered: after the sink failed there is no point in trying again.
     void Discard() { fBuffer.clear(); }
-    void SetSink(TByteSink* sink) { fSink = sink; }
+    void SetSink(TByteSink* sink) {
+        fSink = sink;
+        fFailed = false;
+    }
+    // A write failed and was ignored: something meant for the user was lost.
+    bool Failed() const { return fFailed; }
 
   private:
     TByteSink* fSink;
     size_t fBufferSize;
     bool fIgnoreErrors;
+    bool fFailed = false;
     std::string fBuffer;
 };
 
 // Standard output: buffered; a failed write throws EWriteError ("standard output").
 TOutput& Out();
-// Standard error: unbuffered; a failure there is ignored, as nothing is left to report it on.
+// Standard error: unbuffered; a failure there cannot be reported anywhere, so it is only noted
+// (Failed()): a run that lost a message does not end as done.
 TOutput& Err();
 // A message on standard error after everything printed before it on standard output.
 void Warn(std::string_view text);

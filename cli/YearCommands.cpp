@@ -6,6 +6,8 @@
 #include "FactsText.h"
 #include "Output.h"
 
+#include "FileLock.h"
+
 #include "LightDose.h"
 #include "Nature.h"
 #include "ProgramFile.h"
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -97,9 +100,12 @@ const char* const LinearDimming =
 
 int RunLamps(const TCommandArgs& args) {
     const std::string& path = args.Positional[0];
-    TLightSchemasClass program = OpenProgram("lamps", path);
     const std::optional<int32_t> lamp = args.Get<int32_t>("--lamp");
-    if (lamp || args.Has("--price") || args.Has("--no-price")) {
+    const bool change = lamp || args.Has("--price") || args.Has("--no-price");
+    // Held from before the read until after the save, as calendar holds it.
+    const std::unique_ptr<TFileEditLock> lock = change ? LockForEdit(args, path) : nullptr;
+    TLightSchemasClass program = OpenProgram("lamps", path);
+    if (change) {
         TLampSettings lamps = program.Lamps();
         if (lamp) {
             TLampSetting& l = lamps.Lamps[static_cast<size_t>(*lamp - 1)];
@@ -213,12 +219,14 @@ const std::vector<TCliCommand>& YearCommands() {
          .Arguments = {{"FILE"}},
          .Expects = "expects one FILE",
          .Synopsis =
-             "FILE [--lamp N [--watts W | --no-watts] [--ppfd P | --no-ppfd]] [--price P | --no-price]",
+             "FILE [--lamp N [--watts W | --no-watts] [--ppfd P | --no-ppfd]] [--price P | --no-price] "
+             "[--wait SECONDS]",
          .Description =
              "Without changes, prints the program's lamp settings. With them, changes them and saves\n"
              "the file: per lamp its power at 100 % in watts and, optionally, the light it gives at\n"
              "100 % where the animals or plants are (PPFD, µmol/m²/s); and the price of a kWh.\n"
-             "Numbers may have decimals. 'lx751ctl dose' computes the light and energy from them.\n"},
+             "Numbers may have decimals. 'lx751ctl dose' computes the light and energy from them.\n"
+             "The file is locked from the read to the save, as calendar locks it (--wait SECONDS).\n"},
         {.Name = "dose",
          .Summary = "the light, energy and cost of a day (--date) or a year (--year)",
          .Run = RunDose,

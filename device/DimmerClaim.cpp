@@ -3,56 +3,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
-namespace {
-
-std::string ProgramName(pid_t Pid) {
-    std::ifstream comm("/proc/" + std::to_string(Pid) + "/comm");
-    std::string name;
-    std::getline(comm, name);
-    return name;
-}
-
-// The flock on the file's inode, from /proc/locks: "1: FLOCK ADVISORY WRITE 1234 08:02:131 0 EOF".
-std::optional<TClaimHolder> LockOwner(const std::string& LockPath, bool& Locked) {
-    Locked = false;
-    struct stat st {};
-    if (::stat(LockPath.c_str(), &st) != 0) return std::nullopt;
-    std::ifstream locks("/proc/locks");
-    std::string line;
-    while (std::getline(locks, line)) {
-        std::istringstream in(line);
-        std::string number, kind, mode, access, id;
-        long pid = 0;
-        if (!(in >> number >> kind)) continue;
-        if (kind == "->") in >> kind; // a waiter
-        if (!(in >> mode >> access >> pid >> id) || kind != "FLOCK") continue;
-        unsigned maj = 0, min = 0;
-        unsigned long long ino = 0;
-        if (std::sscanf(id.c_str(), "%x:%x:%llu", &maj, &min, &ino) != 3) continue;
-        if (ino != st.st_ino || makedev(maj, min) != st.st_dev) continue;
-        Locked = true;
-        if (pid <= 0) return std::nullopt;
-        return TClaimHolder{static_cast<pid_t>(pid), ProgramName(static_cast<pid_t>(pid))};
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 std::string ClaimHolderText(const std::optional<TClaimHolder>& Holder) {
-    if (!Holder) return "another program";
-    std::string text = "PID " + std::to_string(Holder->Pid);
-    if (!Holder->Name.empty()) text += " (" + Holder->Name + ")";
-    return text;
+    return LockHolderText(Holder);
 }
 
 std::string ClaimLockPath(const std::string& DevicePath) {
@@ -76,10 +34,25 @@ bool TDimmerClaim::Take(const std::string& DevicePath) {
     fHolder.reset();
     fError.clear();
     const bool simulated = path != DevicePath;
-    const int fd = simulated ? ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600)
-                             : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = simulated
+                       ? ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600)
+                       : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        fError = "cannot open " + path + " to claim the dimmer: " + std::strerror(errno);
+        const int cause = errno;
+        // O_NOFOLLOW's refusal of a link reads "Too many levels of symbolic links": say what it is.
+        fError = "cannot open " + path + " to claim the dimmer: " +
+                 (simulated && cause == ELOOP ? std::string("it is a symbolic link") : std::strerror(cause));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        fError = "cannot claim the dimmer at " + path + ": " + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    if (simulated && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fError = "cannot claim the dimmer at " + path + ": it is not a regular file";
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -87,7 +60,7 @@ bool TDimmerClaim::Take(const std::string& DevicePath) {
         ::close(fd);
         if (cause == EWOULDBLOCK) {
             bool locked = false;
-            fHolder = LockOwner(path, locked);
+            fHolder = FlockHolder(st.st_dev, st.st_ino, locked);
         } else {
             fError = "cannot claim the dimmer at " + path + ": " + std::strerror(cause);
         }
@@ -106,5 +79,5 @@ void TDimmerClaim::Release() {
 }
 
 std::optional<TClaimHolder> TDimmerClaim::HeldBy(const std::string& DevicePath, bool& Held) {
-    return LockOwner(ClaimLockPath(DevicePath), Held);
+    return FlockHolder(ClaimLockPath(DevicePath), Held);
 }

@@ -7,22 +7,24 @@
 // for the process ID, else
 // lx751-sim-dimmer.lock in $XDG_RUNTIME_DIR, else in /tmp with the user's ID).
 //
+// The simulated dimmer's lock file is opened without following a link and without blocking, and
+// only a regular file is taken: a name in /tmp can be put there by anyone, as a FIFO (whose open
+// would wait for a writer for ever) or a link to somebody's file.
+//
 // Who holds it is read from /proc/locks (the lock's PID for the node's inode) and
 // /proc/PID/comm: no file of ours to write, none that can go stale, and it can be looked up
 // without taking the lock, so a window watching the dimmer never gets in another's way.
 #pragma once
 
+#include "FileLock.h"
+
 #include <optional>
 #include <string>
 #include <sys/types.h>
 
-struct TClaimHolder {
-    pid_t Pid = 0;
-    std::string Name; // the program's name, empty where it cannot be read
-    friend bool operator==(const TClaimHolder&, const TClaimHolder&) = default;
-};
+using TClaimHolder = TLockHolder;
 
-// "PID 1234 (lx751)", or "another program" when nothing is known.
+// "PID 1234 (lx751)", or "another program" when nothing is known (LockHolderText).
 std::string ClaimHolderText(const std::optional<TClaimHolder>& Holder);
 
 // The file locked for the dimmer at Path: the node itself, or the simulated dimmer's lock file.
@@ -37,7 +39,7 @@ class TDimmerClaim {
 
     // Takes the claim on DevicePath (at once or not at all). True when it is held now (also when
     // it was already held by us). False when another holds it (Holder() says who) or the node
-    // cannot be opened (Error() says why).
+    // cannot be opened or is not what it should be (Error() says why, naming the path as given).
     bool Take(const std::string& DevicePath);
     void Release();
     bool Held() const { return fFd >= 0; }

@@ -4,6 +4,7 @@
 #include "DimmerLog.h"
 #include "HidController.h"
 #include "UploadPlan.h"
+#include "Utf8.h"
 #include "dmLX751.h"
 
 #include <cstdio>
@@ -180,10 +181,11 @@ bool TDimmerSession::TryClaim() {
     const bool was = fClaim.Held();
     if (!fClaim.Take(path)) {
         SetInUse(!fClaim.Error().empty() ? false : true, fClaim.Holder());
-        if (!fClaim.Error().empty()) qCWarning(lcDevice, "%s", fClaim.Error().c_str());
+        // At info level: the front end tells the user, the log only records it.
+        if (!fClaim.Error().empty()) qCInfo(lcDevice, "%s", TerminalText(fClaim.Error()).c_str());
         return false;
     }
-    if (!was) qCInfo(lcDevice, "claimed the dimmer at %s", path.c_str());
+    if (!was) qCInfo(lcDevice, "claimed the dimmer at %s", TerminalText(path).c_str());
     SetInUse(false, std::nullopt);
     return true;
 }
@@ -198,7 +200,7 @@ void TDimmerSession::SetInUse(bool InUse, std::optional<TClaimHolder> Holder) {
     if (InUse == fInUseElsewhere) return;
     fInUseElsewhere = InUse;
     if (InUse)
-        qCInfo(lcDevice, "dimmer in use by %s", ClaimHolderText(fOtherHolder).c_str());
+        qCInfo(lcDevice, "dimmer in use by %s", TerminalText(ClaimHolderText(fOtherHolder)).c_str());
     else
         qCInfo(lcDevice, "dimmer free again");
     emit inUseChanged(InUse);
@@ -225,7 +227,7 @@ bool TDimmerSession::Begin(TDialogueKind Kind) {
         o.Holder = fClaim.Holder();
         fOutcome = o;
         qCInfo(lcDevice, "%s not started: dimmer in use by %s", DialogueName(Kind),
-               ClaimHolderText(o.Holder).c_str());
+               TerminalText(ClaimHolderText(o.Holder)).c_str());
         emit dialogueFinished(Kind, o);
         return false;
     }
@@ -245,7 +247,7 @@ void TDimmerSession::Finish(TDialogueOutcome Outcome) {
         qCInfo(lcDevice, "%s done after %d request(s)", DialogueName(fKind), fModule->DialogueRequests());
     else
         qCInfo(lcDevice, "%s ended: %s: %s%s", DialogueName(fKind), KindName(Outcome.Kind),
-               OutcomeText(Outcome, fModule->ResponseTimeoutMs()).c_str(),
+               TerminalText(OutcomeText(Outcome, fModule->ResponseTimeoutMs())).c_str(),
                Outcome.Incomplete ? "; the dimmer holds an incomplete program" : "");
     if (fClaimWatch.interval() > 0 && Connected()) fClaimWatch.start();
     emit busyChanged(false);
@@ -344,7 +346,7 @@ void TDimmerSession::Abandon() {
 
 void TDimmerSession::ModuleConnect() {
     fJustConnected = true;
-    qCInfo(lcDevice, "dimmer connected at %s", fModule->HeldPath().c_str());
+    qCInfo(lcDevice, "dimmer connected at %s", TerminalText(fModule->HeldPath()).c_str());
     emit connectedChanged(true);
     if (fClaimWatch.interval() > 0 && !fActive) {
         WatchClaim();

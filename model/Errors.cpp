@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
+
 void RaiseOverflow(const char* what, int64_t a, char op, int64_t b) {
     std::string text = "Integer overflow in ";
     text += what;
@@ -137,6 +139,14 @@ std::string ValueFaultText(const TErrorValue& v) {
 
 } // namespace
 
+TFileType FileTypeOf(mode_t Mode) {
+    if (S_ISCHR(Mode)) return TFileType::CharacterDevice;
+    if (S_ISBLK(Mode)) return TFileType::BlockDevice;
+    if (S_ISFIFO(Mode)) return TFileType::Pipe;
+    if (S_ISSOCK(Mode)) return TFileType::Socket;
+    return TFileType::Unknown;
+}
+
 std::string SizeText(std::uintmax_t bytes) {
     if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)
         return std::to_string(bytes / (1024 * 1024)) + " MiB";
@@ -165,6 +175,10 @@ std::string EnglishErrorText(const TErrorValue& v) {
     case TErrorKind::NotUtf8:
         return v.Path + ": not valid UTF-8 text (byte " + std::to_string(v.Byte) +
                " after the byte-order mark)";
+    case TErrorKind::FileInUse:
+        if (v.Pid <= 0) return v.Path + " is being changed by another program";
+        return v.Path + " is being changed by PID " + std::to_string(v.Pid) +
+               (v.Detail.empty() ? std::string() : " (" + v.Detail + ")");
     case TErrorKind::CannotSave: {
         const std::string step = StepText(v);
         return "Cannot save " + v.Path + ": " + (step.empty() ? std::string() : step + ": ") + cause;

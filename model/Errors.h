@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include <sys/types.h>
+
 // An index outside its array.
 class ERangeError : public std::out_of_range {
   public:
@@ -29,6 +31,8 @@ enum class TErrorKind {
     TooLarge,       // Path, Limit (bytes)
     OutOfMemory,    // Path
     NotUtf8,        // Path, Byte (from 1, counted after the byte-order mark)
+    // Changing a file: another program holds its edit lock.
+    FileInUse, // Path, Pid (0: unknown), Detail: the holder's program name (may be empty)
     // Saving a file.
     CannotSave,      // Path, Step (Detail: the folder for OpenFolder), Errno
     NoLongerRegular, // Path
@@ -57,6 +61,8 @@ enum class TErrorKind {
 
 // What a file that is not a regular file is.
 enum class TFileType { CharacterDevice, BlockDevice, Pipe, Socket, Unknown };
+// The type of a file by its st_mode.
+TFileType FileTypeOf(mode_t Mode);
 
 // The step of a save that failed; None when the cause alone says it.
 enum class TSaveStep {
@@ -85,6 +91,7 @@ struct TErrorValue {
     TErrorKind Kind = TErrorKind::CannotOpen;
     std::string Path = {};
     int Errno = 0; // the operating system's cause
+    int64_t Pid = 0;
     int RestoreErrno = 0;
     TSaveStep Step = TSaveStep::None;
     TFileType FileType = TFileType::Unknown;

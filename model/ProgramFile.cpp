@@ -58,14 +58,6 @@ class TFd {
     int fFd = -1;
 };
 
-TFileType TypeOf(mode_t mode) {
-    if (S_ISCHR(mode)) return TFileType::CharacterDevice;
-    if (S_ISBLK(mode)) return TFileType::BlockDevice;
-    if (S_ISFIFO(mode)) return TFileType::Pipe;
-    if (S_ISSOCK(mode)) return TFileType::Socket;
-    return TFileType::Unknown;
-}
-
 // Writes all of `bytes` at the descriptor's offset; 0 or the errno of the write that failed.
 int WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -429,7 +421,7 @@ std::string ReadFileBytes(const fs::path& path, std::uintmax_t limit) {
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) throw fail(TErrorKind::CannotRead, errno);
     if (S_ISDIR(st.st_mode)) throw fail(TErrorKind::IsDirectory);
-    if (!S_ISREG(st.st_mode)) throw fail(TErrorKind::NotRegularFile, 0, TypeOf(st.st_mode));
+    if (!S_ISREG(st.st_mode)) throw fail(TErrorKind::NotRegularFile, 0, FileTypeOf(st.st_mode));
     const auto tooLarge = [&] { throw fail(TErrorKind::TooLarge); };
     if (static_cast<std::uintmax_t>(st.st_size) > limit) tooLarge();
     try {

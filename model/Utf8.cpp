@@ -1,5 +1,16 @@
 #include "Utf8.h"
 
+namespace {
+
+void AppendHex(std::string& out, unsigned char byte) {
+    static constexpr char digits[] = "0123456789abcdef";
+    out += "\\x";
+    out += digits[byte >> 4];
+    out += digits[byte & 0x0F];
+}
+
+} // namespace
+
 std::size_t Utf8SequenceLength(std::string_view s, std::size_t k) {
     const auto c = static_cast<unsigned char>(s[k]);
     std::size_t len;
@@ -48,6 +59,36 @@ std::string ModeNameToWire(std::string_view utf8Name, std::size_t maxChars) {
         const std::size_t length = Utf8SequenceLength(utf8Name, i);
         out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
         i += length == 0 ? 1 : length;
+    }
+    return out;
+}
+
+std::string TerminalText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t k = 0; k < text.size();) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        if (c < 0x20 || c == 0x7F) {
+            AppendHex(out, c);
+            ++k;
+        } else if (c == '\\') {
+            out += "\\\\";
+            ++k;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++k;
+        } else if (const size_t len = Utf8SequenceLength(text, k); len == 0) {
+            AppendHex(out, c);
+            ++k;
+        } else if (c == 0xC2 && static_cast<unsigned char>(text[k + 1]) < 0xA0) {
+            // U+0080..U+009F, the C1 controls (CSI, OSC ...), in their UTF-8 form.
+            AppendHex(out, c);
+            AppendHex(out, static_cast<unsigned char>(text[k + 1]));
+            k += 2;
+        } else {
+            out.append(text.substr(k, len));
+            k += len;
+        }
     }
     return out;
 }

@@ -12,9 +12,10 @@ LX751_PACKAGES=(
     scdoc # the manual pages (docs/man)
 )
 # tzdata: the calendar tests set TZ to zone names. man-db and groff-base: the manual pages' test
-# renders them as lintian does.
+# renders them as lintian does. locales: the definitions from which the tests generate a locale
+# whose decimal point is a comma (lx751ctl's numbers must not follow it).
 # mosquitto and mosquitto-clients: the bridge's tests start a broker of their own on the loopback.
-LX751_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth tzdata man-db groff-base
+LX751_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth tzdata man-db groff-base locales
     mosquitto mosquitto-clients)
 # packaging/build-deb: dpkg-shlibdeps (dpkg-dev) reads the package's Depends off the binaries.
 LX751_DEB_PACKAGES=(dpkg-dev)

@@ -106,10 +106,6 @@ TDayView::TDayView(const TProgramDocument& Document, TWallClock& Clock, QWidget*
     connect(year, &QPushButton::clicked, this, &TDayView::yearRequested);
 }
 
-QDate TDayView::Day() const {
-    return fDay->date();
-}
-
 void TDayView::SetDay(const QDate& Day) {
     fDay->setDate(Day);
 }
@@ -150,4 +146,8 @@ TDayView::TDayProgram TDayView::ProgramToSend() const {
     const TLightSchemasClass& stored = fDocument.Schemas();
     const QDate today = fClock.Now().date();
     return {ProgramForDate(stored, ToDate(today)), HasCalendarSettings(stored) ? today : QDate()};
+}
+
+QDate TDayView::ShownDate() const {
+    return fDay->date();
 }

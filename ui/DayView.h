@@ -40,9 +40,10 @@ class TDayView : public QObject {
     // and with `Lamps` set up the kWh and the DLI. Call after ShownDay.
     void ShowDose(const TModeInfo& Mode, const TLampSettings& Lamps);
 
-    QDate Day() const;
     // Shows `Day` as a person picking it would (dayChanged follows when it is another day).
     void SetDay(const QDate& Day);
+    // The date the "Dag:" box shows.
+    QDate ShownDate() const;
 
   signals:
     // The user chose another day.

@@ -189,6 +189,12 @@ QString ErrorText(const TErrorValue& v) {
         return TErrorWords::tr("%1 kan niet worden gelezen: %2").arg(path, cause);
     case TErrorKind::IsDirectory:
         return TErrorWords::tr("%1 is een map").arg(path);
+    case TErrorKind::FileInUse:
+        if (v.Pid <= 0) return TErrorWords::tr("%1 wordt gewijzigd door een ander programma").arg(path);
+        if (v.Detail.empty())
+            return TErrorWords::tr("%1 wordt gewijzigd door PID %2").arg(path, QString::number(v.Pid));
+        return TErrorWords::tr("%1 wordt gewijzigd door PID %2 (%3)")
+            .arg(path, QString::number(v.Pid), Str(v.Detail));
     case TErrorKind::NotRegularFile:
         return NotRegularText(v).arg(path);
     case TErrorKind::TooLarge:

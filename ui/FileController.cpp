@@ -3,6 +3,8 @@
 #include "Dialogs.h"
 #include "ErrorReport.h"
 #include "ErrorText.h"
+#include "Errors.h"
+#include "FileLock.h"
 #include "ProgramDocument.h"
 #include "ProgramFile.h"
 #include "Settings.h"
@@ -10,6 +12,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
@@ -18,8 +21,12 @@
 #include <QStatusBar>
 
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -127,10 +134,22 @@ void TFileController::OpenFile(const QString& FileName) {
             "Lege plaatsen tussen de schema's zijn weggehaald; de schema's erna zijn opgeschoven"));
     else
         fWindow->statusBar()->clearMessage();
+    StampOpenFile();
     RememberFile();
 }
 
 void TFileController::SaveFile(const QString& FileName) {
+    // The file's edit lock, from the check until the save: an edit by lx751ctl calendar either
+    // came before the check (and is asked about) or waits until this save is done.
+    std::optional<TFileEditLock> lock;
+    try {
+        lock.emplace(std::filesystem::path(QFile::encodeName(FileName).toStdString()), TLockWait{fLockWait});
+    } catch (const EFileError& e) {
+        if (e.Value().Kind == TErrorKind::FileInUse)
+            Rethrow(QT_TRANSLATE_NOOP("TMainForm", "Het bestand kan niet worden opgeslagen:"), e);
+        // No file there yet, or none that can be locked: the save itself says what is wrong.
+    }
+    if (!MayOverwrite(FileName)) return;
     // The file holds what the user sees, so the editor goes into the current schema first.
     fCommit();
     try {
@@ -138,6 +157,7 @@ void TFileController::SaveFile(const QString& FileName) {
     } catch (const std::exception& e) {
         Rethrow(QT_TRANSLATE_NOOP("TMainForm", "Het bestand kan niet worden opgeslagen:"), e);
     }
+    StampOpenFile();
     RememberFile();
     if (fNightly->isChecked()) SaveNightlyCopy();
 }
@@ -192,6 +212,33 @@ void TFileController::UpdateCaption() {
         fWindow->setWindowTitle(name + QStringLiteral("[*] \u2014 ") + caption);
     }
     fWindow->setWindowModified(fDocument.IsModified());
+}
+
+TFileController::TDiskStamp TFileController::StampOf(const QString& FileName) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(FileName).constData(), &st) != 0) return {};
+    // A save by rename gives a new inode; an edit in place a new time of change (in ns).
+    return {true, static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino),
+            static_cast<qint64>(st.st_size),
+            static_cast<qint64>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+void TFileController::StampOpenFile() {
+    fStampedFile = fDocument.FileName();
+    fStamp = StampOf(fStampedFile);
+}
+
+bool TFileController::MayOverwrite(const QString& FileName) {
+    // Only the file read (or written) here can have been changed behind the window's back; a file
+    // chosen under another name the save dialog asks about itself, and a removed one holds nothing
+    // to lose.
+    if (FileName != fStampedFile || !fStamp.Exists) return true;
+    const TDiskStamp now = StampOf(FileName);
+    if (!now.Exists || now == fStamp) return true;
+    return LX751Dialogs::Question(
+        fWindow,
+        TWindowText::tr("Het bestand is op schijf gewijzigd door een ander programma:\n%1\nOverschrijven?")
+            .arg(QDir::toNativeSeparators(FileName)));
 }
 
 QString TFileController::DialogFolder() const {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 
 class QAction;
@@ -40,7 +41,9 @@ class TFileController : public QObject {
     void Save();
     // Opens a file: on an error (said with the cause) nothing in the window changes.
     void OpenFile(const QString& FileName);
-    // Writes the program to a file, which becomes the open one.
+    // Writes the program to a file, which becomes the open one. When the file is the one opened
+    // (or last saved) and another program changed it since, asks first whether to overwrite it;
+    // no: nothing is written and the changes stay unsaved.
     void SaveFile(const QString& FileName);
 
     // "Recente bestanden", filled when it opens.
@@ -54,6 +57,8 @@ class TFileController : public QObject {
     using TCommandRunner =
         std::function<bool(const QString& Program, const QStringList& Arguments, QString& Error)>;
     void SetCommandRunner(TCommandRunner Runner) { fRunner = std::move(Runner); }
+    // How long a save waits for lx751ctl that is changing the file (tests wait less).
+    void SetLockWait(std::chrono::milliseconds Wait) { fLockWait = Wait; }
 
   private:
     void OpenRecentFile(const QString& FileName);
@@ -62,6 +67,18 @@ class TFileController : public QObject {
     void RememberFile();
     void UpdateCaption();
     QString DialogFolder() const;
+    // What the file on disk is now: which file the name holds, its size and time of change.
+    struct TDiskStamp {
+        bool Exists = false;
+        quint64 Device = 0, Inode = 0;
+        qint64 Size = 0, ChangedNs = 0;
+        friend bool operator==(const TDiskStamp&, const TDiskStamp&) = default;
+    };
+    static TDiskStamp StampOf(const QString& FileName);
+    // Remembers the open file as the window read or wrote it.
+    void StampOpenFile();
+    // False when the user chose not to overwrite a file another program changed.
+    bool MayOverwrite(const QString& FileName);
     void NightlyTriggered(bool On);
     void SaveNightlyCopy();
 
@@ -73,4 +90,7 @@ class TFileController : public QObject {
     QMenu* fRecentMenu;
     QAction* fNightly;
     TCommandRunner fRunner;
+    std::chrono::milliseconds fLockWait{2000};
+    QString fStampedFile;
+    TDiskStamp fStamp;
 };

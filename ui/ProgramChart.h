@@ -34,19 +34,53 @@ class TChartView : public QChartView {
     QString PlayCursorText() const;
     // Where a minute of the day lies across the view, in viewport pixels.
     double MinuteToViewX(double Minute) const;
+    // The minute of the day (with its fraction) at a viewport x, or -1 outside the plot area.
+    double ViewXToMinute(double X) const;
+
+    // The part of the day the bottom axis shows, as fractions of the day (0..1 for the whole day).
+    // The wheel zooms around the pointer, a drag across the plot zooms into the dragged span, a
+    // double click shows the whole day; the labels follow: every 2 hours, every hour, every 15 minutes.
+    void SetTimeRange(double From, double To);
+    double TimeFrom() const;
+    double TimeTo() const;
+
+    // The readout under the pointer: a thin line at a minute and beside it a box of lines, each
+    // with a colour swatch (none for an invalid colour); a negative minute hides it.
+    struct TReadoutLine {
+        QColor Swatch;
+        QString Text;
+    };
+    void SetReadout(int32_t Minute, QList<TReadoutLine> Lines);
+    int32_t ReadoutMinute() const { return fReadoutMinute; }
+    const QList<TReadoutLine>& ReadoutLines() const { return fReadoutLines; }
+    // Where the box stands, in viewport pixels (empty while hidden).
+    QRectF ReadoutBox() const;
+
+  signals:
+    // The pointer moved over the view: the minute under it, or -1 outside the plot area.
+    void pointerAt(double Minute);
 
   protected:
     void changeEvent(QEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void drawForeground(QPainter* Painter, const QRectF& Rect) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void wheelEvent(QWheelEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    bool viewportEvent(QEvent* Event) override;
 
   private:
     void ApplyEnabled();
     void FitLevelLabels();
     double MinuteToSceneX(double Minute) const;
+    QRectF ReadoutSceneBox() const;
+    QFont SmallFont() const;
+    void LabelTime(double From, double To);
 
     int32_t fNowMinute = -1;
     double fPlayCursor = -1.0;
+    int32_t fReadoutMinute = -1;
+    QList<TReadoutLine> fReadoutLines;
 };
 
 // Five line series "Lamp 1".."Lamp 5" in lamp order, x a fraction of the day 0..1, y 0..100 %;

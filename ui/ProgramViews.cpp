@@ -1,7 +1,9 @@
 #include "ProgramViews.h"
 
+#include "ChartReadout.h"
 #include "Dialogs.h"
 #include "ErrorReport.h"
+#include "FitCache.h"
 #include "PlayedProgram.h"
 #include "ProgramChart.h"
 #include "Settings.h"
@@ -15,6 +17,8 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMenu>
 #include <QStringList>
@@ -24,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -95,7 +100,8 @@ TProgramViews::TProgramViews(const TControls& Controls, TWallClock& Clock, TLX75
                              QWidget* Window)
     : QObject(Window), fChart(Controls.Chart), fStepBudget(Controls.StepBudget), fNotice(Controls.Notice),
       fStepsBestFit(Controls.StepsBestFit), fClock(Clock), fSettings(Settings), fWindow(Window),
-      fLiveTimer(new QTimer(this)), fNowTimer(new QTimer(this)) {
+      fLiveTimer(new QTimer(this)), fNowTimer(new QTimer(this)), fFits(new TFitCache(this)),
+      fReadout(new TChartReadout(Controls.Chart, this)) {
     const QList<QAbstractSeries*> series = fChart->chart()->series();
     for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
         fSeries[static_cast<size_t>(lamp)] = qobject_cast<QLineSeries*>(series.at(lamp));
@@ -114,19 +120,19 @@ TProgramViews::TProgramViews(const TControls& Controls, TWallClock& Clock, TLX75
     connect(&fClock, &TWallClock::changed, this, &TProgramViews::UpdateNowLine);
     UpdateNowLine();
     SetupOptions(Controls);
+    connect(fFits, &TFitCache::arrived, this, &TProgramViews::ShowFit);
 }
 
 void TProgramViews::SetupOptions(const TControls& Controls) {
     // What the dimmer plays, over the pattern (on unless the user turned it off).
     QCheckBox* played = Controls.ShowPlayed;
     played->setChecked(fSettings.Option(kShowPlayed, true));
-    for (QLineSeries* s : fPlayedSeries)
-        s->setVisible(played->isChecked());
+    ShowPlayedLines(played->isChecked());
     connect(played, &QCheckBox::toggled, this, [this](bool On) {
         fSettings.SetOption(kShowPlayed, On);
-        for (QLineSeries* s : fPlayedSeries)
-            s->setVisible(On);
+        ShowPlayedLines(On);
     });
+    SetupLegend();
     played->show();
     fStepBudget->show();
     // The notice keeps its line while it is empty, so the chart does not jump as the user edits.
@@ -149,6 +155,41 @@ void TProgramViews::SetupOptions(const TControls& Controls) {
     fStepsMenu = new QMenu(TWindowText::tr("St&appen"), fWindow);
     fStepsMenu->setObjectName(QStringLiteral("StepsMenu"));
     fStepsMenu->addActions({Controls.StepsAsDesigned, Controls.StepsBestFit});
+}
+
+void TProgramViews::ShowPlayedLines(bool On) {
+    fPlayedShown = On;
+    for (size_t lamp = 0; lamp < fPlayedSeries.size(); ++lamp)
+        fPlayedSeries[lamp]->setVisible(On && fLampShown[lamp]);
+    fReadout->SetShowPlayed(On);
+}
+
+void TProgramViews::SetupLegend() {
+    QLegend* legend = fChart->chart()->legend();
+    for (size_t lamp = 0; lamp < fSeries.size(); ++lamp)
+        for (QLegendMarker* m : legend->markers(fSeries[lamp]))
+            connect(m, &QLegendMarker::clicked, this,
+                    [this, lamp] { SetLampShown(static_cast<int32_t>(lamp), !fLampShown[lamp]); });
+}
+
+void TProgramViews::SetLampShown(int32_t Lamp, bool Shown) {
+    const auto lamp = static_cast<size_t>(Lamp);
+    fLampShown.at(lamp) = Shown;
+    fSeries[lamp]->setVisible(Shown);
+    fPlayedSeries[lamp]->setVisible(Shown && fPlayedShown);
+    fReadout->SetLampShown(Lamp, Shown);
+    // The entry stays, faded, so a second click brings the lamp back.
+    for (QLegendMarker* m : fChart->chart()->legend()->markers(fSeries[lamp])) {
+        m->setVisible(true);
+        QColor label = fChart->palette().color(QPalette::WindowText);
+        QColor swatch = LampColors()[lamp];
+        if (!Shown) {
+            label.setAlphaF(0.4f);
+            swatch.setAlphaF(0.25f);
+        }
+        m->setLabelBrush(label);
+        m->setBrush(swatch);
+    }
 }
 
 bool TProgramViews::StepsBestFit() const {
@@ -187,10 +228,8 @@ QTableView* TProgramViews::ModeTable() {
 }
 
 void TProgramViews::Recalc(TLightSettingsClass Shown) {
-    // Builds the schema's pattern and standard steps, and with "best passend" the fit where those
-    // do not play as drawn.
-    fShown = AnalyseSlot(Shown, StepsBestFit());
-    fShownPattern = Shown.LightPattern();
+    // A commit point: the views show the exact steps at once, the fit included.
+    Build(std::move(Shown), true);
     // The views now show the stored schema: a live redraw still due would only repeat it.
     fLiveTimer->stop();
     ShowPlayState();
@@ -218,6 +257,7 @@ void TProgramViews::DrawChart() {
     for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp)
         fPlayedSeries[static_cast<size_t>(lamp)]->replace(
             PlayedLinePoints(played[static_cast<size_t>(lamp)]));
+    fReadout->SetDay(fShownPattern, played);
 }
 
 void TProgramViews::RedrawTable() {
@@ -265,16 +305,55 @@ void TProgramViews::ScheduleLiveRedraw() {
 
 void TProgramViews::ShowLive(TLightSettingsClass Shown) {
     fSinceLive.start();
-    fShown = AnalyseSlot(Shown, StepsBestFit());
-    fShownPattern = Shown.LightPattern();
+    Build(std::move(Shown), false);
     ShowPlayState();
     if (fChart->isVisibleTo(fWindow)) DrawChart();
     if (fModeTable != nullptr && fModeTable->isVisibleTo(fWindow)) fStepModel->SetMode(fShown.Mode);
 }
 
+void TProgramViews::Build(TLightSettingsClass Shown, bool Wait) {
+    const TLightSettingsClass asHanded = Shown;
+    // The standard steps first: they are quick, and a schema that plays as drawn keeps them.
+    fShown = AnalyseSlot(Shown, false);
+    fShownPattern = Shown.LightPattern();
+    if (!StepsBestFit() || fShown.PlaysAsDrawn) {
+        fFits->Drop();
+        return;
+    }
+    if (Wait) {
+        fFits->Drop();
+        fShown = fFits->Settle(asHanded);
+    } else if (const std::optional<TSlotPlay> known = fFits->Find(asHanded)) {
+        fFits->Drop();
+        fShown = *known;
+    } else {
+        fFits->Want(asHanded);
+    }
+}
+
+void TProgramViews::ShowFit(const TSlotPlay& Play) {
+    fShown = Play;
+    ShowPlayState();
+    if (fChart->isVisibleTo(fWindow)) DrawChart();
+    if (fModeTable != nullptr && fModeTable->isVisibleTo(fWindow)) fStepModel->SetMode(fShown.Mode);
+}
+
+const TSlotPlay& TProgramViews::Settled() {
+    if (const std::optional<TSlotPlay> play = fFits->SettleWanted()) ShowFit(*play);
+    return fShown;
+}
+
+void TProgramViews::SetShownDate(const QDate& Day) {
+    fShownDate = Day;
+    UpdateNowLine();
+}
+
 void TProgramViews::UpdateNowLine() {
-    const QTime now = fClock.Now().time();
-    fChart->SetNowMinute(now.hour() * 60 + now.minute());
+    const QDateTime clock = fClock.Now();
+    const QTime now = clock.time();
+    // Another day's chart has no "now".
+    const bool today = !fShownDate.isValid() || fShownDate == clock.date();
+    fChart->SetNowMinute(today ? now.hour() * 60 + now.minute() : -1);
     // Again at the start of the next minute, by the same clock.
     const int intoMinute = now.second() * 1000 + now.msec();
     fNowTimer->start(60000 - intoMinute);

@@ -11,6 +11,7 @@
 #include "LightSettings.h"
 #include "UploadPlan.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QObject>
 
@@ -24,7 +25,9 @@ class QMenu;
 class QTableView;
 class QTimer;
 class QWidget;
+class TChartReadout;
 class TChartView;
+class TFitCache;
 class TLX751Settings;
 class TStepTableModel;
 class TWallClock;
@@ -67,11 +70,22 @@ class TProgramViews : public QObject {
     // The steps of the shown schema and how they play, as the chart, the table, the count and the
     // notice show them.
     const TSlotPlay& Shown() const { return fShown; }
+    // The same, with a best fit still under way built now: for a command that uses the steps.
+    const TSlotPlay& Settled();
+    // A click on a lamp's legend entry hides or shows the lamp (drawn and played lines, and its
+    // readout line); kept while the window is open.
+    bool LampShown(int32_t Lamp) const { return fLampShown.at(static_cast<size_t>(Lamp)); }
+    void SetLampShown(int32_t Lamp, bool Shown);
+    // The readout under the pointer on the chart.
+    TChartReadout& Readout() const { return *fReadout; }
     // The step table `sgModeTable`, below the chart and hidden until "Tabel verversen".
     QTableView* ModeTable();
 
     // The live redraw comes at most this often (default 100 ms; tests 0).
     void SetLiveRedrawIntervalMs(int Ms) { fLiveIntervalMs = Ms; }
+    // The date the views show: the "nu" line shows only on the clock's date (an invalid date counts
+    // as today).
+    void SetShownDate(const QDate& Day);
     // Moves the "nu" line to the clock's minute; fires at every new minute of the clock.
     QTimer* NowLineTimer() const { return fNowTimer; }
 
@@ -83,9 +97,17 @@ class TProgramViews : public QObject {
 
   private:
     void SetupOptions(const TControls& Controls);
+    void SetupLegend();
+    void ShowPlayedLines(bool On);
     void ShowPlayState();
     void DrawChart();
     void UpdateNowLine();
+    // `Shown` built with the standard steps, or with "best passend" its fit: known, built now
+    // (`Wait`) or, while the user types, asked for off the GUI thread (the standard steps show
+    // until it arrives).
+    void Build(TLightSettingsClass Shown, bool Wait);
+    // A fit arrived for what is shown: count, notice and the shown view follow.
+    void ShowFit(const TSlotPlay& Play);
 
     TChartView* fChart;
     QLabel* fStepBudget;
@@ -97,6 +119,9 @@ class TProgramViews : public QObject {
     QWidget* fWindow;
     std::array<QLineSeries*, 5> fSeries{};
     std::array<QLineSeries*, 5> fPlayedSeries{};
+    std::array<bool, 5> fLampShown{true, true, true, true, true};
+    bool fPlayedShown = true;
+    QDate fShownDate;
     QTableView* fModeTable = nullptr;      // see ModeTable()
     TStepTableModel* fStepModel = nullptr; // its steps
     TSlotPlay fShown;                      // the shown schema's steps and how they play
@@ -105,4 +130,6 @@ class TProgramViews : public QObject {
     QElapsedTimer fSinceLive;              // since the last live redraw
     int fLiveIntervalMs = 100;
     QTimer* fNowTimer;
+    TFitCache* fFits;
+    TChartReadout* fReadout;
 };

@@ -223,7 +223,13 @@ void TMainForm::SetupNature() {
     fDayView = new TDayView(*fDocument, *fClock, ui->pnlSchema, ui->laySchema,
                             ui->laySchema->indexOf(ui->lbPlayNotice), this);
     // The editor's values as they are, on the new day; nothing is committed.
-    connect(fDayView, &TDayView::dayChanged, this, [this] { Guarded(this, [this] { LiveRedraw(); }); });
+    fViews->SetShownDate(fDayView->ShownDate());
+    connect(fDayView, &TDayView::dayChanged, this, [this] {
+        Guarded(this, [this] {
+            fViews->SetShownDate(fDayView->ShownDate());
+            LiveRedraw();
+        });
+    });
     // "Jaar...": the edited schema's year, as the window shows its steps; a day clicked there
     // becomes the shown day.
     auto* year = new TYearView(this);
@@ -232,7 +238,7 @@ void TMainForm::SetupNature() {
             if (fEditedSchema < 0) return;
             Commit();
             year->Show(*fDocument->Schemas().LightSchema(fEditedSchema), fDocument->Schemas().Lamps(),
-                       fDayView->Day().year(), fViews->StepsBestFit());
+                       fDayView->ShownDate().year(), fViews->StepsBestFit());
         });
     });
     connect(year, &TYearView::dayChosen, fDayView, &TDayView::SetDay);
@@ -599,7 +605,7 @@ void TMainForm::actManualExecute() {
 
 void TMainForm::PlayDay(int Minutes) {
     // What the views show: the editor's values as they are, with the best fit when it is chosen.
-    if (fEditedSchema >= 0) fDevice->Play(fViews->Shown().Mode, Minutes);
+    if (fEditedSchema >= 0) fDevice->Play(fViews->Settled().Mode, Minutes);
 }
 
 void TMainForm::actAboutExecute() {

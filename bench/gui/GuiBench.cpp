@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSettings>
 #include <QSpinBox>
@@ -144,11 +145,24 @@ struct TControls {
     QAction* ShowTable;
 };
 
+// The pointer rests on the middle of the chart, so every redraw also updates the readout under it.
+void PointAtChart(TChartView* Chart) {
+    const QPointF at(Chart->viewport()->width() / 2.0, Chart->viewport()->height() / 2.0);
+    QMouseEvent move(QEvent::MouseMove, at, Chart->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(Chart->viewport(), &move);
+    if (Chart->ReadoutMinute() < 0) {
+        std::fprintf(stderr, "the chart shows no readout under the pointer\n");
+        std::exit(1);
+    }
+}
+
 void RefreshRows() {
     TMainForm form(std::make_unique<TSimulatedController>(TDimmerFaults{}, false));
     form.show();
     QCoreApplication::processEvents();
     const TControls u(&form);
+    PointAtChart(u.Chart);
     QImage chartImage(u.Chart->size(), QImage::Format_ARGB32_Premultiplied);
     QImage tableImage(u.Chart->size(), QImage::Format_ARGB32_Premultiplied);
     int level = 0;
@@ -207,7 +221,7 @@ void RefreshRows() {
                     Fixed(T.Wall, 2).c_str(), Fixed(bareMs.Wall, 2).c_str(),
                     Fixed(T.Wall / bareMs.Wall, 2).c_str());
     };
-    row("GUI: \"Grafiek verversen\" (commit, recalc, redraw, paint)", chart);
+    row("GUI: \"Grafiek verversen\" (commit, recalc, redraw, paint), readout on", chart);
     row("GUI: \"Tabel verversen\" (commit, recalc, redraw, paint)", tableMs);
 }
 
@@ -244,6 +258,7 @@ void LiveRedrawRow() {
         }
     };
     settle(200);
+    PointAtChart(u.Chart);
     // A keystroke after a pause longer than the live redraw's interval, as a user's first one, up
     // and down in turn so the schema stays the default one; timed until the chart's viewport has
     // painted the new values.
@@ -262,7 +277,7 @@ void LiveRedrawRow() {
         times.Stop();
     }
     const TTimes t = times.Medians();
-    const char* figure = "GUI: live redraw, keystroke to repainted chart, default schema";
+    const char* figure = "GUI: live redraw, keystroke to repainted chart, default schema, readout on";
     PrintRow(figure, Fixed(t.Cpu, 2), "ms", "-", "-", "< 16 ms", t.Cpu < 16.0);
     std::printf("ROW %s, wall time | %s | ms | - | - | - | -\n", figure, Fixed(t.Wall, 2).c_str());
 }

@@ -444,7 +444,8 @@ TEST(DayCommand, PrintsTheDayAndWritesItAsAPlainProgram) {
     ASSERT_EQ(RunTool(text, {"day", file.Path(), "--date", "2026-06-21"}).Status, 0);
     EXPECT_EQ(text.Bytes, "Date 2026-06-21\nSlot 0 \"nieuw\": day " + hm[0] + ", evening " + hm[1] +
                               ", night " + hm[1] + "; sunrise " + hm[0] + ", sunset " + hm[1] +
-                              " on the place's clock; short night " + shortText + "; moon " + moon +
+                              " on the place's clock; short night " + shortText + "; moon " +
+                              std::to_string(std::lround(MoonFraction(date) * 100.0)) + "% lit" +
                               "; acclimation 75.0 %\n");
 
     const std::string out = fs::path(file.Path()).replace_filename("day.lx751").string();
@@ -678,9 +679,9 @@ TEST_P(CommandHelp, NamesOnlyTheCommandsOwnExitCauses) {
 INSTANTIATE_TEST_SUITE_P(Rows, CommandHelp,
                          ::testing::Values(THelpRow{"New", "new", {0, 2, 64, 141}},
                                            THelpRow{"Steps", "steps", {0, 2, 3, 64, 141}},
-                                           THelpRow{"Calendar", "calendar", {0, 2, 64, 141}},
+                                           THelpRow{"Calendar", "calendar", {0, 2, 5, 64, 141}},
                                            THelpRow{"Check", "check", {0, 2, 3, 64, 141}},
-                                           THelpRow{"Lamps", "lamps", {0, 2, 64, 141}},
+                                           THelpRow{"Lamps", "lamps", {0, 2, 5, 64, 141}},
                                            THelpRow{"Dose", "dose", {0, 2, 64, 141}},
                                            THelpRow{"List", "list", {0, 2, 4, 64, 141}},
                                            THelpRow{"Upload", "upload", {0, 1, 2, 4, 5, 64, 130, 141}},

@@ -79,9 +79,21 @@ hostile "cut off" "$data/truncated.lx751" "truncated.lx751: Invalid JSON"
 hostile "UTF-16" "$data/utf16.lx751" "utf16.lx751: not valid UTF-8"
 
 # Write failures: standard output closed, full or limited, and a save into a place it may not go.
-# A closed standard output is given /dev/null at start (as any closed 0..2), so nothing else lands there.
-"$ctl" pattern "$dir/new.lx751" --slot 0 --csv >&- 2>"$dir/err"
-check "closed stdout" "0 0" "$? $(wc -c <"$dir/err")"
+# A closed standard output or error gets /dev/null read-only at start, so no file opened later
+# lands there and what was meant for it fails to arrive: the run says so (on standard error) or
+# at least does not end as done. A run that had nothing to say there is not hurt.
+while IFS='|' read -r what closed want message args; do
+    if [ "$closed" = 1 ]; then "$ctl" $args >&- 2>"$dir/err"; else "$ctl" $args >"$dir/out" 2>&-; fi
+    rc=$?
+    check "closed $what: exit" "$want" "$rc"
+    [ "$closed" = 1 ] && check "closed $what: message" "$message" "$(cat "$dir/err")"
+done <<ROWS
+stdout|1|2|lx751ctl pattern: cannot write to standard output: Bad file descriptor|pattern $dir/new.lx751 --slot 0 --csv
+stdout, nothing printed|1|0||new $dir/closed.lx751
+stderr, a warning lost|2|2||steps $dir/complex.lx751 --slot 0
+stderr, nothing to say|2|0||steps $dir/new.lx751
+ROWS
+rm "$dir/closed.lx751"
 "$ctl" pattern "$dir/new.lx751" --slot 0 --csv >/dev/full 2>"$dir/err"
 check "full stdout" "2 1" "$? $(grep -c 'lx751ctl pattern: cannot write to standard output: No space left on device' "$dir/err")"
 (ulimit -f 4 && exec "$ctl" pattern "$dir/new.lx751" --slot 0 >"$dir/limited.txt" 2>"$dir/err")
@@ -133,7 +145,7 @@ ROWS
 run check "$gap"
 check "gap: check lists three slots" "0 1 2" "$(echo "$out" | sed -n 's/^Slot \([0-9]\) .*/\1/p' | tr '\n' ' ' | sed 's/ $//')"
 run upload "$gap" --simulate
-check "gap: upload sends three" 1 "$(echo "$out" | grep -c '^uploaded 3 mode(s)')"
+check "gap: upload sends three" 1 "$(echo "$out" | grep -c '^uploaded 3 schedules')"
 run steps "$gap" --slot 2 --csv
 check "gap: steps of slot 2 are third's" 45 "$(echo "$out" | grep -c '^2,')"
 run steps "$gap" --slot 3
@@ -150,6 +162,47 @@ run calendar "$dir/gap.lx751"
 check "gap: the setting stays with third" 'Slot 2 "third": moon lamp 1 up to 5' "$(echo "$out" | sed -n 3p)"
 check "gap: saved without the gap" "" "$err"
 rm "$dir/gap.lx751"
+
+# Programs changing one file at the same time: each holds the file's lock from its read to its
+# save, so no edit is lost. Three editors a round, each on a slot of its own, started together
+# (two can only meet at the lock; the third may meet a lock left on the file a save replaced).
+printf '\xef\xbb\xbf{"LightSchemas":[{"Name":"a"},{"Name":"b"},{"Name":"c"}]}' >"$dir/three.lx751"
+lost=0
+for round in $(seq 1 15); do
+    for slot in 0 1 2; do
+        "$ctl" calendar "$dir/three.lx751" --slot $slot --moon $((slot + 1)):$round --wait 60 >/dev/null 2>>"$dir/editors.err" &
+    done
+    wait
+    [ "$("$ctl" calendar "$dir/three.lx751" | grep -c " up to $round\$")" -eq 3 ] || lost=$((lost + 1))
+done
+check "three editors at once: rounds with an edit lost, messages" "0 " "$lost $(cat "$dir/editors.err")"
+# Another program holds the file's lock (under a name of its choosing): an edit without --wait is
+# refused at once, one with a short wait after it, both naming the holder (escaped) and leaving the
+# file as it was; one that waits long enough is made once the holder lets go.
+rm -f "$dir/ready"
+perl -e 'use Fcntl ":flock"; $0 = shift; open(my $f, "<", shift) or die; flock($f, LOCK_EX) or die;
+         open(my $r, ">", shift) or die; close $r; sleep 60' "$(printf '\033]0;owned\007')" "$dir/three.lx751" "$dir/ready" &
+holder=$!
+for _ in $(seq 1 400); do [ -e "$dir/ready" ] && break; sleep 0.025; done
+cp "$dir/three.lx751" "$dir/three.before"
+held="$dir/three.lx751 is being changed by PID $holder (\\x1b]0;owned\\x07)"
+while IFS='|' read -r what command change wait says; do
+    run $command "$dir/three.lx751" $change $wait
+    check "file in use, $what" "5 lx751ctl $command: $held; $says" "$rc $err"
+done <<ROWS
+no wait|calendar|--slot 0 --no-moon|--wait 0|--wait SECONDS waits for it
+short wait|calendar|--slot 0 --no-moon|--wait 0.1|waited in vain
+lamps, no wait|lamps|--price 0.3||--wait SECONDS waits for it
+ROWS
+check "file in use: unchanged" "" "$(cmp "$dir/three.before" "$dir/three.lx751")"
+"$ctl" calendar "$dir/three.lx751" --slot 0 --no-moon --wait 60 >"$dir/out" 2>"$dir/err" &
+editor=$!
+sleep 0.2
+kill "$holder"
+wait "$editor"
+check "file in use: made after the holder let go" "0 Slot 0 \"a\": no settings" "$? $(cat "$dir/out" "$dir/err")"
+wait
+rm "$dir/three.lx751" "$dir/three.before" "$dir/editors.err" "$dir/ready"
 
 # A name holding a NUL is printed whole: escaped for the terminal, as its bytes (quoted) in CSV.
 run check "$gap"

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QLoggingCategory>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,45 +154,164 @@ TEST(Session, AbandonedUploadIsStoppedAndIncomplete) {
     EXPECT_EQ(rig.Ends.size(), 1u);
 }
 
+// Another program holding the dimmer's lock: a child process that takes it under a name of
+// its choosing and keeps it until told to go.
+class TOtherProgram {
+  public:
+    explicit TOtherProgram(const char* Name = nullptr) {
+        const std::string lock = ClaimLockPath(TSimulatedController::DIMMERPATH);
+        int go[2];
+        EXPECT_EQ(::pipe(go), 0);
+        fPid = ::fork();
+        if (fPid == 0) {
+            if (Name) ::prctl(PR_SET_NAME, Name);
+            const int fd = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+            char c;
+            ::close(go[1]);
+            (void)!::read(go[0], &c, 1);
+            ::_exit(0);
+        }
+        ::close(go[0]);
+        fGo = go[1];
+    }
+    ~TOtherProgram() { End(); }
+    pid_t Pid() const { return fPid; }
+    void End() {
+        if (fGo < 0) return;
+        ::close(fGo);
+        fGo = -1;
+        int status = 0;
+        ::waitpid(fPid, &status, 0);
+    }
+
+  private:
+    pid_t fPid = -1;
+    int fGo = -1;
+};
+
 // Another holder of the dimmer's lock (a second program) keeps every dialogue off the wire,
 // is named, and is noticed by the watch until it lets go.
 TEST(Session, ADimmerHeldElsewhereIsNotTouched) {
     TSessionRig rig;
     rig.Session.SetClaimWatchMs(10);
-    const std::string lock = ClaimLockPath(TSimulatedController::DIMMERPATH);
-    // Another process holds it: a child takes the lock and waits to be told to go.
-    int go[2];
-    ASSERT_EQ(::pipe(go), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int fd = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
-        char c;
-        ::close(go[1]);
-        (void)!::read(go[0], &c, 1);
-        ::_exit(0);
-    }
-    ::close(go[0]);
+    TOtherProgram other;
     ASSERT_TRUE(WaitUntil([&] { return rig.Session.InUseElsewhere(); }));
     ASSERT_TRUE(rig.Session.OtherHolder().has_value());
-    EXPECT_EQ(rig.Session.OtherHolder()->Pid, child);
+    EXPECT_EQ(rig.Session.OtherHolder()->Pid, other.Pid());
     rig.Sim->Dimmer().ClearRequests();
     rig.Session.SyncClock(QDateTime::currentDateTime());
     ASSERT_EQ(rig.Ends.size(), 1u);
     EXPECT_EQ(rig.Ends[0].second.Kind, O::InUse);
-    EXPECT_EQ(rig.Ends[0].second.Holder->Pid, child);
+    EXPECT_EQ(rig.Ends[0].second.Holder->Pid, other.Pid());
     EXPECT_FALSE(rig.Session.Busy());
     EXPECT_TRUE(rig.Sim->Dimmer().Requests().empty());
 
-    ::close(go[1]); // the other program ends
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    other.End();
     ASSERT_TRUE(WaitUntil([&] { return !rig.Session.InUseElsewhere(); }));
     rig.Ends.clear();
     rig.Session.SyncClock(QDateTime::currentDateTime());
     ASSERT_TRUE(rig.WaitEnd());
     EXPECT_TRUE(rig.Ends[0].second.Ok());
 }
+
+// The lines of the device log, while it lives.
+class TLogCapture {
+  public:
+    TLogCapture() {
+        gLines = &fLines;
+        QLoggingCategory::setFilterRules(QStringLiteral("lx751.*=true"));
+        fOld = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& Text) {
+            gLines->push_back(Text.toStdString());
+        });
+    }
+    ~TLogCapture() {
+        qInstallMessageHandler(fOld);
+        QLoggingCategory::setFilterRules(QString());
+        gLines = nullptr;
+    }
+    const std::vector<std::string>& Lines() const { return fLines; }
+
+  private:
+    static inline std::vector<std::string>* gLines = nullptr;
+    std::vector<std::string> fLines;
+    QtMessageHandler fOld = nullptr;
+};
+
+// A holder's name is another program's to choose: in the log it is escaped as in a message, so
+// a log read on a terminal cannot be made to retitle it or clear it.
+TEST(Session, AHoldersNameReachesTheLogEscaped) {
+    TLogCapture log;
+    TSessionRig rig;
+    rig.Session.SetClaimWatchMs(10);
+    TOtherProgram other("\x1b]0;owned\x07");
+    ASSERT_TRUE(WaitUntil([&] { return rig.Session.InUseElsewhere(); }));
+    EXPECT_EQ(rig.Session.OtherHolder()->Name, "\x1b]0;owned\x07") << "the holder itself keeps its name";
+    rig.Session.SyncClock(QDateTime::currentDateTime());
+    const std::string named = "PID " + std::to_string(other.Pid()) + " (\\x1b]0;owned\\x07)";
+    std::vector<std::string> inUse;
+    for (const std::string& line : log.Lines()) {
+        EXPECT_EQ(line.find_first_of("\x1b\x07"), std::string::npos) << line;
+        if (line.find("in use by") != std::string::npos) inUse.push_back(line);
+    }
+    EXPECT_EQ(inUse, (std::vector<std::string>{"dimmer in use by " + named,
+                                               "clock sync not started: dimmer in use by " + named}));
+}
+
+struct TLockPathRow {
+    const char* Name;
+    // Puts something at the lock path in the scratch folder DIR.
+    void (*Make)(const std::string& Path, const std::string& Dir);
+    const char* Error; // what Error() says after "... PATH", empty when the claim is taken
+    friend void PrintTo(const TLockPathRow& Row, std::ostream* Os) { *Os << Row.Name; }
+};
+
+class ClaimLockPaths : public ::testing::TestWithParam<TLockPathRow> {};
+
+// The simulated dimmer's lock path is a name anyone can put something at (it defaults to /tmp):
+// only a regular file is taken, opened without following a link and without waiting for a FIFO's
+// writer (which would hang the claim for ever and let no signal end it).
+TEST_P(ClaimLockPaths, TakeOnlyARegularFile) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("lx751-claim-" + std::to_string(::getpid()) + "-" + GetParam().Name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string dir = folder.string(), path = dir + "/dimmer.lock";
+    GetParam().Make(path, dir);
+    const QByteArray before = qgetenv("LX751_SIM_LOCK");
+    qputenv("LX751_SIM_LOCK", QByteArray::fromStdString(path));
+    {
+        TDimmerClaim claim;
+        const bool taken = claim.Take(TSimulatedController::DIMMERPATH);
+        const std::string error = GetParam().Error;
+        EXPECT_EQ(taken, error.empty());
+        std::string expected = error;
+        if (const auto at = expected.find("PATH"); at != std::string::npos) expected.replace(at, 4, path);
+        EXPECT_EQ(claim.Error(), expected);
+        EXPECT_FALSE(claim.Holder().has_value());
+    }
+    qputenv("LX751_SIM_LOCK", before);
+    EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere")) << "a link's target was created";
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ClaimLockPaths,
+    ::testing::Values(
+        TLockPathRow{"Absent", [](const std::string&, const std::string&) {}, ""},
+        TLockPathRow{"RegularFile",
+                     [](const std::string& P, const std::string&) { ::close(::creat(P.c_str(), 0600)); }, ""},
+        TLockPathRow{"Folder", [](const std::string& P, const std::string&) { ::mkdir(P.c_str(), 0700); },
+                     "cannot open PATH to claim the dimmer: Is a directory"},
+        TLockPathRow{"Fifo", [](const std::string& P, const std::string&) { ::mkfifo(P.c_str(), 0600); },
+                     "cannot claim the dimmer at PATH: it is not a regular file"},
+        TLockPathRow{"LinkToNothing",
+                     [](const std::string& P, const std::string& D) {
+                         (void)!::symlink((D + "/elsewhere").c_str(), P.c_str());
+                     },
+                     "cannot open PATH to claim the dimmer: it is a symbolic link"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Held across dialogues, the claim stays ours between the clock and the upload that follows it
 // (another program's attempt in between fails), and is given up when the hold ends; without the

@@ -79,7 +79,7 @@ while read -r file from to played fit; do
     expect 0 "$what" -- "$ctl" play "$work/$file" --slot 0 --minutes 0.01 --from "$(printf '%02d:%02d' $((from / 60)) $((from % 60)))" \
         --to "$(printf '%02d:%02d' $((to / 60)) $((to % 60)))" $fit --simulate --transcript "$work/play.bin"
     steps=$(manual_steps "$work/play.bin" "$work/$played" "$from" "$to") || fail "$what: transcript"
-    grep -q "^played slot 0 \"nieuw\" from .* in 0.01 minute(s): $steps step(s)$" "$work/out" || fail "$what: summary $(cat "$work/out")"
+    grep -q "^played slot 0 \"nieuw\" from .* in 0.01 minutes: $steps steps$" "$work/out" || fail "$what: summary $(cat "$work/out")"
 done <<ROWS
 slow.lx751 0 1439 slow.played
 slow.lx751 300 1290 slow.played
@@ -133,7 +133,7 @@ for signal in INT TERM; do
     wait "$pid"
     rc=$?
     [ "$rc" -eq 130 ] || fail "SIG$signal: exit $rc, expected 130"
-    grep -q "^lx751ctl play: stopped at [0-2][0-9]:[0-5][0-9] after [0-9]* step(s); the dimmer plays its own program again$" "$work/err" ||
+    grep -q "^lx751ctl play: stopped at [0-2][0-9]:[0-5][0-9] after [0-9]* steps\{0,1\}; the dimmer plays its own program again$" "$work/err" ||
         fail "SIG$signal: message $(cat "$work/err")"
     [ ! -s "$work/out" ] || fail "SIG$signal: output $(cat "$work/out")"
     size=$(stat -c %s "$work/stop.bin")
@@ -170,7 +170,7 @@ while IFS='|' read -r signals out_text err_text; do
     if [ "$err_text" = - ]; then ! grep -q incomplete "$work/err"; else grep -q "$err_text" "$work/err"; fi ||
         fail "upload $signals: message $(cat "$work/err")"
 done <<ROWS
-INT|^uploaded 1 mode(s) in 49 requests$|-
+INT|^uploaded 1 schedule in 49 requests$|-
 TERM INT|-|^lx751ctl upload: stopped at request [0-9]* of 49: the dimmer holds an incomplete program; upload again$
 ROWS
 
@@ -210,6 +210,62 @@ wait "$holder"
 wait "$waiter"
 rc=$?
 [ "$rc" -eq 0 ] || fail "waited sync-clock: exit $rc: $(cat "$work/waited")"
+
+# Another program named NAME holds the dimmer's lock until killed (perl is essential on Debian).
+hold_dimmer() { # hold_dimmer NAME; sets holder
+    rm -f "$work/ready"
+    perl -e 'use Fcntl ":flock"; $0 = shift; open(my $f, ">>", shift) or die; flock($f, LOCK_EX) or die;
+             open(my $r, ">", shift) or die; close $r; sleep 60' "$1" "$LX751_SIM_LOCK" "$work/ready" &
+    holder=$!
+    for _ in $(seq 1 400); do [ -e "$work/ready" ] && return 0; sleep 0.025; done
+    fail "the holder $1 did not take the dimmer"
+}
+
+# A stop signal while a command waits for the dimmer ends the wait at once, as stopped (130), not
+# as a wait in vain (5).
+hold_dimmer lx751
+for signal in TERM INT; do
+    # --verbose logs the first look that finds the dimmer taken: from then on the command waits.
+    "$ctl" sync-clock --simulate --wait 60 --verbose >"$work/out" 2>"$work/err" &
+    waiter=$!
+    for _ in $(seq 1 400); do grep -q "dimmer in use by" "$work/err" && break; sleep 0.025; done
+    start=$(date +%s%N)
+    kill -"$signal" "$waiter"
+    wait "$waiter"
+    rc=$?
+    took=$((($(date +%s%N) - start) / 1000000))
+    [ "$rc" -eq 130 ] || fail "SIG$signal while waiting: exit $rc, expected 130: $(cat "$work/err")"
+    [ "$took" -lt 5000 ] || fail "SIG$signal while waiting: took $took ms"
+    [ "$(tail -1 "$work/err")" = "lx751ctl sync-clock: stopped while waiting for the dimmer, in use by PID $holder (lx751)" ] ||
+        fail "SIG$signal while waiting: message $(cat "$work/err")"
+done
+kill "$holder"
+wait "$holder" 2>/dev/null
+
+# A holder's name is its own to choose: in the log (--verbose) as in the message it is escaped.
+hold_dimmer "$(printf '\033]0;owned\007')"
+expect 5 "held by a hostile name" -- "$ctl" sync-clock --simulate --verbose
+[ "$(grep -c 'in use by PID [0-9]* (\\x1b\]0;owned\\x07)' "$work/err")" -ge 2 ] || fail "hostile name: $(cat -v "$work/err")"
+[ "$(tr -d '\n' <"$work/err" | LC_ALL=C grep -c '[[:cntrl:]]')" -eq 0 ] || fail "hostile name raw: $(cat -v "$work/err")"
+kill "$holder"
+wait "$holder" 2>/dev/null
+
+# The simulated dimmer's lock path holds something that is not a regular file: refused at once
+# (a FIFO would block the open for ever), said once, exit 2. LOCK|MESSAGE.
+mkdir "$work/lock-folder"
+mkfifo "$work/lock-fifo"
+ln -s "$work/nowhere" "$work/lock-link"
+while IFS='|' read -r lock message; do
+    LX751_SIM_LOCK="$work/$lock" timeout 20 "$ctl" sync-clock --simulate >"$work/out" 2>"$work/err"
+    rc=$?
+    [ "$rc" -eq 2 ] || fail "lock $lock: exit $rc, expected 2"
+    [ "$(cat "$work/err")" = "lx751ctl sync-clock: ${message/PATH/$work/$lock}" ] || fail "lock $lock: $(cat "$work/err")"
+done <<ROWS
+lock-folder|cannot open PATH to claim the dimmer: Is a directory
+lock-fifo|cannot claim the dimmer at PATH: it is not a regular file
+lock-link|cannot open PATH to claim the dimmer: it is a symbolic link
+ROWS
+[ ! -e "$work/nowhere" ] || fail "the lock link's target was created"
 
 # upload --fit: the steps sent are those 'steps --fit' prints; without --fit the standard ones.
 for fit in "" --fit; do

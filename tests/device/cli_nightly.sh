@@ -34,7 +34,7 @@ while read -r file at date day; do
     [ "$date" = - ] || dateopt=(--date "$date")
     expect 0 "$what" -- "$ctl" nightly "$work/$file" --simulate --at "$at" "${dateopt[@]}" --transcript "$work/n.bin"
     grep -q "^program $work/$file for $day" "$work/out" && grep -q "^clock set to ${at/T/ }$" "$work/out" &&
-        grep -q '^uploaded 1 mode(s) in [0-9]* requests$' "$work/out" || fail "$what: output $(cat "$work/out")"
+        grep -q '^uploaded 1 schedule in [0-9]* requests$' "$work/out" || fail "$what: output $(cat "$work/out")"
     "$ctl" day "$work/$file" --date "$day" "$work/day.lx751" >/dev/null &&
         "$ctl" upload "$work/day.lx751" --simulate --transcript "$work/u.bin" >/dev/null 2>&1 &&
         "$ctl" sync-clock --simulate --at "$at" --transcript "$work/c.bin" >/dev/null || fail "$what: reference run"
@@ -55,7 +55,7 @@ steps() { awk '$4 == 19' "$1"; }
     [ "$(steps "$work/sent-living.lx751-2026-06-21")" != "$(steps "$work/sent-living.lx751-2026-12-21")" ] ||
     fail "June and December send the same steps"
 expect 0 "nightly living, June" -- "$ctl" nightly "$work/living.lx751" --simulate --at 2026-06-21T03:30:00
-grep -Eq '^slot 0 "nieuw": day ..:.., evening ..:.., night ..:.., [0-9]* steps; sunrise ..:.., sunset ..:.. on the place.s clock(; short night [0-9]+:[0-9]{2})?; moon 0\.[0-9]*; acclimation 53\.3 %$' \
+grep -Eq '^slot 0 "nieuw": day ..:.., evening ..:.., night ..:.., [0-9]* steps; sunrise ..:.., sunset ..:.. on the place.s clock(; short night [0-9]+:[0-9]{2})?; moon [0-9]{1,3}% lit; acclimation 53\.3 %$' \
     "$work/out" || fail "day line: $(cat "$work/out")"
 
 # Today, without --at or --date (skipped in the moment around midnight).
@@ -106,6 +106,22 @@ bad time|$work/living.lx751 --at 2026-06-21
 date without value|$work/living.lx751 --date
 unknown option|$work/living.lx751 --slot 0
 ROWS
+
+# Numbers are for scripts: under a locale whose decimal point is a comma (the Qt application of a
+# device command takes the locale from the environment) they keep their point.
+source "$(dirname "$0")/../comma_locale.sh"
+if comma_locale "$work"; then
+    while IFS='|' read -r what pattern args; do
+        expect 0 "${comma_env[*]}: $what" -- env "${comma_env[@]}" "$ctl" $args
+        grep -q -- "$pattern" "$work/out" || fail "${comma_env[*]}: $what: $(cat "$work/out")"
+    done <<ROWS
+nightly|; moon [0-9]*% lit; acclimation 53\.3 %$|nightly $work/living.lx751 --simulate --at 2026-06-21T03:30:00
+day|; moon [0-9]*% lit; acclimation 53\.3 %$|day $work/living.lx751 --date 2026-06-21
+play|in 0\.01 minutes|play $work/plain.lx751 --slot 0 --minutes 0.01 --simulate
+ROWS
+else
+    echo "SKIP: no locale with a decimal comma (install the 'locales' package)"
+fi
 
 # Without a dimmer (only where none is plugged in, as on the build machines): exit 4, which the
 # services count as success.

@@ -1,6 +1,7 @@
 // The program's real entry sequence, ended as soon as the main window shows: prints what the
 // window system got, so a script can check that Qt's own options took effect.
 #include "LX751.h"
+#include "StandardStreams.h"
 #include "frmLX751Main.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    OpenClosedStandardDescriptors(); // as the window's main does
     return RunLX751(argc, argv, [](TMainForm& Form) {
         QTimer::singleShot(0, qApp, [&Form] {
             std::printf("title=%s\ndisplay-name=%s\ndirection=%s\nstyle=%s\n",

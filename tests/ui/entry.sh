@@ -28,6 +28,13 @@ check "no display name" "display-name=" "$(grep '^display-name=' "$dir/out")"
 check "-reverse taken" "direction=rtl" "$(grep '^direction=' "$dir/out")"
 check "-style taken" "style=windows" "$(grep '^style=' "$dir/out" | tr 'A-Z' 'a-z')"
 
+# Standard output and error closed (as some launchers start it): the window still starts, and
+# the file opened at start is not where the unknown argument's message goes.
+cp "$(dirname "$0")/../data/hand-edited.lx751" "$dir/start.lx751"
+XDG_CONFIG_HOME="$dir" "$probe" -platform offscreen --bogus "$dir/start.lx751" >&- 2>&-
+check "closed stdout and stderr: starts" 0 "$?"
+check "closed stdout and stderr: file untouched" "" "$(cmp "$(dirname "$0")/../data/hand-edited.lx751" "$dir/start.lx751")"
+
 # Help needs no display and starts nothing.
 QT_QPA_PLATFORM= DISPLAY= WAYLAND_DISPLAY= "$probe" --help >"$dir/out" 2>"$dir/err"
 check "help exit status" 0 "$?"

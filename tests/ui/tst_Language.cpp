@@ -1,6 +1,7 @@
 // The window in English: every window and dialogue, opened in English, shows no Dutch text and no
 // text without a translation; the catalogue keeps each text's placeholders and access key; the
 // language follows the system or the user's choice.
+#include "DimmerClaim.h"
 #include "Language.h"
 #include "Nature.h"
 #include "NatureDialog.h"
@@ -356,6 +357,18 @@ TEST_F(TEnglishTest, NoWindowShowsDutchOrUntranslatedText) {
              U->actSendProgram->trigger();
              WaitFor([&] { return !SendSummary()->text().isEmpty() && U->actSendProgram->isEnabled(); });
              return ShownTexts(Form.get());
+         }},
+        {"dimmer taken by another program, program not sent",
+         [&] {
+             // Taken and clicked with no event in between: the window still offers the send.
+             EXPECT_TRUE(WaitFor([&] { return U->actSendProgram->isEnabled(); }));
+             TDimmerClaim other;
+             EXPECT_TRUE(other.Take(TSimulatedController::DIMMERPATH));
+             U->actSendProgram->trigger();
+             EXPECT_EQ(SendSummary()->text(), "Not sent: the LX751 is in use by another program.");
+             std::vector<TShown> out = ShownTexts(Form.get());
+             other.Release();
+             return out;
          }},
         {"popup menu", [&] { return ShownTexts(Named("MainPopupMenu")); }},
         {"messages",

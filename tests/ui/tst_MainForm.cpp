@@ -1,21 +1,19 @@
-// The main window: start-up state, the schema list and editor, commit points, views, files.
+// The main window: start-up state, the schema list and editor, commit points, views. The file:
+// tst_MainFormFile.cpp.
 #include "UiTestSupport.h"
 
 #include "EditorBinding.h"
-#include "ProgramFile.h"
 
 #include <QHeaderView>
 #include <QLegend>
 #include <QLineSeries>
 #include <QMenu>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QValueAxis>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -149,6 +147,7 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
                                 "-",
                                 "&Schema",
                                 "&Natuur...",
+                                "&Lampen...",
                                 "-",
                                 "Tijd s&ynchroniseren",
                                 "Verzenden naar LX&751",
@@ -166,7 +165,7 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
     // A later entry goes into its section with one call.
     QAction later(QStringLiteral("Klok gelijkzetten bij aansluiten"));
     Form->AddToPopupMenu(TMainForm::TPopupSection::Options, &later);
-    EXPECT_EQ(Named("MainPopupMenu")->actions().indexOf(&later), 18);
+    EXPECT_EQ(Named("MainPopupMenu")->actions().indexOf(&later), 19);
     EXPECT_TRUE(Form->actions().contains(&later));
     auto submenu = [&](int Index) {
         QStringList sub;
@@ -178,8 +177,8 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
               (QStringList{"&Schema toevoegen", "&Naar boven", "Naar b&eneden", "Standaard &waarden",
                            "Schema &verwijderen", "-", "&Grafiek verversen", "&Tabel verversen"}));
     // The two step options exclude each other; the clock option is a check mark of its own.
-    EXPECT_EQ(submenu(13), (QStringList{"1 minuut", "2 minuten", "5 minuten", "10 minuten"}));
-    EXPECT_EQ(submenu(15), (QStringList{"zoals ontworpen", "best passend"}));
+    EXPECT_EQ(submenu(14), (QStringList{"1 minuut", "2 minuten", "5 minuten", "10 minuten"}));
+    EXPECT_EQ(submenu(16), (QStringList{"zoals ontworpen", "best passend"}));
     EXPECT_TRUE(U->actStepsAsDesigned->isChecked());
     U->actStepsBestFit->trigger();
     EXPECT_FALSE(U->actStepsAsDesigned->isChecked());
@@ -487,76 +486,6 @@ TEST_F(TMainFormTest, TableHeaderAndChartLook) {
     EXPECT_EQ(y->max(), 100.0);
     EXPECT_EQ(x->gridLinePen().style(), Qt::DashLine);
     EXPECT_EQ(y->linePen().color(), QColor(192, 192, 192));
-}
-
-class TMainFormFileTest : public TMainFormTest {
-  protected:
-    QString Path(const char* name) const { return Dir.filePath(QString::fromLatin1(name)); }
-    QTemporaryDir Dir;
-};
-
-TEST_F(TMainFormFileTest, SaveWritesWhatTheEditorShows) {
-    U->nbEveningL3->setValue(61); // not refreshed, not switched
-    LX751Dialogs::SetNextFileName(Path("a.lx751"));
-    U->actFileSaveAs->trigger();
-    TLightSchemasClass back;
-    LoadLightProgramFile(back, Path("a.lx751").toStdString());
-    EXPECT_EQ(back.LightSchema(0)->EveningL3(), 61);
-    EXPECT_EQ(back.LightSchema(0)->Name(), "nieuw");
-
-    // Cancelling the dialog runs nothing.
-    U->actFileSaveAs->trigger();
-    EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
-}
-
-TEST_F(TMainFormFileTest, OpenShowsTheFileAndRepairsABrokenRun) {
-    TLightSchemasClass file;
-    file.AddNewSchema();
-    file.AddNewSchema();
-    file.AddNewSchema();
-    file.LightSchema(0)->SetName(""); // a hand-edited file: slot 0 free, 1 and 2 named
-    file.LightSchema(1)->SetName("Een");
-    file.LightSchema(2)->SetName("Twee");
-    file.LightSchema(2)->SetNightL2(7);
-    SaveLightProgramFile(file, Path("broken.lx751").toStdString());
-
-    LX751Dialogs::SetNextFileName(Path("broken.lx751"));
-    U->actFileOpen->trigger();
-    EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
-    EXPECT_EQ(ListItems(), (QStringList{"Een", "Twee"}));
-    EXPECT_EQ(CurrentRow(), 0);
-    EXPECT_EQ(U->edSchemaName->text(), "Een");
-    ClickItem(1);
-    EXPECT_EQ(U->nbNightL2->value(), 7);
-}
-
-TEST_F(TMainFormFileTest, AFileThatFailsChangesNothingAndIsReported) {
-    U->edSchemaName->setText("Mijn");
-    U->nbPeakL2->setValue(11); // uncommitted: must survive a failed open
-    {
-        std::ofstream bad(Path("bad.lx751").toStdString(), std::ios::binary);
-        bad << "{\"LightSchemas\": [ 1, 2";
-    }
-    // The cause is the model's failure worded in the window's language.
-    const std::pair<const char*, const char*> files[] = {
-        {"bad.lx751", ": Ongeldige JSON op regel 1, kolom 24"},
-        {"missing.lx751", " kan niet worden geopend: het bestand of de map bestaat niet"}};
-    for (const auto& [name, cause] : files) {
-        SCOPED_TRACE(name);
-        LX751Dialogs::SetNextSaveAnswer(LX751Dialogs::TSaveAnswer::Discard);
-        LX751Dialogs::SetNextFileName(Path(name));
-        U->actFileOpen->trigger();
-        const QStringList shown = LX751Dialogs::TakeMessages();
-        ASSERT_EQ(shown.size(), 2); // the question, then the default error report: a Dutch first
-        const QStringList lines = shown.back().split('\n'); // line, then the cause
-        ASSERT_GE(lines.size(), 2);
-        EXPECT_EQ(lines[0], "Het bestand kan niet worden gelezen:");
-        EXPECT_EQ(lines[1], Path(name) + QString::fromUtf8(cause));
-        EXPECT_EQ(ListItems(), QStringList{"Mijn"});
-        EXPECT_EQ(CurrentRow(), 0);
-        EXPECT_EQ(U->nbPeakL2->value(), 11);
-        EXPECT_EQ(Schemas().LightSchema(1)->Name(), "");
-    }
 }
 
 TEST_F(TMainFormTest, MenuButtonPopsTheMenuAtItsTopLeftCorner) {

@@ -193,7 +193,7 @@ TEST_F(TMainFormDoseTest, TheFactsAddTheDaysDose) {
         const QRegularExpressionMatch m = form.match(text);
         ASSERT_TRUE(m.hasMatch()) << text.toStdString();
         // The numbers in the window's language; the schema has no calendar, so the shown day plays
-    // its stored steps.
+        // its stored steps.
         const TLightDose dose = PlayedDose(Built(0).ModeInfo());
         ASSERT_GT(dose.LitMinutes, 0);
         EXPECT_EQ(m.captured(1).toLongLong() * 60 + m.captured(2).toLongLong(), dose.LitMinutes);

@@ -3,8 +3,10 @@
 #include "UiTestSupport.h"
 
 #include "BestFit.h"
+#include "FitCache.h"
 #include "PlayedProgram.h"
 
+#include <QDateEdit>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -94,8 +96,11 @@ TEST_F(TPlayedTest, TheDefaultSchemaPlaysAsDrawnAndTheLinesCanBeHidden) {
     for (int32_t lamp = 0; lamp < LAMPCOUNT; ++lamp) {
         const QLineSeries* s = PlayedSeries(lamp);
         EXPECT_TRUE(s->isVisible());
-        EXPECT_EQ(s->pen().style(), Qt::DashLine);
-        EXPECT_EQ(s->pen().color(), Series(lamp)->pen().color());
+        // Told apart from the drawn line by more than colour: dashed and thinner, in the lamp's
+        // hue, no lighter (the light hues darker, to show on white).
+        EXPECT_NE(s->pen().style(), Qt::SolidLine);
+        EXPECT_EQ(s->pen().color().hue(), Series(lamp)->pen().color().hue());
+        EXPECT_LE(s->pen().color().value(), Series(lamp)->pen().color().value());
         EXPECT_LT(s->pen().widthF(), Series(lamp)->pen().widthF());
     }
     // The legend names the five lamps, never the played lines, however often they are switched.
@@ -149,9 +154,9 @@ TEST_F(TPlayedTest, BestFitStepsReplaceOnlyTheStepsThatDoNotPlayAsDrawn) {
     const std::vector<TModeStep> standard = Steps(Current().ModeInfo());
     ASSERT_EQ(TableSteps(), standard);
 
-    U->actStepsBestFit->trigger();
+    U->actStepsBestFit->trigger(); // the fit is built off the GUI thread and shown when it comes
     const TModeInfo fit = BuildBestFitModeInfo(Current().LightPattern(), Current().Name());
-    EXPECT_EQ(TableSteps(), Steps(fit));
+    ASSERT_TRUE(WaitFor([&] { return TableSteps() == Steps(fit); }));
     EXPECT_EQ(U->lbStepBudget->text(), QStringLiteral("%1 van 50 stappen").arg(fit.StepCount));
     const TDeviation d = Deviation(Current().LightPattern(), fit);
     ASSERT_GT(d.Max, 1.5) << "more than one point";
@@ -291,9 +296,99 @@ TEST_F(TLiveTest, EditsInARunRedrawAtMostOncePerInterval) {
     EXPECT_TRUE(ChartShows(second));
 }
 
+// The best fit while the user types: built off the GUI thread (here run by hand, to finish the fits
+// in the order a slow machine might), shown only for the schema still shown, and kept per schema.
+class TAsyncFitTest : public TPlayedTest {
+  protected:
+    void SetUp() override {
+        TPlayedTest::SetUp();
+        Controller<TProgramViews>().SetLiveRedrawIntervalMs(0);
+        Controller<TFitCache>().SetRunner(
+            [this](std::function<void()> Work) { Held.push_back(std::move(Work)); });
+        U->actAddMode->trigger();
+        EnterFiveByFive();
+        U->actStepsBestFit->trigger();
+        U->actShowTable->trigger(); // a commit point: the fit is exact at once
+        while (!Held.empty())
+            RunHeld();
+    }
+    // Finishes the oldest fit under way and lets its result reach the window.
+    void RunHeld() {
+        std::function<void()> work = std::move(Held.front());
+        Held.erase(Held.begin());
+        work();
+        QCoreApplication::processEvents();
+    }
+    // The stored schema with lamp 1's day peak at `Peak`, built.
+    TLightSettingsClass WithPeak(int Peak) {
+        TLightSettingsClass s = Current();
+        s.SetDayPeakL1(Peak);
+        s.BuildModeInfo();
+        return s;
+    }
+    static std::vector<TModeStep> FitOf(const TLightSettingsClass& S) {
+        return Steps(BuildBestFitModeInfo(S.LightPattern(), S.Name()));
+    }
+    const TSlotPlay& Shown() { return Controller<TProgramViews>().Shown(); }
+
+    std::vector<std::function<void()>> Held;
+};
+
+TEST_F(TAsyncFitTest, AFitForAnOlderSchemaIsDroppedAndEachFitIsKept) {
+    const TLightSettingsClass a = WithPeak(70), b = WithPeak(80);
+    ASSERT_NE(FitOf(a), FitOf(b));
+    ASSERT_NE(FitOf(b), Steps(b.ModeInfo()));
+
+    U->nbPeakL1->setValue(70);
+    ASSERT_TRUE(WaitFor([&] { return Held.size() == 1; }));
+    EXPECT_EQ(TableSteps(), Steps(a.ModeInfo())); // the standard steps until the fit comes
+    U->nbPeakL1->setValue(80);
+    ASSERT_TRUE(WaitFor([&] { return TableSteps() == Steps(b.ModeInfo()); }));
+    EXPECT_EQ(Held.size(), 1u); // one fit at a time
+
+    RunHeld(); // a's fit comes late: not shown; b's is built next
+    EXPECT_EQ(TableSteps(), Steps(b.ModeInfo()));
+    EXPECT_FALSE(Shown().FitUsed);
+    ASSERT_EQ(Held.size(), 1u);
+    RunHeld();
+    EXPECT_EQ(TableSteps(), FitOf(b));
+    EXPECT_EQ(U->lbStepBudget->text(), QStringLiteral("%1 van 50 stappen").arg(FitOf(b).size()));
+
+    // Back to a and to b: both fits are known and show at once, nothing is built again.
+    U->nbPeakL1->setValue(70);
+    ASSERT_TRUE(WaitFor([&] { return TableSteps() == FitOf(a); }));
+    U->nbPeakL1->setValue(80);
+    ASSERT_TRUE(WaitFor([&] { return TableSteps() == FitOf(b); }));
+    EXPECT_TRUE(Held.empty());
+}
+
+TEST_F(TAsyncFitTest, CommandsThatUseTheStepsNeverTakeAFitUnderWay) {
+    const TLightSettingsClass a = WithPeak(70);
+    U->nbPeakL1->setValue(70);
+    ASSERT_TRUE(WaitFor([&] { return Held.size() == 1; }));
+
+    // Sending commits the editor and builds the exact fit of what it sends.
+    Plug();
+    U->actSendProgram->trigger();
+    ASSERT_TRUE(WaitFor([&] { return U->lbSuccesFailure->text() == "Gelukt..."; }));
+    std::vector<TModeStep> sent = Sim->Dimmer().Modes()[1].Steps;
+    for (TModeStep& st : sent)
+        st.Jumpflags = 0;
+    EXPECT_EQ(sent, FitOf(a));
+
+    // Switching the steps back to as designed drops the fit under way: the standard steps stay.
+    U->nbPeakL1->setValue(75);
+    U->actStepsAsDesigned->trigger();
+    ASSERT_TRUE(WaitFor([&] { return TableSteps() == Steps(WithPeak(75).ModeInfo()); }));
+    while (!Held.empty())
+        RunHeld();
+    EXPECT_EQ(TableSteps(), Steps(WithPeak(75).ModeInfo()));
+}
+
 TEST_F(TMainFormTest, TheNowLineStandsAtTheClocksMinuteAndMovesEachMinute) {
     QDateTime now(QDate(2026, 7, 18), QTime(14, 5, 30));
     Controller<TWallClock>().Set([&] { return now; });
+    Named<QDateEdit>("deDay")->setDate(now.date()); // the line shows on the clock's date only
     EXPECT_EQ(U->tcModeChart->NowMinute(), 14 * 60 + 5);
     EXPECT_EQ(Controller<TProgramViews>().NowLineTimer()->remainingTime() > 29000, true);
     EXPECT_LE(Controller<TProgramViews>().NowLineTimer()->remainingTime(), 30000);

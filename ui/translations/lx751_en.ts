@@ -240,6 +240,18 @@
         <translation>%1 is a folder</translation>
     </message>
     <message>
+        <source>%1 wordt gewijzigd door een ander programma</source>
+        <translation>%1 is being changed by another program</translation>
+    </message>
+    <message>
+        <source>%1 wordt gewijzigd door PID %2</source>
+        <translation>%1 is being changed by PID %2</translation>
+    </message>
+    <message>
+        <source>%1 wordt gewijzigd door PID %2 (%3)</source>
+        <translation>%1 is being changed by PID %2 (%3)</translation>
+    </message>
+    <message>
         <source>%1 is groter dan %2 (een lichtprogramma is ongeveer 9 KB)</source>
         <translation>%1 is larger than %2 (a light program takes about 9 KB)</translation>
     </message>
@@ -339,6 +351,17 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     </message>
 </context>
 <context>
+    <name>TChartReadout</name>
+    <message>
+        <source>Lamp %1: %2 %, speelt %3 %</source>
+        <translation>Lamp %1: %2 %, plays %3 %</translation>
+    </message>
+    <message>
+        <source>Lamp %1: %2 %</source>
+        <translation>Lamp %1: %2 %</translation>
+    </message>
+</context>
+<context>
     <name>TChartView</name>
     <message>
         <source>nu</source>
@@ -347,6 +370,14 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     <message>
         <source>Lamp %1</source>
         <translation>Lamp %1</translation>
+    </message>
+    <message>
+        <source>Tijd</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Sterkte (%)</source>
+        <translation>Level (%)</translation>
     </message>
 </context>
 <context>
@@ -403,7 +434,7 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     </message>
     <message>
         <source>%1: &quot;%2&quot; is geen getal van 0 tot %3.</source>
-        <translation>%1: "%2" is not a number from 0 to %3.</translation>
+        <translation>%1: &quot;%2&quot; is not a number from 0 to %3.</translation>
     </message>
     <message>
         <source>Vermogen van lamp %1</source>
@@ -897,6 +928,14 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
         <translation>The file cannot be saved:</translation>
     </message>
     <message>
+        <source>Het bestand is op schijf gewijzigd door een ander programma:
+%1
+Overschrijven?</source>
+        <translation>The file has been changed on disk by another program:
+%1
+Overwrite it?</translation>
+    </message>
+    <message>
         <source>nieuw</source>
         <translation>new</translation>
     </message>
@@ -939,11 +978,11 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
     </message>
     <message>
         <source>&amp;Lampen...</source>
-        <translation>&amp;Lamps...</translation>
+        <translation>Lam&amp;ps...</translation>
     </message>
     <message>
         <source>Het vermogen en het licht van de lampen en de prijs van een kWh</source>
-        <translation>The lamps' power and light, and the price of a kWh</translation>
+        <translation>The lamps&apos; power and light, and the price of a kWh</translation>
     </message>
     <message>
         <source>Lampen</source>
