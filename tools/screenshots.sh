@@ -3,15 +3,16 @@
 #   tools/screenshots.sh [--english] [OUTDIR]
 # Builds the Release program, then shoots the whole screen at 1366x768 (the window as it opens, at
 # its minimum size, with the manual window open, with the step table shown, with the guide open,
-# and a day of a schema that follows the sun), at 1920x1080, and at 1920x1080 with a scale factor
+# a day of a schema that follows the sun, and that schema's year), at 1920x1080, and at 1920x1080 with a scale factor
 # of 150 %. Beside each picture, NAME.titles lists the windows' titles as X shows them. The window
 # speaks Dutch, or English with --english (the pictures' names then end in -en).
-# docs/screenshot.png is main-1366x768.png, docs/screenshot-day.png is day-1366x768.png.
+# docs/screenshot.png is main-1366x768.png, docs/screenshot-day.png is day-1366x768.png,
+# docs/screenshot-year.png is year-1366x768.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-language=nl suffix='' manual_key=alt+h sun=Zon fixed=Vast
+language=nl suffix='' manual_key=alt+h year_key=alt+j sun=Zon fixed=Vast
 if [ "${1:-}" = --english ]; then
-    language=en suffix=-en manual_key=alt+m sun=Sun fixed=Fixed
+    language=en suffix=-en manual_key=alt+m year_key=alt+v sun=Sun fixed=Fixed
     shift
 fi
 source tools/deps.sh
@@ -36,7 +37,7 @@ done
 sleep 1
 if [ -n "${KEYS:-}" ]; then
     xdotool search --name "$TITLE" windowfocus --sync key $KEYS
-    sleep 1
+    sleep "${SETTLE:-1}"
 fi
 import -window root "$png"
 xwininfo -root -tree | grep -o '"[^"]*"' | grep -v '^"$' > "${png%.png}.titles" || true
@@ -84,6 +85,13 @@ program=$(mktemp --suffix=.lx751)
 day_program "$program"
 # Today's day in the Netherlands' time, with its sunrise, sunset and moon.
 shoot day-1366x768 1366x768 TZ=Europe/Amsterdam -- "$program"
+# The same schema's year, with lamps of 40 W each and a price, so the title gives kWh and cost;
+# the year is played in the background, so the shot waits a little longer.
+for lamp in 1 2 3; do
+    build/release/cli/lx751ctl lamps "$program" --lamp "$lamp" --watts 40 >/dev/null
+done
+build/release/cli/lx751ctl lamps "$program" --price 0.30 >/dev/null
+shoot year-1366x768 1366x768 TZ=Europe/Amsterdam KEYS=$year_key SETTLE=4 -- "$program"
 rm -f "$program"
 shoot main-1920x1080 1920x1080
 shoot main-1920x1080-150 1920x1080 QT_SCALE_FACTOR=1.5

@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "Dialogs.h"
+#include "LightDose.h"
 #include "Nature.h"
 #include "ProgramDocument.h"
 #include "WallClock.h"
@@ -10,6 +11,7 @@
 #include <QBoxLayout>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 
 #include <cmath>
@@ -87,22 +89,32 @@ TDayView::TDayView(const TProgramDocument& Document, TWallClock& Clock, QWidget*
     label->setBuddy(fDay);
     auto* today = new QPushButton(TWindowText::tr("&Vandaag"), Panel);
     today->setObjectName(QStringLiteral("btnToday"));
+    // The whole year of the schema at a glance, from which a day can be picked.
+    auto* year = new QPushButton(TWindowText::tr("&Jaar..."), Panel);
+    year->setObjectName(QStringLiteral("btnYear"));
     // Beside it, what the settings make of the day (the sunrise and sunset the chart shows).
     fFacts = new TElideLabel(Panel);
     fFacts->setObjectName(QStringLiteral("lbDayFacts"));
     row->addWidget(label);
     row->addWidget(fDay);
     row->addWidget(today);
+    row->addWidget(year);
     row->addSpacing(12);
     row->addWidget(fFacts, 1);
     Layout->insertLayout(Index, row);
     connect(fDay, &QDateEdit::dateChanged, this, &TDayView::dayChanged);
     connect(today, &QPushButton::clicked, this, [this] { fDay->setDate(fClock.Now().date()); });
+    connect(year, &QPushButton::clicked, this, &TDayView::yearRequested);
+}
+
+void TDayView::SetDay(const QDate& Day) {
+    fDay->setDate(Day);
 }
 
 TLightSettingsClass TDayView::ShownDay(int32_t Slot, const TLightSettingsClass& Version) {
     if (Version.Nature().Empty()) {
-        fFacts->clear();
+        fNatureFacts.clear();
+        fFacts->setText(fNatureFacts);
         return Version;
     }
     // The whole program goes in, the version to show in its slot: the day of one slot depends
@@ -110,8 +122,25 @@ TLightSettingsClass TDayView::ShownDay(int32_t Slot, const TLightSettingsClass& 
     TLightSchemasClass program = fDocument.Schemas();
     *program.LightSchema(Slot) = Version;
     const TDaySchemas day = SchemasForDate(program, ToDate(fDay->date()));
-    fFacts->setText(FactsText(day.Facts[static_cast<size_t>(Slot)]));
+    fNatureFacts = FactsText(day.Facts[static_cast<size_t>(Slot)]);
+    fFacts->setText(fNatureFacts);
     return *day.Schemas.LightSchema(Slot);
+}
+
+void TDayView::ShowDose(const TModeInfo& Mode, const TLampSettings& Lamps) {
+    // From what the dimmer plays of the shown steps, never from the drawing.
+    const TLightDose dose = PlayedDose(Mode);
+    const QLocale locale;
+    QStringList parts;
+    parts << TWindowText::tr("%1 uur licht").arg(Duration(dose.LitMinutes));
+    bool watts = false;
+    for (const TLampSetting& lamp : Lamps.Lamps)
+        watts = watts || lamp.Watts.has_value();
+    if (watts) parts << TWindowText::tr("%1 kWh").arg(locale.toString(DoseKwh(dose, Lamps), 'f', 3));
+    if (const auto dli = DoseMolesPerSquareMetre(dose, Lamps))
+        parts << TWindowText::tr("DLI %1 mol/m²").arg(locale.toString(*dli, 'f', 2));
+    const QString text = parts.join(QStringLiteral(", "));
+    fFacts->setText(fNatureFacts.isEmpty() ? text : fNatureFacts + QStringLiteral("; ") + text);
 }
 
 TDayView::TDayProgram TDayView::ProgramToSend() const {

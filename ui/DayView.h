@@ -4,6 +4,7 @@
 // through the model's rules (SchemasForDate, ProgramForDate); this only shows them.
 #pragma once
 
+#include "LampSettings.h"
 #include "LightSchemas.h"
 
 #include <QDate>
@@ -35,16 +36,25 @@ class TDayView : public QObject {
         QDate Day;
     };
     TDayProgram ProgramToSend() const;
+    // Adds to the facts what `Mode` (the steps the views show for the day) plays: the lit hours,
+    // and with `Lamps` set up the kWh and the DLI. Call after ShownDay.
+    void ShowDose(const TModeInfo& Mode, const TLampSettings& Lamps);
+
+    // Shows `Day` as a person picking it would (dayChanged follows when it is another day).
+    void SetDay(const QDate& Day);
     // The date the "Dag:" box shows.
     QDate ShownDate() const;
 
   signals:
     // The user chose another day.
     void dayChanged();
+    // "Jaar..." was clicked.
+    void yearRequested();
 
   private:
     const TProgramDocument& fDocument;
     TWallClock& fClock;
     QDateEdit* fDay;
     QLabel* fFacts;
+    QString fNatureFacts; // what the calendar made of the day, for ShowDose to add to
 };

@@ -60,8 +60,14 @@ TNatureDialog::TNatureDialog(const TNatureSettings& Settings, const QDate& Today
     ui->dsLatitude->setValue(FromMicro(sun.Latitude));
     ui->dsLongitude->setValue(FromMicro(sun.Longitude));
     ui->nbShift->setValue(sun.Shift);
-    fClock = sun.Clock;
-    fStrength = sun.Strength;
+    // "plek": the place's sunrise and sunset on this computer's clock; "eigen": the place's day
+    // length around the schema's own midday, its seasons as strong as the strength says.
+    ui->cbClock->addItem(tr("plek"));
+    ui->cbClock->addItem(tr("eigen"));
+    ui->cbClock->setCurrentIndex(sun.Clock == TSunClock::Own ? 1 : 0);
+    ui->nbStrength->setValue(sun.Strength);
+    ClockChosen();
+    connect(ui->cbClock, &QComboBox::currentIndexChanged, this, &TNatureDialog::ClockChosen);
     int place = static_cast<int>(Places().size()); // own coordinates unless they are a listed place
     for (size_t i = 0; i < Places().size(); ++i)
         if (Places()[i].Latitude == sun.Latitude && Places()[i].Longitude == sun.Longitude)
@@ -100,6 +106,12 @@ void TNatureDialog::PlaceChosen() {
     ui->dsLongitude->setValue(FromMicro(p.Longitude));
 }
 
+void TNatureDialog::ClockChosen() {
+    // The strength scales the place's seasons on the own clock only; the place's clock keeps its
+    // real times. The box keeps its value, so switching back and forth in the dialogue loses nothing.
+    ui->nbStrength->setEnabled(ui->cbClock->currentIndex() == 1);
+}
+
 TNatureSettings TNatureDialog::Settings() const {
     TNatureSettings s;
     if (ui->gbSun->isChecked()) {
@@ -113,8 +125,9 @@ TNatureSettings TNatureDialog::Settings() const {
             sun.Longitude = ToMicro(ui->dsLongitude->value());
         }
         sun.Shift = ui->nbShift->value();
-        sun.Clock = fClock;
-        sun.Strength = fStrength;
+        // On the place's clock a strength means nothing: full strength, the file as without one.
+        sun.Clock = ui->cbClock->currentIndex() == 1 ? TSunClock::Own : TSunClock::Place;
+        sun.Strength = sun.Clock == TSunClock::Own ? ui->nbStrength->value() : 100;
         s.Sun = sun;
     }
     if (ui->gbMoon->isChecked()) s.Moon = TMoonSetting{ui->nbMoonLamp->value(), ui->nbMoonMaximum->value()};

@@ -36,8 +36,6 @@ class TNatureDialog : public QDialog {
 
   private:
     void PlaceChosen();
+    void ClockChosen();
     std::unique_ptr<Ui::TNatureDialog> ui;
-    // The sun's clock and strength come back as they were given: no box edits them here.
-    TSunClock fClock = TSunClock::Place;
-    int32_t fStrength = 100;
 };

@@ -21,6 +21,7 @@ TSchemaState TSchemaState::Capture(const TLightSchemasClass& Schemas, int32_t Ed
             slot.Values[f] = SchemaIntegerFields()[f].Get(l);
         slot.Nature = l.Nature();
     }
+    s.Lamps = Schemas.Lamps();
     return s;
 }
 
@@ -33,6 +34,7 @@ void TSchemaState::ApplyTo(TLightSchemasClass& Schemas) const {
             SchemaIntegerFields()[f].Set(l, slot.Values[f]);
         l.SetNature(slot.Nature);
     }
+    Schemas.SetLamps(Lamps);
 }
 
 TSchemaEditCommand::TSchemaEditCommand(TProgramDocument& Document, const QString& Text, TSchemaState Before,

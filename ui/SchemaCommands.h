@@ -14,8 +14,8 @@
 
 class TProgramDocument;
 
-// What an edit can change: every slot's name, parameters and calendar settings, and the slot in
-// the editor.
+// What an edit can change: every slot's name, parameters and calendar settings, the program's
+// lamps, and the slot in the editor.
 struct TSchemaState {
     struct TSlot {
         std::string Name;
@@ -24,13 +24,14 @@ struct TSchemaState {
         bool operator==(const TSlot&) const = default;
     };
     std::array<TSlot, SCHEMACOUNT> Slots;
+    TLampSettings Lamps;
     int32_t Edited = -1;
 
     static TSchemaState Capture(const TLightSchemasClass& Schemas, int32_t Edited);
     // Writes the slots back into the collection; the derived pattern and steps are rebuilt where
     // they are shown.
     void ApplyTo(TLightSchemasClass& Schemas) const;
-    bool SameSlots(const TSchemaState& Other) const { return Slots == Other.Slots; }
+    bool SameSlots(const TSchemaState& Other) const { return Slots == Other.Slots && Lamps == Other.Lamps; }
     bool operator==(const TSchemaState&) const = default;
 };
 

@@ -8,6 +8,7 @@
 #include "ErrorReport.h"
 #include "FileController.h"
 #include "HidController.h"
+#include "LampsDialog.h"
 #include "Language.h"
 #include "LightSchemas.h"
 #include "NatureDialog.h"
@@ -17,6 +18,7 @@
 #include "SchemaList.h"
 #include "Settings.h"
 #include "WallClock.h"
+#include "YearPicture.h"
 #include "frmAbout.h"
 #include "frmGuide.h"
 #include "frmManual.h"
@@ -213,6 +215,12 @@ void TMainForm::SetupNature() {
     fNature->setToolTip(tr("Het schema de zon, de maan of een gewenning laten volgen"));
     OnTriggered(fNature, &TMainForm::actNatureExecute);
     AddToPopupMenu(TPopupSection::Schema, fNature);
+    // The lamps belong to the program, not to a schema: one entry beside "Natuur...".
+    auto* lamps = new QAction(tr("&Lampen..."), this);
+    lamps->setObjectName(QStringLiteral("actLamps"));
+    lamps->setToolTip(tr("Het vermogen en het licht van de lampen en de prijs van een kWh"));
+    OnTriggered(lamps, &TMainForm::actLampsExecute);
+    AddToPopupMenu(TPopupSection::Schema, lamps);
     // Beside the rate of change: a setting of the schema like the editor's.
     auto* button = new QPushButton(ui->pnlEditor);
     button->setObjectName(QStringLiteral("btnNature"));
@@ -232,6 +240,18 @@ void TMainForm::SetupNature() {
     });
     // Ctrl+Z in the date box undoes the last edit of the program, as everywhere in the window.
     fEditor->RouteUndoKeysOf(findChild<QDateEdit*>(QStringLiteral("deDay")));
+    // "Jaar...": the edited schema's year, as the window shows its steps; a day clicked there
+    // becomes the shown day.
+    auto* year = new TYearView(this);
+    connect(fDayView, &TDayView::yearRequested, this, [this, year] {
+        Guarded(this, [this, year] {
+            if (fEditedSchema < 0) return;
+            Commit();
+            year->Show(*fDocument->Schemas().LightSchema(fEditedSchema), fDocument->Schemas().Lamps(),
+                       fDayView->ShownDate().year(), fViews->StepsBestFit());
+        });
+    });
+    connect(year, &TYearView::dayChosen, fDayView, &TDayView::SetDay);
     AddToPopupMenu(TPopupSection::Options, fFile->NightlyAction());
 }
 
@@ -478,6 +498,7 @@ void TMainForm::RecalcPattern(int32_t Schema) {
     // the schema as the shown day plays it.
     fDocument->Validate(Schema);
     fViews->Recalc(fDayView->ShownDay(Schema, *fDocument->Schemas().LightSchema(Schema)));
+    fDayView->ShowDose(fViews->Shown().Mode, fDocument->Schemas().Lamps());
 }
 
 void TMainForm::RedrawChart(int32_t) {
@@ -495,6 +516,7 @@ void TMainForm::LiveRedraw() {
     TLightSettingsClass scratch = *fDocument->Schemas().LightSchema(fEditedSchema);
     GetLightParametersFromUI(scratch);
     fViews->ShowLive(fDayView->ShownDay(fEditedSchema, scratch));
+    fDayView->ShowDose(fViews->Shown().Mode, fDocument->Schemas().Lamps());
 }
 
 void TMainForm::actNatureExecute() {
@@ -511,6 +533,19 @@ void TMainForm::actNatureExecute() {
         return slot;
     });
     RefreshSchemaListbox(slot);
+}
+
+void TMainForm::actLampsExecute() {
+    Commit();
+    TLampsDialog dialog(fDocument->Schemas().Lamps(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const TLampSettings lamps = dialog.Settings();
+    fDocument->Edit(tr("Lampen"), fEditedSchema, [&](TLightSchemasClass& S) {
+        S.SetLamps(lamps);
+        return fEditedSchema;
+    });
+    // The facts line's kWh and DLI follow the lamps.
+    if (fEditedSchema >= 0) LiveRedraw();
 }
 
 void TMainForm::SetInterval(QObject*, int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t L5) {

@@ -86,6 +86,7 @@ class TMainForm : public QMainWindow {
     void actSyncDateTimeExecute();
     void actManualExecute();
     void actNatureExecute();
+    void actLampsExecute();
     void GetLightParametersFromUI(TLightSettingsClass& L);
     void SetLightParametersOnUI(const TLightSettingsClass& L);
     void RecalcPattern(int32_t Schema);

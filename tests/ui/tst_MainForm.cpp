@@ -153,6 +153,7 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
                                 "-",
                                 "&Schema",
                                 "&Natuur...",
+                                "&Lampen...",
                                 "-",
                                 "Tijd s&ynchroniseren",
                                 "Verzenden naar LX&751",
@@ -170,7 +171,7 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
     // A later entry goes into its section with one call.
     QAction later(QStringLiteral("Klok gelijkzetten bij aansluiten"));
     Form->AddToPopupMenu(TMainForm::TPopupSection::Options, &later);
-    EXPECT_EQ(Named("MainPopupMenu")->actions().indexOf(&later), 18);
+    EXPECT_EQ(Named("MainPopupMenu")->actions().indexOf(&later), 19);
     EXPECT_TRUE(Form->actions().contains(&later));
     auto submenu = [&](int Index) {
         QStringList sub;
@@ -182,8 +183,8 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
               (QStringList{"&Schema toevoegen", "&Naar boven", "Naar b&eneden", "Standaard &waarden",
                            "Schema &verwijderen", "-", "&Grafiek verversen", "&Tabel verversen"}));
     // The two step options exclude each other; the clock option is a check mark of its own.
-    EXPECT_EQ(submenu(13), (QStringList{"1 minuut", "2 minuten", "5 minuten", "10 minuten"}));
-    EXPECT_EQ(submenu(15), (QStringList{"zoals ontworpen", "best passend"}));
+    EXPECT_EQ(submenu(14), (QStringList{"1 minuut", "2 minuten", "5 minuten", "10 minuten"}));
+    EXPECT_EQ(submenu(16), (QStringList{"zoals ontworpen", "best passend"}));
     EXPECT_TRUE(U->actStepsAsDesigned->isChecked());
     U->actStepsBestFit->trigger();
     EXPECT_FALSE(U->actStepsAsDesigned->isChecked());

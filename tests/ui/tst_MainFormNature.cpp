@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <functional>
@@ -115,7 +116,7 @@ TEST_F(TMainFormNatureTest, TheDialogueSetsAndClearsSettingsThroughUndo) {
          },
          true,
          {}},
-        // The dialogue has no box for the keeper's own clock yet: OK keeps the clock and strength.
+        // A box the user leaves alone keeps its value: the own clock and its strength come back.
         {"KeepsTheOwnClock",
          {TSunSetting{-16900000, 145800000, 0, TSunClock::Own, 60}, {}, {}},
          [](Ui::TNatureDialog& d) { d.nbShift->setValue(15); },
@@ -152,6 +153,56 @@ TEST_F(TMainFormNatureTest, TheDialogueSetsAndClearsSettingsThroughUndo) {
         EXPECT_EQ(U->lbSchemas->item(0)->icon().isNull(), c.Before.Empty());
         U->actRedo->trigger();
         EXPECT_EQ(Nature(0), c.After);
+    }
+}
+
+// The sun's clock and the strength of the seasons, chosen in the dialogue, reach the file: the
+// own clock and a strength below 100 are written, the place's clock at full strength is the file
+// as it was before there was a clock. The strength box is for the own clock only.
+TEST_F(TMainFormNatureTest, TheClockAndStrengthReachTheFile) {
+    struct TCase {
+        const char* Name;
+        TSunSetting Before;
+        const char* Clock;
+        int Strength;
+        TSunSetting After;
+        bool StrengthEnabled;
+    };
+    const std::vector<TCase> cases = {
+        {"OwnClockHalfTheSeasons", kAmsterdam, "eigen", 50,
+         TSunSetting{52373100, 4891300, 0, TSunClock::Own, 50}, true},
+        {"OwnClockNoSeasons", kAmsterdam, "eigen", 0, TSunSetting{52373100, 4891300, 0, TSunClock::Own, 0},
+         true},
+        {"BackToThePlace", TSunSetting{52373100, 4891300, 0, TSunClock::Own, 70}, "plek", 100, kAmsterdam,
+         false},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Form.reset();
+        Create(false);
+        OpenDay({c.Before, {}, {}});
+        EditNature(
+            [&](Ui::TNatureDialog& d) {
+                d.cbClock->setCurrentText(QString::fromUtf8(c.Clock));
+                EXPECT_EQ(d.nbStrength->isEnabled(), c.StrengthEnabled);
+                if (d.nbStrength->isEnabled()) d.nbStrength->setValue(c.Strength);
+            },
+            true);
+        EXPECT_EQ(Nature(0).Sun, c.After);
+
+        const QString file = dir.filePath(QString::fromUtf8(c.Name) + ".lx751");
+        LX751Dialogs::SetNextFileName(file);
+        U->actFileSaveAs->trigger();
+        TLightSchemasClass read;
+        OpenLightProgramFile(read, file.toStdString());
+        EXPECT_EQ(read.LightSchema(0)->Nature().Sun, c.After);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        EXPECT_EQ(text.contains("\"Clock\""), c.After.Clock == TSunClock::Own);
+        EXPECT_EQ(text.contains("\"Strength\""), c.After.Strength != 100);
     }
 }
 
@@ -195,9 +246,9 @@ TEST_F(TMainFormNatureTest, TheFactsSayTheClockAndAShortNight) {
     const TZone zone("Europe/Amsterdam");
     const std::vector<TCase> cases = {
         {"PlacesClockInSummer", kAmsterdam,
-         QRegularExpression(QStringLiteral("^Zon op 05:1\\d, onder 22:0\\d; korte nacht 7:1\\d$"))},
+         QRegularExpression(QStringLiteral("^Zon op 05:1\\d, onder 22:0\\d; korte nacht 7:1\\d; "))},
         {"OwnClock", TSunSetting{52373100, 4891300, 0, TSunClock::Own, 100},
-         QRegularExpression(QStringLiteral("^Eigen klok, dag op de plek 16:4\\d$"))},
+         QRegularExpression(QStringLiteral("^Eigen klok, dag op de plek 16:4\\d; "))},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

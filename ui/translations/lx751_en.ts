@@ -399,6 +399,57 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     </message>
 </context>
 <context>
+    <name>TLampsDialog</name>
+    <message>
+        <source>Lampen</source>
+        <translation>Lamps</translation>
+    </message>
+    <message>
+        <source>Vermogen bij 100 % (W)</source>
+        <translation>Power at 100 % (W)</translation>
+    </message>
+    <message>
+        <source>PPFD bij 100 % (µmol/m²/s)</source>
+        <translation>PPFD at 100 % (µmol/m²/s)</translation>
+    </message>
+    <message>
+        <source>Lamp &amp;%1</source>
+        <translation>Lamp &amp;%1</translation>
+    </message>
+    <message>
+        <source>&amp;Prijs per kWh</source>
+        <translation>&amp;Price per kWh</translation>
+    </message>
+    <message>
+        <source>Een leeg vak is niet ingesteld. Er wordt gerekend met lineair dimmen: een lamp op 40 % verbruikt 40 % van zijn vermogen en geeft 40 % van zijn licht.</source>
+        <translation>An empty box is not set. Dimming is taken as linear: a lamp at 40 % draws 40 % of its power and gives 40 % of its light.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Annuleren</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is geen getal van 0 tot %3.</source>
+        <translation>%1: &quot;%2&quot; is not a number from 0 to %3.</translation>
+    </message>
+    <message>
+        <source>Vermogen van lamp %1</source>
+        <translation>Power of lamp %1</translation>
+    </message>
+    <message>
+        <source>PPFD van lamp %1</source>
+        <translation>PPFD of lamp %1</translation>
+    </message>
+    <message>
+        <source>Prijs per kWh</source>
+        <translation>Price per kWh</translation>
+    </message>
+</context>
+<context>
     <name>TMainForm</name>
     <message>
         <source>LX751 Lichtprogramma generator</source>
@@ -772,7 +823,7 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
     </message>
     <message>
         <source>eigen klok, dag op de plek %1</source>
-        <translation>own clock, the place's day %1</translation>
+        <translation>own clock, the place&apos;s day %1</translation>
     </message>
     <message>
         <source>korte nacht %1</source>
@@ -912,6 +963,78 @@ Overwrite it?</translation>
     <message>
         <source>Niet verzonden: de LX751 is in gebruik door een ander programma.</source>
         <translation>Not sent: the LX751 is in use by another program.</translation>
+    </message>
+    <message>
+        <source>&amp;Jaar...</source>
+        <translation>Year &amp;view...</translation>
+    </message>
+    <message>
+        <source>%1 uur licht</source>
+        <translation>%1 hours of light</translation>
+    </message>
+    <message>
+        <source>%1 kWh</source>
+        <translation>%1 kWh</translation>
+    </message>
+    <message>
+        <source>DLI %1 mol/m²</source>
+        <translation>DLI %1 mol/m²</translation>
+    </message>
+    <message>
+        <source>&amp;Lampen...</source>
+        <translation>Lam&amp;ps...</translation>
+    </message>
+    <message>
+        <source>Het vermogen en het licht van de lampen en de prijs van een kWh</source>
+        <translation>The lamps&apos; power and light, and the price of a kWh</translation>
+    </message>
+    <message>
+        <source>Lampen</source>
+        <translation>Lamps</translation>
+    </message>
+    <message>
+        <source>kWh per dag</source>
+        <translation>kWh per day</translation>
+    </message>
+    <message>
+        <source>DLI (mol/m² per dag)</source>
+        <translation>DLI (mol/m² per day)</translation>
+    </message>
+    <message>
+        <source>uren licht per dag</source>
+        <translation>hours of light per day</translation>
+    </message>
+    <message>
+        <source>Geel: dag, oranje: avond, blauw: nacht; rood boven een dag: die dag speelt niet zoals getekend. Klik op een dag om die te tonen.</source>
+        <translation>Yellow: day, orange: evening, blue: night; red above a day: that day does not play as drawn. Click a day to show it.</translation>
+    </message>
+    <message>
+        <source>Jaar %1: %2</source>
+        <translation>Year %1: %2</translation>
+    </message>
+    <message>
+        <source>Het jaar wordt berekend...</source>
+        <translation>Working out the year...</translation>
+    </message>
+    <message>
+        <source>, %1 kWh</source>
+        <translation>, %1 kWh</translation>
+    </message>
+    <message>
+        <source>, kosten %1</source>
+        <translation>, cost %1</translation>
+    </message>
+    <message>
+        <source>Alle %1 dagen spelen zoals getekend.</source>
+        <translation>All %1 days play as drawn.</translation>
+    </message>
+    <message>
+        <source>%1 van de %2 dagen spelen niet zoals getekend (de eerste: %3).</source>
+        <translation>%1 of the %2 days do not play as drawn (the first: %3).</translation>
+    </message>
+    <message>
+        <source>Kortste nacht %1 op %2.</source>
+        <translation>Shortest night %1 on %2.</translation>
     </message>
 </context>
 <context>
@@ -1074,6 +1197,22 @@ Overwrite it?</translation>
     <message>
         <source>Eigen coördinaten</source>
         <translation>Custom coordinates</translation>
+    </message>
+    <message>
+        <source>&amp;Klok</source>
+        <translation>&amp;Clock</translation>
+    </message>
+    <message>
+        <source>S&amp;terkte van de seizoenen (%)</source>
+        <translation>S&amp;trength of the seasons (%)</translation>
+    </message>
+    <message>
+        <source>plek</source>
+        <translation>place</translation>
+    </message>
+    <message>
+        <source>eigen</source>
+        <translation>own</translation>
     </message>
 </context>
 <context>
