@@ -2,17 +2,16 @@
 // password file (user "lx751", password "tank"), and a probe client that records what it hears.
 #pragma once
 
+#include "../EventLoopWait.h"
 #include "MqttClient.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -22,21 +21,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-// Runs the event loop until Done() holds or Ms have passed; true when it holds.
-inline bool WaitUntil(const std::function<bool()>& Done, int Ms = 3000) {
-    QElapsedTimer t;
-    t.start();
-    while (!Done()) {
-        if (t.elapsed() > Ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-inline void Settle(int Ms = 50) {
-    WaitUntil([] { return false; }, Ms);
-}
 
 // A port nobody listens on now (the kernel's choice for a socket bound to port 0).
 inline int FreeLoopbackPort() {

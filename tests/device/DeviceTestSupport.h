@@ -1,31 +1,14 @@
 // A module on a simulated bus, with every event it raises written down in order.
 #pragma once
 
+#include "../EventLoopWait.h"
 #include "SimulatedController.h"
 #include "dmLX751.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
-#include <functional>
 #include <string>
 #include <vector>
-
-// Runs the event loop until Done() holds or Ms have passed; true when it holds.
-inline bool WaitUntil(const std::function<bool()>& Done, int Ms = 2000) {
-    QElapsedTimer t;
-    t.start();
-    while (!Done()) {
-        if (t.elapsed() > Ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-// Runs the event loop for Ms, for checking that nothing more happens.
-inline void Settle(int Ms = 30) {
-    WaitUntil([] { return false; }, Ms);
-}
 
 // The module's events as they were raised, in order ("Connect", "Busy" ...).
 struct TEventLog {
