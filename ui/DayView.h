@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class QAction;
 class QBoxLayout;
 class QDateEdit;
 class QLabel;
@@ -44,6 +45,8 @@ class TDayView : public QObject {
     void SetDay(const QDate& Day);
     // The date the "Dag:" box shows.
     QDate ShownDate() const;
+    // "Jaar..." for the menu bar; its button shows the same action's click.
+    QAction* YearAction() const { return fYear; }
 
   signals:
     // The user chose another day.
@@ -56,5 +59,6 @@ class TDayView : public QObject {
     TWallClock& fClock;
     QDateEdit* fDay;
     QLabel* fFacts;
+    QAction* fYear;
     QString fNatureFacts; // what the calendar made of the day, for ShowDose to add to
 };

@@ -12,6 +12,7 @@
 #include "WallClock.h"
 #include "WindowText.h"
 
+#include <QAction>
 #include <QActionGroup>
 #include <QBoxLayout>
 #include <QChart>
@@ -133,6 +134,12 @@ void TProgramViews::SetupOptions(const TControls& Controls) {
         fSettings.SetOption(kShowPlayed, On);
         ShowPlayedLines(On);
     });
+    fShowPlayed = new QAction(played->text(), this);
+    fShowPlayed->setObjectName(QStringLiteral("actShowPlayed"));
+    fShowPlayed->setCheckable(true);
+    fShowPlayed->setChecked(played->isChecked());
+    connect(fShowPlayed, &QAction::toggled, played, &QCheckBox::setChecked);
+    connect(played, &QCheckBox::toggled, fShowPlayed, &QAction::setChecked);
     SetupLegend();
     played->show();
     fStepBudget->show();

@@ -18,6 +18,7 @@
 #include "SchemaList.h"
 #include "Settings.h"
 #include "WallClock.h"
+#include "WindowBars.h"
 #include "YearPicture.h"
 #include "frmAbout.h"
 #include "frmGuide.h"
@@ -71,6 +72,12 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     BindButton(ui->btnShowProgram, ui->actShowProgram);
     BindButton(ui->btnShowTable, ui->actShowTable);
     // The platform's keys, and Ctrl+Y besides for redo wherever the platform's is another.
+    ui->actFileOpen->setShortcuts(QKeySequence::Open);
+    ui->actFileSave->setShortcuts(QKeySequence::Save);
+    ui->actFileSaveAs->setShortcuts(
+        WindowBars::StandardKeys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
+    ui->actFileExit->setShortcuts(
+        WindowBars::StandardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
     ui->actUndo->setShortcuts(QKeySequence::Undo);
     QList<QKeySequence> redo = QKeySequence::keyBindings(QKeySequence::Redo);
     for (const QKeySequence& key :
@@ -139,6 +146,7 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     AddToPopupMenu(TPopupSection::Options, ui->actSyncClockOnConnect);
     SetupNature();
     FormCreate();
+    BuildBars();
 }
 
 TMainForm::~TMainForm() {
@@ -202,6 +210,35 @@ void TMainForm::BuildPopupMenu() {
     fMainPopupMenu->addAction(ui->actAbout);
     fMainPopupMenu->addAction(ui->actFileExit);
     fSectionEnds[static_cast<size_t>(TPopupSection::Program)] = nullptr; // the end of the menu
+}
+
+void TMainForm::BuildBars() {
+    // The menu bar carries the actions of the popup menu, by subject; both stay.
+    auto* lamps = findChild<QAction*>(QStringLiteral("actLamps"));
+    auto* guide = findChild<QAction*>(QStringLiteral("actGuide"));
+    auto* language = findChild<QMenu*>(QStringLiteral("LanguageMenu"));
+    WindowBars::BuildMenuBar(
+        this, {{QT_TRANSLATE_NOOP("TMainForm", "&Bestand"),
+                "FileMenu",
+                {ui->actFileOpen, fFile->RecentFilesMenu()->menuAction(), ui->actFileSave, ui->actFileSaveAs,
+                 nullptr, ui->actFileExit}},
+               {QT_TRANSLATE_NOOP("TMainForm", "Be&werken"), "EditMenu", {ui->actUndo, ui->actRedo}},
+               {QT_TRANSLATE_NOOP("TMainForm", "&Schema"),
+                "SchemaMenu",
+                {ui->actAddMode, ui->actMoveModeUp, ui->actMoveModeDown, ui->actResetMode, ui->actDeleteMode,
+                 nullptr, fNature, lamps, fDayView->YearAction()}},
+               {QT_TRANSLATE_NOOP("TMainForm", "&LX751"),
+                "DeviceMenu",
+                {ui->actSendProgram, ui->actSyncDateTime, ui->actManual, ui->actPlayDay, nullptr,
+                 ui->actSyncClockOnConnect, fFile->NightlyAction()}},
+               {QT_TRANSLATE_NOOP("TMainForm", "B&eeld"),
+                "ViewMenu",
+                {ui->actShowProgram, ui->actShowTable, nullptr, fViews->ShowPlayedAction(),
+                 fViews->StepsMenu()->menuAction()}},
+               {QT_TRANSLATE_NOOP("TMainForm", "&Help"),
+                "HelpMenu",
+                {guide, language->menuAction(), nullptr, ui->actAbout}}});
+    WindowBars::BuildDeviceToolBar(this, ui->pnlDevice);
 }
 
 void TMainForm::AddToPopupMenu(TPopupSection Section, QAction* Action) {

@@ -1036,6 +1036,30 @@ Overwrite it?</translation>
         <source>Kortste nacht %1 op %2.</source>
         <translation>Shortest night %1 on %2.</translation>
     </message>
+    <message>
+        <source>LX751</source>
+        <translation>LX751</translation>
+    </message>
+    <message>
+        <source>&amp;Bestand</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>Be&amp;werken</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;LX751</source>
+        <translation>&amp;LX751</translation>
+    </message>
+    <message>
+        <source>B&amp;eeld</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Help</translation>
+    </message>
 </context>
 <context>
     <name>TManualForm</name>
