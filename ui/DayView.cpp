@@ -79,7 +79,7 @@ TDayView::TDayView(const TProgramDocument& Document, TWallClock& Clock, QWidget*
     // "Dag:" above the chart: the shown day, today unless the user picks another.
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    row->setContentsMargins(17, 0, 9, 0);
+    row->setContentsMargins(16, 0, 0, 0);
     auto* label = new QLabel(TWindowText::tr("&Dag:"), Panel);
     fDay = new QDateEdit(fClock.Now().date(), Panel);
     fDay->setObjectName(QStringLiteral("deDay"));

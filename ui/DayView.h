@@ -1,4 +1,4 @@
-// The day the window shows: the "Dag:" row above the chart (the date, "Vandaag", and what the
+// The day the window shows: the "Dag:" row beside the schema's name (the date, "Vandaag", and what the
 // calendar settings make of the day: sunrise, sunset, moon, acclimation), the current schema as
 // that day plays it, and the program the dimmer gets when it is sent (today's). The dates go
 // through the model's rules (SchemasForDate, ProgramForDate); this only shows them.

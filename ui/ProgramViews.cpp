@@ -143,9 +143,9 @@ void TProgramViews::SetupOptions(const TControls& Controls) {
     SetupLegend();
     played->show();
     fStepBudget->show();
-    // The notice keeps its line while it is empty, so the chart does not jump as the user edits.
+    // The notice shows only while there is something to say: the chart has its line otherwise.
     fNotice->setText(QString());
-    fNotice->show();
+    fNotice->hide();
     QPalette notice = fNotice->palette();
     notice.setColor(QPalette::WindowText, QColor(176, 0, 0));
     fNotice->setPalette(notice);
@@ -313,6 +313,7 @@ void TProgramViews::ShowPlayState() {
         fStepBudget->setPalette(budget);
     }
     setText(fNotice, PlayNotice(fShown));
+    fNotice->setVisible(!fNotice->text().isEmpty());
 }
 
 void TProgramViews::ScheduleLiveRedraw() {

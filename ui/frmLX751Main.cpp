@@ -258,15 +258,14 @@ void TMainForm::SetupNature() {
     lamps->setToolTip(tr("Het vermogen en het licht van de lampen en de prijs van een kWh"));
     OnTriggered(lamps, &TMainForm::actLampsExecute);
     AddToPopupMenu(TPopupSection::Schema, lamps);
-    // Beside the rate of change: a setting of the schema like the editor's.
+    // Below the rate of change: a setting of the schema like the editor's.
     auto* button = new QPushButton(ui->pnlEditor);
     button->setObjectName(QStringLiteral("btnNature"));
-    button->setMinimumHeight(30);
-    ui->layRate->insertWidget(ui->layRate->indexOf(ui->nbRateOfChange) + 1, button);
+    ui->layEditor->addWidget(button, 5, 8, 1, 2);
     BindButton(button, fNature);
 
-    fDayView = new TDayView(*fDocument, *fClock, ui->pnlSchema, ui->laySchema,
-                            ui->laySchema->indexOf(ui->lbPlayNotice), this);
+    // Beside the name: which schema and which day the editor and the chart show.
+    fDayView = new TDayView(*fDocument, *fClock, ui->pnlSchema, ui->layTop, ui->layTop->count(), this);
     // The editor's values as they are, on the new day; nothing is committed.
     fViews->SetShownDate(fDayView->ShownDate());
     connect(fDayView, &TDayView::dayChanged, this, [this] {
@@ -363,6 +362,7 @@ void TMainForm::PlaceOnScreen() {
     // time); the layout keeps the window at least that large anyway.
     if (client != kDesignSize) client = client.expandedTo(minimumSizeHint());
     resize(client);
+    TWrapLabel::SettleAll(this);
     const QSize outer = client + frame;
     move(avail.topLeft() + QPoint(std::max(0, (avail.width() - outer.width()) / 2),
                                   std::max(0, (avail.height() - outer.height()) / 2)));
