@@ -727,11 +727,11 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     </message>
     <message>
         <source>1 minuut</source>
-        <translation>1 minute</translation>
+        <translation>1 Minute</translation>
     </message>
     <message>
         <source>%1 minuten</source>
-        <translation>%1 minutes</translation>
+        <translation>%1 Minutes</translation>
     </message>
     <message>
         <source>De LX751 is aangesloten, maar dit account mag hem niet openen.
@@ -970,7 +970,7 @@ Overwrite it?</translation>
     </message>
     <message>
         <source>%1 uur licht</source>
-        <translation>%1 hours of light</translation>
+        <translation>%1 h of light</translation>
     </message>
     <message>
         <source>%1 kWh</source>
