@@ -814,7 +814,7 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
     <message>
         <source>Het bestand bestaat niet meer en is uit de lijst met recente bestanden gehaald:
 %1</source>
-        <translation>The file no longer exists and has been removed from the recent files:
+        <translation>The file no longer exists and has been removed from the list of recent files:
 %1</translation>
     </message>
     <message>
@@ -871,7 +871,7 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
     </message>
     <message>
         <source>Het schema de zon, de maan of een gewenning laten volgen</source>
-        <translation>Let the schedule follow the sun, the moon or an acclimation</translation>
+        <translation>Let the schedule follow the sun, the moon or an acclimation period</translation>
     </message>
     <message>
         <source>&amp;Dag:</source>
