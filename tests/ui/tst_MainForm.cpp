@@ -123,7 +123,7 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
         {U->actPlayDay, "LX751", "Dag afspelen", false},
         {U->actStepsAsDesigned, "Programma", "zoals ontworpen", true},
         {U->actStepsBestFit, "Programma", "best passend", true},
-        {U->actSyncClockOnConnect, "LX751", "Klok gelijkzetten bij aansluiten", true},
+        {U->actSyncClockOnConnect, "LX751", "Tijd synchroniseren bij aansluiten", true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Caption);
@@ -156,15 +156,15 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
                                 "Opn&ieuw",
                                 "-",
                                 "&Schema",
-                                "&Natuur...",
+                                "Nat&uur...",
                                 "&Lampen...",
                                 "-",
                                 "Tijd s&ynchroniseren",
                                 "Verzenden naar LX&751",
                                 "Dag afspelen",
                                 "-",
-                                "St&appen",
-                                "Klok gelijkzetten bij aansluiten",
+                                "Stapp&en",
+                                "Tijd synchroniseren bij aansluiten",
                                 "Elke nacht het programma van de dag verzenden",
                                 "-",
                                 "&Taal",
@@ -173,7 +173,7 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
                                 "&Afsluiten"}));
     EXPECT_TRUE(Named("MainPopupMenu")->separatorsCollapsible());
     // A later entry goes into its section with one call.
-    QAction later(QStringLiteral("Klok gelijkzetten bij aansluiten"));
+    QAction later(QStringLiteral("Tijd synchroniseren bij aansluiten"));
     Form->AddToPopupMenu(TMainForm::TPopupSection::Options, &later);
     EXPECT_EQ(Named("MainPopupMenu")->actions().indexOf(&later), 19);
     EXPECT_TRUE(Form->actions().contains(&later));
@@ -223,8 +223,8 @@ TEST_F(TMainFormTest, TheMenuBarCarriesTheWindowsActions) {
           "-", "&Natuur...", "&Lampen...", "&Jaar..."}},
         {"DeviceMenu",
          {"Verzenden naar LX&751", "Tijd s&ynchroniseren", "&Handmatig", "Dag afspelen", "-",
-          "Klok gelijkzetten bij aansluiten", "Elke nacht het programma van de dag verzenden"}},
-        {"ViewMenu", {"&Grafiek verversen", "&Tabel verversen", "-", "Zoals de LX751 speelt", "St&appen"}},
+          "Tijd synchroniseren bij aansluiten", "Elke nacht het programma van de dag verzenden"}},
+        {"ViewMenu", {"&Grafiek verversen", "&Tabel verversen", "-", "Zoals de LX751 speelt", "Stapp&en"}},
         {"HelpMenu", {"&Handleiding", "&Taal", "-", "Over..."}},
     };
     for (const auto& m : menus) {
