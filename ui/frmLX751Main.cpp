@@ -213,17 +213,19 @@ void TMainForm::BuildPopupMenu() {
 }
 
 void TMainForm::BuildBars() {
-    // The menu bar carries the actions of the popup menu, by subject; both stay.
+    // The menu bar carries the actions of the popup menu, by subject; both stay. The titles' access
+    // keys are letters no button of the window uses, in either language; "Bestand" and "Beeld" have
+    // none left (F10 reaches them).
     auto* lamps = findChild<QAction*>(QStringLiteral("actLamps"));
     auto* guide = findChild<QAction*>(QStringLiteral("actGuide"));
     auto* language = findChild<QMenu*>(QStringLiteral("LanguageMenu"));
     WindowBars::BuildMenuBar(
-        this, {{QT_TRANSLATE_NOOP("TMainForm", "&Bestand"),
+        this, {{QT_TRANSLATE_NOOP("TMainForm", "Bestand"),
                 "FileMenu",
                 {ui->actFileOpen, fFile->RecentFilesMenu()->menuAction(), ui->actFileSave, ui->actFileSaveAs,
                  nullptr, ui->actFileExit}},
-               {QT_TRANSLATE_NOOP("TMainForm", "Be&werken"), "EditMenu", {ui->actUndo, ui->actRedo}},
-               {QT_TRANSLATE_NOOP("TMainForm", "&Schema"),
+               {QT_TRANSLATE_NOOP("TMainForm", "Bewe&rken"), "EditMenu", {ui->actUndo, ui->actRedo}},
+               {QT_TRANSLATE_NOOP("TMainForm", "S&chema"),
                 "SchemaMenu",
                 {ui->actAddMode, ui->actMoveModeUp, ui->actMoveModeDown, ui->actResetMode, ui->actDeleteMode,
                  nullptr, fNature, lamps, fDayView->YearAction()}},
@@ -231,14 +233,16 @@ void TMainForm::BuildBars() {
                 "DeviceMenu",
                 {ui->actSendProgram, ui->actSyncDateTime, ui->actManual, ui->actPlayDay, nullptr,
                  ui->actSyncClockOnConnect, fFile->NightlyAction()}},
-               {QT_TRANSLATE_NOOP("TMainForm", "B&eeld"),
+               {QT_TRANSLATE_NOOP("TMainForm", "Beeld"),
                 "ViewMenu",
                 {ui->actShowProgram, ui->actShowTable, nullptr, fViews->ShowPlayedAction(),
                  fViews->StepsMenu()->menuAction()}},
-               {QT_TRANSLATE_NOOP("TMainForm", "&Help"),
+               {QT_TRANSLATE_NOOP("TMainForm", "Hel&p"),
                 "HelpMenu",
                 {guide, language->menuAction(), nullptr, ui->actAbout}}});
     WindowBars::BuildDeviceToolBar(this, ui->pnlDevice);
+    // Laid out at the design size now, so a window shown at that size is laid out once.
+    TWrapLabel::SettleAll(this);
 }
 
 void TMainForm::AddToPopupMenu(TPopupSection Section, QAction* Action) {

@@ -210,7 +210,7 @@ TEST_F(TMainFormTest, TheMenuBarCarriesTheWindowsActions) {
     QStringList titles;
     for (QAction* a : bar->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"&Bestand", "Be&werken", "&Schema", "&LX751", "B&eeld", "&Help"}));
+    EXPECT_EQ(titles, (QStringList{"Bestand", "Bewe&rken", "S&chema", "&LX751", "Beeld", "Hel&p"}));
     const struct {
         const char* Menu;
         QStringList Entries;
@@ -220,7 +220,7 @@ TEST_F(TMainFormTest, TheMenuBarCarriesTheWindowsActions) {
         {"EditMenu", {"Ongedaan &maken", "Opn&ieuw"}},
         {"SchemaMenu",
          {"&Schema toevoegen", "&Naar boven", "Naar b&eneden", "Standaard &waarden", "Schema &verwijderen",
-          "-", "&Natuur...", "&Lampen...", "&Jaar..."}},
+          "-", "Nat&uur...", "&Lampen...", "&Jaar..."}},
         {"DeviceMenu",
          {"Verzenden naar LX&751", "Tijd s&ynchroniseren", "&Handmatig", "Dag afspelen", "-",
           "Tijd synchroniseren bij aansluiten", "Elke nacht het programma van de dag verzenden"}},

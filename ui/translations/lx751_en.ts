@@ -723,7 +723,7 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     </message>
     <message>
         <source>Stapp&amp;en</source>
-        <translation>S&amp;teps</translation>
+        <translation>St&amp;eps</translation>
     </message>
     <message>
         <source>1 minuut</source>
@@ -1041,24 +1041,28 @@ Overwrite it?</translation>
         <translation>LX751</translation>
     </message>
     <message>
-        <source>&amp;Bestand</source>
-        <translation>&amp;File</translation>
-    </message>
-    <message>
-        <source>Be&amp;werken</source>
-        <translation>&amp;Edit</translation>
-    </message>
-    <message>
         <source>&amp;LX751</source>
-        <translation>&amp;LX751</translation>
+        <translation>L&amp;X751</translation>
     </message>
     <message>
-        <source>B&amp;eeld</source>
-        <translation>&amp;View</translation>
+        <source>Bestand</source>
+        <translation>File</translation>
     </message>
     <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Help</translation>
+        <source>Bewe&amp;rken</source>
+        <translation>Ed&amp;it</translation>
+    </message>
+    <message>
+        <source>S&amp;chema</source>
+        <translation>Schedu&amp;le</translation>
+    </message>
+    <message>
+        <source>Beeld</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Hel&amp;p</source>
+        <translation>Hel&amp;p</translation>
     </message>
 </context>
 <context>
