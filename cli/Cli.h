@@ -25,7 +25,7 @@ enum TExitCode : int {
 };
 
 // The warning for a slot with more steps than the dimmer holds (the window says it in its own words).
-inline constexpr char TooComplexText[] = "this schema is too complex and does not fit in the LX751.";
+inline constexpr char TooComplexText[] = "this schedule is too complex to fit in the LX751.";
 
 // A command: its name, one line for the overview, its runner, its positional arguments and the
 // usage error for a wrong number of them. The dispatch parses the command line against these and

@@ -63,7 +63,7 @@ const TOptionRow OptionRows[] = {
      "the day whose program is sent (default: the date of --at, else today)"},
     {"--sun", "LAT,LON", TValueKind::Place, "calendar",
      "the day follows the sun at that place (degrees, north and east positive);\n"
-     "the night keeps the schema's own length, the evening shrinking first",
+     "the night keeps the schedule's own length, the evening shrinking first",
      0, 0, false, nullptr, "--no-sun"},
     {"--shift", "MIN", TValueKind::Integer, "calendar",
      "minutes added to the day start and the evening start, -1439..1439\n"
@@ -72,7 +72,7 @@ const TOptionRow OptionRows[] = {
     {"--clock", "place|own", TValueKind::SunClock, "calendar",
      "place (default): day start := sunrise + shift, evening start := sunset +\n"
      "shift, in the computer's time; own: the place's day length, scaled by\n"
-     "--strength, around the schema's own midday",
+     "--strength, around the schedule's own midday",
      0, 0, false, "--sun"},
     {"--strength", "PERCENT", TValueKind::Integer, "calendar",
      "with --clock own: how much of the place's seasons the day follows,\n"

@@ -126,7 +126,7 @@ int RunUpload(const TCommandArgs& args) {
     }
     WarnAboutPlan(plan, true, !args.Has("--fit"));
     if (plan.SentCount == 0)
-        throw std::runtime_error(path + ": slot 0 has no schema, so there is nothing to send");
+        throw std::runtime_error(path + ": slot 0 has no schedule, so there is nothing to send");
 
     TDeviceSession session(DeviceOptions(args));
     if (!session.FindDimmer("upload")) return exNoDimmer;
@@ -277,7 +277,7 @@ const std::vector<TCliCommand>& DeviceCommands() {
          .Description =
              "Reads the light program FILE, builds all ten slots (warning about each one too complex\n"
              "for the dimmer or not played as drawn) and writes the named ones into the dimmer,\n"
-             "replacing all its modes. --fit sends the best-fit steps for a slot whose standard steps\n"
+             "replacing all its schedules. --fit sends the best-fit steps for a slot whose standard steps\n"
              "do not play as drawn (see 'lx751ctl check' and 'steps --fit'). A program with calendar\n"
              "settings is sent as it plays on --date (see 'lx751ctl day').\n"
              "A progress bar shows on stderr when it is a terminal. A first SIGINT or SIGTERM lets\n"
@@ -317,7 +317,7 @@ const std::vector<TCliCommand>& DeviceCommands() {
              "both plays a whole day. --fit plays the steps 'steps --fit' prints. A program\n"
              "with calendar settings plays as on --date (see 'lx751ctl day'). The lamps run\n"
              "under manual control meanwhile; at the end the dimmer plays its own program again.\n"
-             "Nothing is written into the dimmer's modes.\n"
+             "Nothing is written into the dimmer's schedules.\n"
              "On a terminal a progress line on stderr shows the time played. Ctrl-C (SIGINT) or\n"
              "SIGTERM stops playing: the dialogue with the dimmer ends cleanly first (within\n"
              "--timeout-ms), then the exit status is 130.\n"},

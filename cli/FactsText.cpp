@@ -22,13 +22,13 @@ std::string SunFactsText(const TSlotDayFacts& f) {
     }
     switch (f.SunDay) {
     case TSunDay::AlwaysUp:
-        return "; the sun does not set: the schema's own times";
+        return "; the sun does not set: the schedule's own times";
     case TSunDay::AlwaysDown:
-        return "; the sun does not rise: the schema's own times";
+        return "; the sun does not rise: the schedule's own times";
     case TSunDay::NoSunrise:
-        return "; no sunrise on this date: the schema's own times";
+        return "; no sunrise on this date: the schedule's own times";
     case TSunDay::NoSunset:
-        return "; no sunset on this date: the schema's own times";
+        return "; no sunset on this date: the schedule's own times";
     default:
         return "; sunrise " + MinuteText(f.Sunrise) + ", sunset " + MinuteText(f.Sunset) +
                " on the place's clock";

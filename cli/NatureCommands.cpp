@@ -157,16 +157,16 @@ const std::vector<TCliCommand>& NatureCommands() {
              "Prints, for every named slot, what the program plays on the date (default: today):\n"
              "the day, evening and night start, and what the slot's calendar settings made of\n"
              "the date: on the place's clock sunrise and sunset (a date without either keeps the\n"
-             "schema's own times and says so), on the own clock the strength and the place's day\n"
+             "schedule's own times and says so), on the own clock the strength and the place's day\n"
              "length; the moon's illuminated fraction and the acclimation percentage. The night\n"
-             "keeps the schema's own length, the evening shrinking first; a day that leaves less\n"
+             "keeps the schedule's own length, the evening shrinking first; a day that leaves less\n"
              "even without an evening says 'short night' with the night's length.\n"
              "--csv prints 'slot,name,day,evening,night,sunrise,sunset,sun,moon,acclimation,clock,\n"
              "strength,day_length,short_night' (times HH:MM, sun normal/always-up/always-down/\n"
              "no-sunrise/no-sunset, clock place/own, day_length the place's day in minutes on the own\n"
              "clock, short_night the night's minutes where it is short; fields of a setting the slot\n"
              "does not have are empty).\n"
-             "OUT: writes that day's ten schemas as an ordinary program file, without settings.\n"},
+             "OUT: writes that day's ten schedules as an ordinary program file, without settings.\n"},
     };
     return commands;
 }

@@ -58,7 +58,7 @@ std::optional<TUploadPlan> PlanNight(const TLightSchemasClass& Program, const TD
         return std::nullopt;
     }
     if (plan.SentCount == 0) {
-        Why = TerminalText(Path) + ": slot 0 has no schema, so there is nothing to send";
+        Why = TerminalText(Path) + ": slot 0 has no schedule, so there is nothing to send";
         return std::nullopt;
     }
     if (!Say) return plan;

@@ -88,7 +88,7 @@ dimmer with a built-in clock, as used over aquariums, terrariums and
 growing cabinets, and writes them into the dimmer.
 
 lx751 is the desktop program (in Dutch or English): it edits up to ten
-light schemas, shows each as a chart or as the steps the dimmer stores,
+light schedules, shows each as a chart or as the steps the dimmer stores,
 saves them as .lx751 files, uploads them, sets the dimmer's clock and
 drives the lamps by hand. The command-line tool, the udev rule and the
 timers come with lx751-cli.]])

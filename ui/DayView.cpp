@@ -87,7 +87,7 @@ TDayView::TDayView(const TProgramDocument& Document, TWallClock& Clock, QWidget*
     SelectSectionOnClick(fDay);
     fDay->setDateRange(QDate(1000, 1, 1), QDate(9999, 12, 31));
     label->setBuddy(fDay);
-    auto* today = new QPushButton(TWindowText::tr("&Vandaag"), Panel);
+    auto* today = new QPushButton(TWindowText::tr("V&andaag"), Panel);
     today->setObjectName(QStringLiteral("btnToday"));
     // The whole year of the schema at a glance, from which a day can be picked.
     auto* year = new QPushButton(TWindowText::tr("&Jaar..."), Panel);

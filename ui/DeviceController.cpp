@@ -42,7 +42,7 @@ const char* const kNoAccessTip = QT_TRANSLATE_NOOP(
                  "sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ && sudo udevadm control --reload && "
                  "sudo udevadm trigger");
 const char* const kPlayDay = QT_TRANSLATE_NOOP("TMainForm", "Dag afspelen");
-const char* const kStopPlay = QT_TRANSLATE_NOOP("TMainForm", "Stop afspelen");
+const char* const kStopPlay = QT_TRANSLATE_NOOP("TMainForm", "Afspelen stoppen");
 
 } // namespace
 
@@ -106,7 +106,7 @@ void TDeviceController::SetAccessCheckIntervalMs(int Ms) {
 }
 
 void TDeviceController::SetupPlayMenu() {
-    // The play button later switches to "Stop afspelen": room for the longer text from the start.
+    // The play button later switches to "Afspelen stoppen": room for the longer text from the start.
     const QString playText = fUi.PlayButton->text();
     fUi.PlayButton->setText(TWindowText::tr(kStopPlay));
     fUi.PlayButton->setMinimumWidth(fUi.PlayButton->sizeHint().width());
@@ -135,7 +135,7 @@ void TDeviceController::EnableCommands() {
     fUi.Send->setEnabled(free && fSendable);
     fUi.Clock->setEnabled(free);
     fUi.Manual->setEnabled(free);
-    // A running play keeps its action, as "Stop afspelen".
+    // A running play keeps its action, as "Afspelen stoppen".
     fUi.PlayDay->setEnabled(free || playing);
 }
 
@@ -242,8 +242,8 @@ void TDeviceController::DialogueFinished(TDialogueKind Kind, const TDialogueOutc
     } else if (Outcome.Ok() || (Kind == TDialogueKind::Play && Outcome.Kind == TDialogueOutcome::Stopped)) {
         ShowSuccess();
         if (dialogue == TDialogue::ClockOnConnect)
-            fUi.Outcome->setText(
-                TWindowText::tr("Klok gelijkgezet om %1").arg(fClockSent.toString(QStringLiteral("HH:mm"))));
+            fUi.Outcome->setText(TWindowText::tr("Tijd gesynchroniseerd om %1")
+                                     .arg(fClockSent.toString(QStringLiteral("HH:mm"))));
         if (Kind == TDialogueKind::Upload) ShowSendSummary();
     } else {
         ShowFailure();

@@ -45,8 +45,8 @@ class TDeviceController : public QObject {
         QAction* Send;                   // "Verzenden naar LX751"
         QAction* Clock;                  // "Tijd synchroniseren"
         QAction* Manual;                 // "Handmatig"
-        QAction* PlayDay;                // "Dag afspelen" / "Stop afspelen"
-        QAction* SyncOnConnect;          // "Klok gelijkzetten bij aansluiten"
+        QAction* PlayDay;                // "Dag afspelen" / "Afspelen stoppen"
+        QAction* SyncOnConnect;          // "Tijd synchroniseren bij aansluiten"
         QToolButton* PlayButton;         // shows PlayDay
         std::array<QWidget*, 3> Buttons; // the buttons of Send, Clock and Manual
         QWidget* FocusFallback;          // takes the focus from a device button when nothing else can

@@ -153,7 +153,7 @@ void TProgramViews::SetupOptions(const TControls& Controls) {
         fSettings.SetOption(kStepsBestFit, StepsBestFit());
         emit stepsChanged();
     });
-    fStepsMenu = new QMenu(TWindowText::tr("St&appen"), fWindow);
+    fStepsMenu = new QMenu(TWindowText::tr("Stapp&en"), fWindow);
     fStepsMenu->setObjectName(QStringLiteral("StepsMenu"));
     fStepsMenu->addActions({Controls.StepsAsDesigned, Controls.StepsBestFit});
 }

@@ -210,7 +210,7 @@ void TMainForm::AddToPopupMenu(TPopupSection Section, QAction* Action) {
 }
 
 void TMainForm::SetupNature() {
-    fNature = new QAction(tr("&Natuur..."), this);
+    fNature = new QAction(tr("Nat&uur..."), this);
     fNature->setObjectName(QStringLiteral("actNature"));
     fNature->setToolTip(tr("Het schema de zon, de maan of een gewenning laten volgen"));
     OnTriggered(fNature, &TMainForm::actNatureExecute);
@@ -481,7 +481,7 @@ void TMainForm::actDeleteModeExecute() {
 void TMainForm::actResetModeExecute() {
     if (fEditedSchema < 0) return;
     const int32_t slot = fEditedSchema;
-    fDocument->Edit(tr("Standaard waarden"), slot, [slot](TLightSchemasClass& S) {
+    fDocument->Edit(tr("Standaardwaarden"), slot, [slot](TLightSchemasClass& S) {
         S.ResetSchema(slot);
         return slot;
     });

@@ -211,10 +211,9 @@ TEST(TerminalOutput, NamesFromAFileAreEscapedInTablesAndWarnings) {
     const TRun run = RunTool(out, {"steps", file.Path()});
     EXPECT_EQ(run.Status, exTooComplex);
     EXPECT_EQ(out.Bytes.rfind("Slot 0 \"\\x1b[2J\\x1b[H\": 50 steps\n", 0), 0u) << out.Bytes.substr(0, 60);
-    EXPECT_EQ(
-        run.Err,
-        file.Path() +
-            ", slot 0 \"\\x1b[2J\\x1b[H\": this schema is too complex and does not fit in the LX751.\n");
+    EXPECT_EQ(run.Err,
+              file.Path() +
+                  ", slot 0 \"\\x1b[2J\\x1b[H\": this schedule is too complex to fit in the LX751.\n");
     EXPECT_EQ((out.Bytes + run.Err).find('\x1B'), std::string::npos);
 }
 

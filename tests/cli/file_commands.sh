@@ -35,7 +35,7 @@ sed 's/"EveningStart": 1080,/"EveningStart": 1144,/' "$dir/new.lx751" >"$dir/com
 run steps "$dir/complex.lx751" --slot 0 --csv
 check "too complex exit" 3 "$rc"
 check "too complex rows" 50 "$(echo "$out" | tail -n +2 | wc -l)"
-check "too complex message" 1 "$(echo "$err" | grep -c 'slot 0.*this schema is too complex and does not fit in the LX751.')"
+check "too complex message" 1 "$(echo "$err" | grep -c 'slot 0.*this schedule is too complex to fit in the LX751.')"
 
 # Errors: bad file (2, with the place), bad build (2, with the slot), usage (64), no partial OUT.
 printf '{"LightSchemas":[{"Name":"a",\n"DayStart":1.5}]}' >"$dir/bad.lx751"

@@ -111,7 +111,7 @@ check "steps --fit" "0 slot,step,hour,minute,L1,L2,L3,L4,L5 51 3,50,23,59,10,11,
 run steps "$dir/mixed.lx751" --slot 3 --fit
 check "steps --fit text" 'Slot 3 "busy": 50 steps (best fit)' "$(echo "$out" | head -1)"
 run pattern "$dir/mixed.lx751" --slot 3 --played
-check "pattern --played of a too complex slot" "3 1" "$rc $(echo "$err" | grep -c 'slot 3 "busy": this schema is too complex')"
+check "pattern --played of a too complex slot" "3 1" "$rc $(echo "$err" | grep -c 'slot 3 "busy": this schedule is too complex')"
 check "pattern --played text" "minute  time       L1     L2     L3     L4     L5|   480  08:00   13.3   14.0   14.7   15.3   16.0" \
     "$(echo "$out" | sed -n '1p;482p' | tr '\n' '|' | sed 's/|$//')"
 

@@ -277,6 +277,6 @@ for fit in "" --fit; do
 done
 grep -q '^slot 0 "nieuw": sent its best-fit steps (50), within 6.7 of the drawn pattern$' "$work/out" || fail "upload --fit: $(cat "$work/out")"
 expect 0 "upload, too complex" -- "$ctl" upload "$work/complex.lx751" --simulate
-grep -q 'warning: slot 0 "nieuw": this schema is too complex' "$work/err" || fail "upload warning: $(cat "$work/err")"
+grep -q 'warning: slot 0 "nieuw": this schedule is too complex' "$work/err" || fail "upload warning: $(cat "$work/err")"
 
 if [ "$failures" -eq 0 ]; then echo "lx751ctl device commands: all passed"; else exit 1; fi

@@ -108,7 +108,7 @@ TEST_F(TGuideTest, MenuEntryOpensTheGuideInTheWindowsLanguage) {
     };
     const TCase cases[] = {
         {"Dutch", QLocale::Dutch, "/nl.md", "Een schema samenstellen", "screenshot-day.png"},
-        {"English", QLocale::English, "/en.md", "Composing a schema", "screenshot-day-en.png"},
+        {"English", QLocale::English, "/en.md", "Composing a schedule", "screenshot-day-en.png"},
     };
     QAction* action = MenuAction();
     ASSERT_NE(action, nullptr);

@@ -2,6 +2,7 @@
 // text without a translation; the catalogue keeps each text's placeholders and access key; the
 // language follows the system or the user's choice.
 #include "DimmerClaim.h"
+#include "LampsDialog.h"
 #include "Language.h"
 #include "Nature.h"
 #include "NatureDialog.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -195,7 +197,7 @@ QStringList Faults(const std::vector<TShown>& Shown) {
     return faults;
 }
 
-// Access keys that two controls of one window (or two entries of one menu) share.
+// Access keys that two texts of one scope share, each clash as "Text1 / Text2".
 QStringList SharedAccessKeys(const QList<QString>& Texts) {
     std::map<QChar, QStringList> keys;
     for (const QString& t : Texts) {
@@ -209,13 +211,31 @@ QStringList SharedAccessKeys(const QList<QString>& Texts) {
     return shared;
 }
 
-QStringList SharedMenuKeys(QMenu* Menu) {
-    QStringList texts, shared;
-    for (QAction* a : Menu->actions()) {
-        texts << a->text();
-        if (a->menu() != nullptr) shared << SharedMenuKeys(a->menu());
+// The access keys that clash in `Window`: among what Alt reaches in the window itself (buttons,
+// labels with a buddy, checkable group boxes, the menu bar's titles) and within each of its menus.
+QStringList AccessKeyClashes(const QString& Name, QWidget* Window) {
+    QStringList texts;
+    for (QAbstractButton* b : Window->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(Window)) texts << b->text();
+    for (QLabel* l : Window->findChildren<QLabel*>())
+        if (l->buddy() != nullptr && l->isVisibleTo(Window)) texts << l->text();
+    for (QGroupBox* g : Window->findChildren<QGroupBox*>())
+        if (g->isCheckable() && g->isVisibleTo(Window)) texts << g->title();
+    for (QMenuBar* bar : Window->findChildren<QMenuBar*>())
+        for (QAction* a : bar->actions())
+            if (a->isVisible()) texts << a->text();
+    QStringList clashes;
+    for (const QString& c : SharedAccessKeys(texts))
+        clashes << Name + QStringLiteral(": ") + c;
+    for (QMenu* m : Window->findChildren<QMenu*>()) {
+        QStringList items;
+        for (QAction* a : m->actions())
+            if (!a->isSeparator()) items << a->text();
+        const QString where = m->title().isEmpty() ? m->objectName() : m->title();
+        for (const QString& c : SharedAccessKeys(items))
+            clashes << Name + QStringLiteral(" > ") + where + QStringLiteral(": ") + c;
     }
-    return shared << SharedAccessKeys(texts);
+    return clashes;
 }
 
 class TEnglishTest : public TMainFormTest {
@@ -420,19 +440,27 @@ TEST_F(TMainFormTest, TheDutchDayShowsDayMonthYearWithDashes) {
     EXPECT_EQ(Named<QDateEdit>("deDay")->text(), QStringLiteral("17-12-2026"));
 }
 
-TEST_F(TEnglishTest, AccessKeysAreUniqueInEachWindowAndMenu) {
-    auto keysOf = [](QWidget* Window) {
-        QStringList texts;
-        for (QAbstractButton* b : Window->findChildren<QAbstractButton*>())
-            if (b->isVisibleTo(Window)) texts << b->text();
-        for (QLabel* l : Window->findChildren<QLabel*>())
-            if (l->buddy() != nullptr && l->isVisibleTo(Window)) texts << l->text();
-        for (QGroupBox* g : Window->findChildren<QGroupBox*>())
-            if (g->isCheckable()) texts << g->title();
-        return SharedAccessKeys(texts);
-    };
-    EXPECT_EQ(keysOf(Form.get()), QStringList());
-    EXPECT_EQ(SharedMenuKeys(Named("MainPopupMenu")), QStringList());
+namespace {
+
+// Every window with access keys, in the language the test runs in.
+QStringList AccessKeyClashesOfEveryWindow(QWidget* Main) {
     TNatureDialog nature(TNatureSettings{}, QDate(2100, 1, 1));
-    EXPECT_EQ(keysOf(&nature), QStringList());
+    TLampsDialog lamps(TLampSettings{});
+    TManualForm manual;
+    TAboutForm about;
+    return AccessKeyClashes(QStringLiteral("main window"), Main) +
+           AccessKeyClashes(QStringLiteral("nature"), &nature) +
+           AccessKeyClashes(QStringLiteral("lamps"), &lamps) +
+           AccessKeyClashes(QStringLiteral("manual control"), &manual) +
+           AccessKeyClashes(QStringLiteral("about"), &about);
+}
+
+} // namespace
+
+TEST_F(TMainFormTest, AccessKeysAreUniqueInEachWindowAndMenu) {
+    EXPECT_EQ(AccessKeyClashesOfEveryWindow(Form.get()), QStringList());
+}
+
+TEST_F(TEnglishTest, AccessKeysAreUniqueInEachWindowAndMenu) {
+    EXPECT_EQ(AccessKeyClashesOfEveryWindow(Form.get()), QStringList());
 }

@@ -123,7 +123,7 @@ TEST_F(TMainFormTest, MinimumFitsEveryScreenAndTheFontIs12Points) {
 // minimum size that results, and that minimum still fits the laptop.
 TEST_F(TMainFormTest, ControlsOfLaterFeaturesFitWhenShown) {
     U->chkPlayed->show();
-    U->btnPlayDay->setText(QStringLiteral("Stop afspelen"));
+    U->btnPlayDay->setText(QStringLiteral("Afspelen stoppen"));
     auto* minutes = new QMenu(U->btnPlayDay);
     minutes->addAction(QStringLiteral("1 minuut"));
     U->btnPlayDay->setMenu(minutes);
@@ -138,7 +138,7 @@ TEST_F(TMainFormTest, ControlsOfLaterFeaturesFitWhenShown) {
     U->pbUpload->show();
     // The longest texts of the status display.
     U->lbLX751Connect->setText(QStringLiteral("LX751: NIET aangesloten"));
-    U->lbSuccesFailure->setText(QStringLiteral("Klok gelijkgezet om 21:04"));
+    U->lbSuccesFailure->setText(QStringLiteral("Tijd gesynchroniseerd om 21:04"));
     SendSummary()->setText(QStringLiteral("10 schema's verzonden, 10 spelen anders dan getekend"));
     LayoutWalk::Settle(Form.get());
     const QSize minimum = Form->minimumSizeHint();

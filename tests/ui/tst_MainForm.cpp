@@ -119,7 +119,7 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
         {U->actPlayDay, "LX751", "Dag afspelen", false},
         {U->actStepsAsDesigned, "Programma", "zoals ontworpen", true},
         {U->actStepsBestFit, "Programma", "best passend", true},
-        {U->actSyncClockOnConnect, "LX751", "Klok gelijkzetten bij aansluiten", true},
+        {U->actSyncClockOnConnect, "LX751", "Tijd synchroniseren bij aansluiten", true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Caption);
@@ -152,15 +152,15 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
                                 "Opn&ieuw",
                                 "-",
                                 "&Schema",
-                                "&Natuur...",
+                                "Nat&uur...",
                                 "&Lampen...",
                                 "-",
                                 "Tijd s&ynchroniseren",
                                 "Verzenden naar LX&751",
                                 "Dag afspelen",
                                 "-",
-                                "St&appen",
-                                "Klok gelijkzetten bij aansluiten",
+                                "Stapp&en",
+                                "Tijd synchroniseren bij aansluiten",
                                 "Elke nacht het programma van de dag verzenden",
                                 "-",
                                 "&Taal",
@@ -169,7 +169,7 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
                                 "&Afsluiten"}));
     EXPECT_TRUE(Named("MainPopupMenu")->separatorsCollapsible());
     // A later entry goes into its section with one call.
-    QAction later(QStringLiteral("Klok gelijkzetten bij aansluiten"));
+    QAction later(QStringLiteral("Tijd synchroniseren bij aansluiten"));
     Form->AddToPopupMenu(TMainForm::TPopupSection::Options, &later);
     EXPECT_EQ(Named("MainPopupMenu")->actions().indexOf(&later), 19);
     EXPECT_TRUE(Form->actions().contains(&later));

@@ -222,7 +222,7 @@ TEST_F(TMainFormDeviceTest, AClockOnConnectThatMeetsTheDimmerInUseFollowsWhenItI
     EXPECT_FALSE(Sim->Dimmer().ClockSet());
 
     other.Release();
-    ASSERT_TRUE(Outcome("Klok gelijkgezet om 21:04"));
+    ASSERT_TRUE(Outcome("Tijd gesynchroniseerd om 21:04"));
     EXPECT_EQ(Sim->Dimmer().Clock().toString("yyyy-MM-dd HH:mm"), "2026-12-16 21:04");
     EXPECT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
 }
@@ -538,7 +538,8 @@ TEST_P(TSyncOnConnectTest, ConnectingSetsTheClockOnceWhenChosen) {
         ASSERT_TRUE(WaitFor([&] { return clockRequests() == connection * c.Requests && CommandsEnabled(); }));
         QTest::qWait(20); // nothing more follows
         EXPECT_EQ(clockRequests(), connection * c.Requests);
-        const char* outcome = connection == 1 ? c.Outcome : (c.Option ? "Klok gelijkgezet om 21:04" : "-");
+        const char* outcome =
+            connection == 1 ? c.Outcome : (c.Option ? "Tijd gesynchroniseerd om 21:04" : "-");
         EXPECT_EQ(U->lbSuccesFailure->text(), outcome);
         if (c.Requests > 0 && std::string(outcome) != "Fout opgetreden !") {
             EXPECT_EQ(Sim->Dimmer().Clock().toString("yyyy-MM-dd HH:mm"), "2026-12-16 21:04");
@@ -552,11 +553,11 @@ TEST_P(TSyncOnConnectTest, ConnectingSetsTheClockOnceWhenChosen) {
 INSTANTIATE_TEST_SUITE_P(
     Options, TSyncOnConnectTest,
     ::testing::Values(TSyncOnConnectCase{"Off", false, "", 0, "-"},
-                      TSyncOnConnectCase{"On", true, "", 1, "Klok gelijkgezet om 21:04"},
+                      TSyncOnConnectCase{"On", true, "", 1, "Tijd gesynchroniseerd om 21:04"},
                       TSyncOnConnectCase{"OnRefused", true, "refuse@1", 1, "Fout opgetreden !"}),
     [](const ::testing::TestParamInfo<TSyncOnConnectCase>& i) { return std::string(i.param.Name); });
 
-// "Dag afspelen": the cursor and "Stop afspelen" while it plays, and each way it ends.
+// "Dag afspelen": the cursor and "Afspelen stoppen" while it plays, and each way it ends.
 struct TPlayDayCase {
     const char* Name;
     const char* Faults;
@@ -590,8 +591,8 @@ TEST_P(TPlayDayTest, ThePlayShowsItsCursorAndStopAfspelenUntilItEnds) {
     EXPECT_EQ(popped, Named("PlayDayMenu"));
 
     Named("PlayDayMenu")->actions().at(1)->trigger(); // "2 minuten"
-    EXPECT_EQ(U->actPlayDay->text(), "Stop afspelen");
-    EXPECT_EQ(U->btnPlayDay->text(), "Stop afspelen");
+    EXPECT_EQ(U->actPlayDay->text(), "Afspelen stoppen");
+    EXPECT_EQ(U->btnPlayDay->text(), "Afspelen stoppen");
     EXPECT_EQ(U->actPlayDay->menu(), nullptr); // a click stops, no choice of minutes
     EXPECT_TRUE(U->btnPlayDay->isEnabled());
     EXPECT_FALSE(CommandsEnabled());

@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Rekenfout: een uitkomst past niet in een 32-bits getal (%1)</source>
-        <translation>Arithmetic error: a result does not fit a 32-bit integer (%1)</translation>
+        <translation>Arithmetic error: a result does not fit in a 32-bit integer (%1)</translation>
     </message>
     <message>
         <source>Bereikfout: een index ligt buiten zijn bereik (%1)</source>
@@ -193,7 +193,7 @@
     </message>
     <message>
         <source>het bestand bestaat al</source>
-        <translation>the file exists already</translation>
+        <translation>the file already exists</translation>
     </message>
     <message>
         <source>te veel symbolische koppelingen na elkaar</source>
@@ -209,7 +209,7 @@
     </message>
     <message>
         <source>het bestand wordt te groot</source>
-        <translation>the file grows too large</translation>
+        <translation>the file is too large</translation>
     </message>
     <message>
         <source>het apparaat is bezet</source>
@@ -358,11 +358,11 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     <name>TChartReadout</name>
     <message>
         <source>Lamp %1: %2 %, speelt %3 %</source>
-        <translation>Lamp %1: %2 %, plays %3 %</translation>
+        <translation>Lamp %1: %2%, plays %3%</translation>
     </message>
     <message>
         <source>Lamp %1: %2 %</source>
-        <translation>Lamp %1: %2 %</translation>
+        <translation>Lamp %1: %2%</translation>
     </message>
 </context>
 <context>
@@ -381,7 +381,7 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     </message>
     <message>
         <source>Sterkte (%)</source>
-        <translation>Level (%)</translation>
+        <translation>Brightness (%)</translation>
     </message>
 </context>
 <context>
@@ -395,11 +395,11 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     <name>TGuideForm</name>
     <message>
         <source>Handleiding</source>
-        <translation>User guide</translation>
+        <translation>User Guide</translation>
     </message>
     <message>
         <source>&amp;Handleiding</source>
-        <translation>User &amp;guide</translation>
+        <translation>User &amp;Guide</translation>
     </message>
 </context>
 <context>
@@ -410,11 +410,11 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     </message>
     <message>
         <source>Vermogen bij 100 % (W)</source>
-        <translation>Power at 100 % (W)</translation>
+        <translation>Power at 100% (W)</translation>
     </message>
     <message>
         <source>PPFD bij 100 % (µmol/m²/s)</source>
-        <translation>PPFD at 100 % (µmol/m²/s)</translation>
+        <translation>PPFD at 100% (µmol/m²/s)</translation>
     </message>
     <message>
         <source>Lamp &amp;%1</source>
@@ -426,7 +426,7 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     </message>
     <message>
         <source>Een leeg vak is niet ingesteld. Er wordt gerekend met lineair dimmen: een lamp op 40 % verbruikt 40 % van zijn vermogen en geeft 40 % van zijn licht.</source>
-        <translation>An empty box is not set. Dimming is taken as linear: a lamp at 40 % draws 40 % of its power and gives 40 % of its light.</translation>
+        <translation>An empty box means not set. Dimming is taken to be linear: a lamp at 40% draws 40% of its power and gives 40% of its light.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -469,11 +469,11 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     </message>
     <message>
         <source>Lichtschema&apos;s (maximaal 10)</source>
-        <translation>Light schemas (at most 10)</translation>
+        <translation>Light schedules (at most 10)</translation>
     </message>
     <message>
         <source>Schema naam</source>
-        <translation>Schema name</translation>
+        <translation>Schedule name</translation>
     </message>
     <message>
         <source>Sterkte (%)</source>
@@ -481,7 +481,7 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     </message>
     <message>
         <source>1...7 tekens</source>
-        <translation>1...7 characters</translation>
+        <translation>1 to 7 characters</translation>
     </message>
     <message>
         <source>Start</source>
@@ -541,7 +541,7 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     </message>
     <message>
         <source>Dag afspelen</source>
-        <translation>Play day</translation>
+        <translation>Play the Day</translation>
     </message>
     <message>
         <source>45 van 50 stappen</source>
@@ -549,7 +549,7 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     </message>
     <message>
         <source>Bestand &amp;openen...</source>
-        <translation>&amp;Open file...</translation>
+        <translation>&amp;Open File...</translation>
     </message>
     <message>
         <source>O&amp;pslaan</source>
@@ -557,7 +557,7 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     </message>
     <message>
         <source>&amp;Bestand opslaan...</source>
-        <translation>Save &amp;as...</translation>
+        <translation>Save &amp;As...</translation>
     </message>
     <message>
         <source>&amp;Afsluiten</source>
@@ -573,11 +573,11 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     </message>
     <message>
         <source>&amp;Grafiek verversen</source>
-        <translation>Refresh c&amp;hart</translation>
+        <translation>Show C&amp;hart</translation>
     </message>
     <message>
         <source>&amp;Tabel verversen</source>
-        <translation>Refresh &amp;table</translation>
+        <translation>Show S&amp;teps</translation>
     </message>
     <message>
         <source>Verzenden naar LX&amp;751</source>
@@ -585,43 +585,43 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     </message>
     <message>
         <source>&amp;Schema toevoegen</source>
-        <translation>Add &amp;schema</translation>
+        <translation>Add &amp;Schedule</translation>
     </message>
     <message>
         <source>&amp;Naar boven</source>
-        <translation>Move &amp;up</translation>
+        <translation>Move &amp;Up</translation>
     </message>
     <message>
         <source>Naar b&amp;eneden</source>
-        <translation>Move do&amp;wn</translation>
+        <translation>Move Do&amp;wn</translation>
     </message>
     <message>
         <source>Schema &amp;verwijderen</source>
-        <translation>D&amp;elete schema</translation>
+        <translation>D&amp;elete Schedule</translation>
     </message>
     <message>
         <source>Standaard &amp;waarden</source>
-        <translation>&amp;Reset to defaults</translation>
+        <translation>&amp;Reset to Defaults</translation>
     </message>
     <message>
         <source>Tijd s&amp;ynchroniseren</source>
-        <translation>Set &amp;clock</translation>
+        <translation>Set &amp;Clock</translation>
     </message>
     <message>
         <source>&amp;Handmatig</source>
-        <translation>&amp;Manual</translation>
+        <translation>&amp;Manual Control</translation>
     </message>
     <message>
         <source>zoals ontworpen</source>
-        <translation>as designed</translation>
+        <translation>As Designed</translation>
     </message>
     <message>
         <source>best passend</source>
-        <translation>best fit</translation>
+        <translation>Best Fit</translation>
     </message>
     <message>
-        <source>Klok gelijkzetten bij aansluiten</source>
-        <translation>Set the clock on connecting</translation>
+        <source>Tijd synchroniseren bij aansluiten</source>
+        <translation>Set Clock When Connected</translation>
     </message>
     <message>
         <source>Over...</source>
@@ -636,35 +636,35 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
         <translation>Rename</translation>
     </message>
     <message>
-        <source>Stop afspelen</source>
-        <translation>Stop playing</translation>
+        <source>Afspelen stoppen</source>
+        <translation>Stop Playing</translation>
     </message>
     <message>
         <source>&amp;Recente bestanden</source>
-        <translation>&amp;Recent files</translation>
+        <translation>&amp;Recent Files</translation>
     </message>
     <message>
         <source>&amp;Schema</source>
-        <translation>Sche&amp;ma</translation>
+        <translation>Sc&amp;hedule</translation>
     </message>
     <message>
         <source>Schema wijzigen</source>
-        <translation>Change schema</translation>
+        <translation>Change schedule</translation>
     </message>
     <message>
         <source>Schema toevoegen</source>
-        <translation>Add schema</translation>
+        <translation>Add schedule</translation>
     </message>
     <message>
         <source>Schema verplaatsen</source>
-        <translation>Move schema</translation>
+        <translation>Move schedule</translation>
     </message>
     <message>
         <source>Schema verwijderen</source>
-        <translation>Delete schema</translation>
+        <translation>Delete schedule</translation>
     </message>
     <message>
-        <source>Standaard waarden</source>
+        <source>Standaardwaarden</source>
         <translation>Reset to defaults</translation>
     </message>
     <message>
@@ -693,23 +693,23 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     </message>
     <message>
         <source>Let op: dit schema is te complex; de LX751 stopt na stap %1 om %2</source>
-        <translation>Note: this schema is too complex; the LX751 stops after step %1 at %2</translation>
+        <translation>Note: this schedule is too complex; the LX751 stops after step %1 at %2</translation>
     </message>
     <message>
         <source>Let op: de LX751 speelt dit schema anders dan getekend %1 en geeft licht in de nacht (%2).</source>
-        <translation>Note: the LX751 plays this schema differently from the drawing %1 and gives light at night (%2).</translation>
+        <translation>Note: the LX751 does not play this schedule as drawn %1 and gives light at night (%2).</translation>
     </message>
     <message>
         <source>Let op: de LX751 speelt dit schema anders dan getekend %1.</source>
-        <translation>Note: the LX751 plays this schema differently from the drawing %1.</translation>
+        <translation>Note: the LX751 does not play this schedule as drawn %1.</translation>
     </message>
     <message>
         <source>Let op: de LX751 geeft licht in de nacht, waar dit schema donker is (%1).</source>
-        <translation>Note: the LX751 gives light at night, where this schema is dark (%1).</translation>
+        <translation>Note: the LX751 gives light at night, where this schedule is dark (%1).</translation>
     </message>
     <message>
         <source>Dit schema is te complex en past niet in de LX751.</source>
-        <translation>This schema is too complex and does not fit in the LX751.</translation>
+        <translation>This schedule is too complex to fit in the LX751.</translation>
     </message>
     <message>
         <source>%1 van %2 stappen</source>
@@ -720,22 +720,22 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
         <translation>%1 steps needed, the LX751 holds %2</translation>
     </message>
     <message>
-        <source>St&amp;appen</source>
+        <source>Stapp&amp;en</source>
         <translation>S&amp;teps</translation>
     </message>
     <message>
         <source>1 minuut</source>
-        <translation>1 minute</translation>
+        <translation>1 Minute</translation>
     </message>
     <message>
         <source>%1 minuten</source>
-        <translation>%1 minutes</translation>
+        <translation>%1 Minutes</translation>
     </message>
     <message>
         <source>De LX751 is aangesloten, maar dit account mag hem niet openen.
 Installeer de udev-regel en sluit de LX751 opnieuw aan:
 sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm control --reload &amp;&amp; sudo udevadm trigger</source>
-        <translation>The LX751 is connected, but this account may not open it.
+        <translation>The LX751 is connected, but this user account is not allowed to open it.
 Install the udev rule and plug the LX751 in again:
 sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm control --reload &amp;&amp; sudo udevadm trigger</translation>
     </message>
@@ -745,14 +745,14 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
     </message>
     <message>
         <source>LX751: NIET aangesloten</source>
-        <translation>LX751: NOT connected</translation>
+        <translation>LX751: Not connected</translation>
     </message>
     <message>
         <source>LX751: in gebruik door een ander programma</source>
         <translation>LX751: in use by another program</translation>
     </message>
     <message>
-        <source>Klok gelijkgezet om %1</source>
+        <source>Tijd gesynchroniseerd om %1</source>
         <translation>Clock set at %1</translation>
     </message>
     <message>
@@ -761,7 +761,7 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
     </message>
     <message>
         <source>Gelukt...</source>
-        <translation>Done...</translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source>Fout opgetreden !</source>
@@ -773,19 +773,19 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
     </message>
     <message>
         <source>Geen schema verzonden: het eerste schema heeft geen naam</source>
-        <translation>No schema sent: the first schema has no name</translation>
+        <translation>No schedule sent: the first schedule has no name</translation>
     </message>
     <message>
         <source>1 schema</source>
-        <translation>1 schema</translation>
+        <translation>1 schedule</translation>
     </message>
     <message>
         <source>%1 schema&apos;s</source>
-        <translation>%1 schemas</translation>
+        <translation>%1 schedules</translation>
     </message>
     <message>
         <source>Programma van %1 verzonden: %2</source>
-        <translation>Program of %1 sent: %2</translation>
+        <translation>Program for %1 sent: %2</translation>
     </message>
     <message>
         <source>%1 verzonden</source>
@@ -793,20 +793,20 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
     </message>
     <message>
         <source>, 1 speelt anders dan getekend</source>
-        <translation>, 1 plays differently from the drawing</translation>
+        <translation>, 1 does not play as drawn</translation>
     </message>
     <message>
         <source>, %1 spelen anders dan getekend</source>
-        <translation>, %1 play differently from the drawing</translation>
+        <translation>, %1 do not play as drawn</translation>
     </message>
     <message>
         <source>Lege plaatsen tussen de schema&apos;s zijn weggehaald; de schema&apos;s erna zijn opgeschoven</source>
-        <translation>Empty places between the schemas were removed; the schemas after them moved up</translation>
+        <translation>Empty slots between the schedules were removed; the schedules after them moved up</translation>
     </message>
     <message>
         <source>Het bestand bestaat niet meer en is uit de lijst met recente bestanden gehaald:
 %1</source>
-        <translation>The file no longer exists and was taken off the list of recent files:
+        <translation>The file no longer exists and has been removed from the list of recent files:
 %1</translation>
     </message>
     <message>
@@ -815,7 +815,7 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
     </message>
     <message>
         <source>eigen klok, dag op de plek %1</source>
-        <translation>own clock, the place&apos;s day %1</translation>
+        <translation>own clock, day length at the place %1</translation>
     </message>
     <message>
         <source>korte nacht %1</source>
@@ -846,19 +846,19 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
         <translation>acclimation %1%</translation>
     </message>
     <message>
-        <source>&amp;Natuur...</source>
+        <source>Nat&amp;uur...</source>
         <translation>&amp;Nature...</translation>
     </message>
     <message>
         <source>Het schema de zon, de maan of een gewenning laten volgen</source>
-        <translation>Let the schema follow the sun, the moon or an acclimation</translation>
+        <translation>Let the schedule follow the sun, the moon or an acclimation period</translation>
     </message>
     <message>
         <source>&amp;Dag:</source>
-        <translation>&amp;Day:</translation>
+        <translation>&amp;Date:</translation>
     </message>
     <message>
-        <source>&amp;Vandaag</source>
+        <source>V&amp;andaag</source>
         <translation>Toda&amp;y</translation>
     </message>
     <message>
@@ -946,11 +946,11 @@ Overwrite it?</translation>
     </message>
     <message>
         <source>&amp;Jaar...</source>
-        <translation>Year &amp;view...</translation>
+        <translation>Year &amp;View...</translation>
     </message>
     <message>
         <source>%1 uur licht</source>
-        <translation>%1 hours of light</translation>
+        <translation>%1 h of light</translation>
     </message>
     <message>
         <source>%1 kWh</source>
@@ -994,7 +994,7 @@ Overwrite it?</translation>
     </message>
     <message>
         <source>Het jaar wordt berekend...</source>
-        <translation>Working out the year...</translation>
+        <translation>Calculating the year...</translation>
     </message>
     <message>
         <source>, %1 kWh</source>
@@ -1057,7 +1057,7 @@ Overwrite it?</translation>
     <name>TManualForm</name>
     <message>
         <source>Handmatig</source>
-        <translation>Manual</translation>
+        <translation>Manual Control</translation>
     </message>
     <message>
         <source>Lamp 1</source>
@@ -1085,7 +1085,7 @@ Overwrite it?</translation>
     </message>
     <message>
         <source>Overnemen naar de instelling van:</source>
-        <translation>Copy to the setting of:</translation>
+        <translation>Copy these levels to:</translation>
     </message>
     <message>
         <source>Interval</source>
@@ -1143,7 +1143,7 @@ Overwrite it?</translation>
         <translation>L&amp;amp</translation>
     </message>
     <message>
-        <source>Bij &amp;volle maan (%)</source>
+        <source>Bij volle &amp;maan (%)</source>
         <translation>At &amp;full moon (%)</translation>
     </message>
     <message>
@@ -1220,7 +1220,7 @@ Overwrite it?</translation>
     </message>
     <message>
         <source>S&amp;terkte van de seizoenen (%)</source>
-        <translation>S&amp;trength of the seasons (%)</translation>
+        <translation>Season s&amp;trength (%)</translation>
     </message>
     <message>
         <source>plek</source>
