@@ -16,6 +16,7 @@
 #include <QBoxLayout>
 #include <QChart>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLegend>
@@ -245,7 +246,9 @@ void TProgramViews::Recalc(TLightSettingsClass Shown) {
     // right here would stand over the previous schema's chart.
     if (ModeTooComplex(fShown.Mode))
         QTimer::singleShot(0, this, [this] {
-            if (fChart->isVisible()) fChart->viewport()->repaint();
+            // Laid out and painted now: the chart or the table, as shown.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            fWindow->repaint();
             LX751Dialogs::Warning(fWindow,
                                   TWindowText::tr("Dit schema is te complex en past niet in de LX751."));
         });
