@@ -140,11 +140,17 @@ void TDeviceController::SetupPlayMenu() {
 void TDeviceController::EnableCommands() {
     const bool playing = fSession->Running() == TDialogueKind::Play;
     const bool free = fSession->Connected() && !fSession->Busy() && !fSession->InUseElsewhere();
-    fUi.Send->setEnabled(free);
+    fUi.Send->setEnabled(free && fSendable);
     fUi.Clock->setEnabled(free);
     fUi.Manual->setEnabled(free);
     // A running play keeps its action, as "Afspelen stoppen".
     fUi.PlayDay->setEnabled(free || playing);
+}
+
+void TDeviceController::SetSendable(bool Sendable) {
+    if (Sendable == fSendable) return;
+    fSendable = Sendable;
+    EnableCommands();
 }
 
 void TDeviceController::SetClockWhenFree() {
@@ -301,6 +307,10 @@ void TDeviceController::Send(TLightSchemasClass Program, bool BestFit, const QDa
         LX751Dialogs::Warning(fWindow, TWindowText::tr("Dit schema is te complex en past niet in de LX751."));
     fSentCount = plan.SentCount;
     fDeviatingCount = static_cast<int32_t>(plan.Deviating.size());
+    // The boxes do not say which schema they mean; the line after the send does.
+    fTooComplex.clear();
+    for (const int32_t slot : plan.TooComplex)
+        if (slot < plan.SentCount) fTooComplex << QString::fromStdString(Program.LightSchema(slot)->Name());
     fSentDay = Day;
     fDialogue = TDialogue::Send;
     fSession->Upload(plan.Modes);
@@ -321,6 +331,8 @@ void TDeviceController::ShowSendSummary() {
         text += TWindowText::tr(", 1 speelt anders dan getekend");
     else if (fDeviatingCount > 1)
         text += TWindowText::tr(", %1 spelen anders dan getekend").arg(fDeviatingCount);
+    if (!fTooComplex.isEmpty())
+        text += TWindowText::tr("; te complex: %1").arg(fTooComplex.join(QStringLiteral(", ")));
     fSendSummary->setText(text);
 }
 

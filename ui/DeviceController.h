@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -61,6 +62,9 @@ class TDeviceController : public QObject {
     // How often the window looks for a dimmer it may not open (default 1000 ms; tests shorten it).
     void SetAccessCheckIntervalMs(int Ms);
 
+    // Whether the program has anything to send (its first schema is named); the send is offered
+    // only then.
+    void SetSendable(bool Sendable);
     // A send: first PrepareSend (the outcome and the send line cleared), then Send with the
     // program as it is to go. Every slot whose steps do not fit warns once before anything goes.
     void PrepareSend();
@@ -119,8 +123,10 @@ class TDeviceController : public QObject {
     QTimer* fAccessCheck;
     // The device dialogue started last, until the session reports its end.
     TDialogue fDialogue = TDialogue::None;
+    bool fSendable = true;        // see SetSendable
     int32_t fSentCount = 0;       // what the running send sends
     int32_t fDeviatingCount = 0;  // of which do not play as drawn
+    QStringList fTooComplex;      // the names of the sent schemas whose steps do not fit
     QDate fSentDay;               // the day of the program sent; invalid: the program as stored
     bool fSyncWhenIdle = false;   // a dimmer came: set its clock once no dialogue runs
     QDateTime fClockSent;         // the time the clock dialogue sends

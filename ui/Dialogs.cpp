@@ -2,8 +2,13 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QQueue>
+#include <QSpacerItem>
 #include <QWidget>
+
+#include <utility>
 
 QString DayFormat() {
     return QCoreApplication::translate("TMainForm", "dd-MM-yyyy",
@@ -29,6 +34,7 @@ struct TTestState {
     QQueue<QString> FileNames;
     QStringList Messages;
     QString Folder;
+    std::function<void(const QString&)> Observer;
 };
 
 TTestState& Test() {
@@ -36,12 +42,31 @@ TTestState& Test() {
     return s;
 }
 
+// A message box is only as wide as its text, and the window system cuts a longer caption short:
+// the box makes room for its caption (in a title bar's bold font) and the title bar's buttons.
+void MakeRoomForTitle(QMessageBox& Box) {
+    QFont font = Box.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // The window icon and three buttons take about six line heights.
+    const int width = metrics.horizontalAdvance(Box.windowTitle()) + 6 * metrics.height();
+    if (auto* grid = qobject_cast<QGridLayout*>(Box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                      0, 1, grid->columnCount());
+}
+
+void Log(const QString& Text) {
+    Test().Messages << Text;
+    if (Test().Observer) Test().Observer(Text);
+}
+
 void ShowBox(QWidget* Parent, QMessageBox::Icon Icon, const QString& Text) {
     if (Test().On) {
-        Test().Messages << Text;
+        Log(Text);
         return;
     }
     QMessageBox box(Icon, LX751Caption(), Text, QMessageBox::Ok, Parent);
+    MakeRoomForTitle(box);
     box.exec();
 }
 
@@ -74,27 +99,37 @@ QString RunFileDialog(QWidget* Parent, const QString& Title, QFileDialog::Accept
 
 bool Question(QWidget* Parent, const QString& Text) {
     if (Test().On) {
-        Test().Messages << Text;
+        Log(Text);
         return !Test().Answers.isEmpty() && Test().Answers.dequeue();
     }
     QMessageBox box(QMessageBox::Question, LX751Caption(), Text, QMessageBox::Yes | QMessageBox::No, Parent);
+    MakeRoomForTitle(box);
     return box.exec() == QMessageBox::Yes;
 }
 
-TSaveAnswer AskToSave(QWidget* Parent, const QString& Text) {
+std::unique_ptr<QMessageBox> CreateSaveQuestion(QWidget* Parent, const QString& Text, const QString& Detail) {
+    auto box =
+        std::make_unique<QMessageBox>(QMessageBox::Question, LX751Caption(), Text,
+                                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, Parent);
+    box->setInformativeText(Detail);
+    // The words of the question itself with their access keys, whatever the toolkit's translation
+    // calls these buttons.
+    box->button(QMessageBox::Save)->setText(QCoreApplication::translate("LX751Dialogs", "&Opslaan"));
+    box->button(QMessageBox::Discard)->setText(QCoreApplication::translate("LX751Dialogs", "&Niet opslaan"));
+    box->button(QMessageBox::Cancel)->setText(QCoreApplication::translate("LX751Dialogs", "&Annuleren"));
+    box->setDefaultButton(QMessageBox::Save);
+    box->setEscapeButton(QMessageBox::Cancel);
+    MakeRoomForTitle(*box);
+    return box;
+}
+
+TSaveAnswer AskToSave(QWidget* Parent, const QString& Text, const QString& Detail) {
     if (Test().On) {
-        Test().Messages << Text;
+        Log(Text + QLatin1Char('\n') + Detail);
         return Test().SaveAnswers.isEmpty() ? TSaveAnswer::Cancel : Test().SaveAnswers.dequeue();
     }
-    QMessageBox box(QMessageBox::Question, LX751Caption(), Text,
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, Parent);
-    // The words of the question itself, whatever the toolkit's translation calls these buttons.
-    box.button(QMessageBox::Save)->setText(QCoreApplication::translate("LX751Dialogs", "Opslaan"));
-    box.button(QMessageBox::Discard)->setText(QCoreApplication::translate("LX751Dialogs", "Niet opslaan"));
-    box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("LX751Dialogs", "Annuleren"));
-    box.setDefaultButton(QMessageBox::Save);
-    box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
+    const std::unique_ptr<QMessageBox> box = CreateSaveQuestion(Parent, Text, Detail);
+    switch (box->exec()) {
     case QMessageBox::Save:
         return TSaveAnswer::Save;
     case QMessageBox::Discard:
@@ -145,6 +180,10 @@ void SetNextFileName(const QString& FileName) {
 
 QString LastDialogFolder() {
     return Test().Folder;
+}
+
+void SetMessageObserver(std::function<void(const QString&)> Observer) {
+    Test().Observer = std::move(Observer);
 }
 
 QStringList TakeMessages() {

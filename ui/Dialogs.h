@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 class QWidget;
 
 // The program's caption: the main window's title and the title of every message box. The
@@ -23,9 +26,12 @@ namespace LX751Dialogs {
 
 // Yes/No question; true for Yes.
 bool Question(QWidget* Parent, const QString& Text);
-// The question before unsaved changes would be lost: Opslaan, Niet opslaan or Annuleren.
+// The question before unsaved changes would be lost, `Text` above `Detail`: Opslaan, Niet opslaan
+// or Annuleren (Escape).
 enum class TSaveAnswer { Save, Discard, Cancel };
-TSaveAnswer AskToSave(QWidget* Parent, const QString& Text);
+TSaveAnswer AskToSave(QWidget* Parent, const QString& Text, const QString& Detail);
+// The box AskToSave shows, not yet shown.
+std::unique_ptr<QMessageBox> CreateSaveQuestion(QWidget* Parent, const QString& Text, const QString& Detail);
 void Information(QWidget* Parent, const QString& Text);
 void Warning(QWidget* Parent, const QString& Text);
 void Error(QWidget* Parent, const QString& Text);
@@ -38,11 +44,13 @@ QString SaveProgramFileName(QWidget* Parent, const QString& Folder = {});
 // --- For tests ---------------------------------------------------------------------------------
 // In test mode no dialog is ever shown: questions take the next queued answer (No, or Annuleren,
 // when none is queued), file dialogs the next queued name (cancel when none), and every message
-// text is logged.
+// text is logged (a question to save as its text and detail on two lines).
 void SetTestMode(bool On);
 void SetNextAnswer(bool Yes);
 void SetNextSaveAnswer(TSaveAnswer Answer);
 void SetNextFileName(const QString& FileName);
+// Called with each message text as it is logged: what the window shows at that moment.
+void SetMessageObserver(std::function<void(const QString&)> Observer);
 // Texts of the message boxes shown since the last call, oldest first; the log is emptied.
 QStringList TakeMessages();
 // The folder the last file dialog was asked to open in.

@@ -14,9 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMenu>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QStatusBar>
 
@@ -28,35 +30,34 @@
 
 #include <sys/stat.h>
 
+Q_LOGGING_CATEGORY(lcFile, "lx751.file", QtInfoMsg)
+
 namespace {
 
 const QString kNightly = QStringLiteral("Options/NightlyProgram");
 const QString kNightlyTimer = QStringLiteral("lx751-nightly.timer");
-const char* const kOpenQuestion =
-    QT_TRANSLATE_NOOP("TMainForm", "Wijzigingen opslaan?\n(Niet opgeslagen wijzigingen gaan verloren)");
 
 // A file error with the first line that says what failed, above the precise cause.
 [[noreturn]] void Rethrow(const char* What, const std::exception& Cause) {
     throw std::runtime_error((TWindowText::tr(What) + QLatin1Char('\n') + ErrorText(Cause)).toStdString());
 }
 
-bool RunCommand(const QString& Program, const QStringList& Arguments, QString& Error) {
+TFileController::TCommandResult RunCommand(const QString& Program, const QStringList& Arguments) {
     QProcess process;
+    // The causes are told apart by systemctl's own words, so those stay untranslated.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
     process.start(Program, Arguments);
-    if (!process.waitForStarted(10000)) {
-        Error = TWindowText::tr("%1 kan niet worden gestart (%2)").arg(Program, process.errorString());
-        return false;
-    }
+    if (!process.waitForStarted(10000))
+        return {TFileController::TCommandResult::NotStarted, 0, process.errorString()};
     if (!process.waitForFinished(30000)) {
         process.kill();
-        Error = TWindowText::tr("%1 antwoordt niet").arg(Program);
-        return false;
+        return {TFileController::TCommandResult::NoAnswer, 0, {}};
     }
-    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) return true;
-    const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-    Error =
-        said.isEmpty() ? TWindowText::tr("%1 stopte met code %2").arg(Program).arg(process.exitCode()) : said;
-    return false;
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) return {};
+    return {TFileController::TCommandResult::Failed, process.exitCode(),
+            QString::fromLocal8Bit(process.readAllStandardError()).trimmed()};
 }
 
 } // namespace
@@ -89,9 +90,14 @@ bool TFileController::HasUnsavedChanges() const {
     return fEditorTouched() || fDocument.IsModified();
 }
 
-bool TFileController::MayLeaveProgram(const QString& Question) {
+bool TFileController::MayLeaveProgram() {
     if (!HasUnsavedChanges()) return true;
-    switch (LX751Dialogs::AskToSave(fWindow, Question)) {
+    const QString file = fDocument.FileName();
+    const QString question =
+        file.isEmpty() ? TWindowText::tr("Wijzigingen in het nieuwe programma opslaan?")
+                       : TWindowText::tr("Wijzigingen in %1 opslaan?").arg(QFileInfo(file).fileName());
+    switch (LX751Dialogs::AskToSave(fWindow, question,
+                                    TWindowText::tr("Zonder opslaan gaan de wijzigingen verloren."))) {
     case LX751Dialogs::TSaveAnswer::Save:
         // As "Opslaan" does: to the open file, or to a name asked for. A cancelled name or a
         // failed write leaves the changes unsaved, and the program stays.
@@ -106,7 +112,7 @@ bool TFileController::MayLeaveProgram(const QString& Question) {
 }
 
 QString TFileController::AskFileToOpen() {
-    if (!MayLeaveProgram(TWindowText::tr(kOpenQuestion))) return {};
+    if (!MayLeaveProgram()) return {};
     return LX751Dialogs::OpenProgramFileName(fWindow, DialogFolder());
 }
 
@@ -171,7 +177,7 @@ void TFileController::OpenRecentFile(const QString& FileName) {
                                            .arg(QDir::toNativeSeparators(FileName)));
         return;
     }
-    if (!MayLeaveProgram(TWindowText::tr(kOpenQuestion))) return;
+    if (!MayLeaveProgram()) return;
     OpenFile(FileName);
 }
 
@@ -243,7 +249,9 @@ bool TFileController::MayOverwrite(const QString& FileName) {
 
 QString TFileController::DialogFolder() const {
     const QString folder = fSettings.LastFolder();
-    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 QString TFileController::NightlyProgramPath() {
@@ -256,7 +264,6 @@ QString TFileController::NightlyProgramPath() {
 }
 
 void TFileController::NightlyTriggered(bool On) {
-    QString error;
     const QString verb = On ? QStringLiteral("enable") : QStringLiteral("disable");
     if (On) {
         try {
@@ -266,17 +273,46 @@ void TFileController::NightlyTriggered(bool On) {
             throw;
         }
     }
-    if (!fRunner(QStringLiteral("systemctl"),
-                 {QStringLiteral("--user"), verb, QStringLiteral("--now"), kNightlyTimer}, error)) {
+    const QStringList arguments{QStringLiteral("--user"), verb, QStringLiteral("--now"), kNightlyTimer};
+    const TCommandResult result = fRunner(QStringLiteral("systemctl"), arguments);
+    if (result.Kind != TCommandResult::Done) {
+        // The user reads what failed in words; the command's own text is for the log.
+        qCWarning(lcFile).noquote() << "systemctl" << arguments.join(QLatin1Char(' ')) << "failed, exit code"
+                                    << result.ExitCode << ":" << result.Said;
         // The check mark says what the timer does.
         fNightly->setChecked(!On);
         LX751Dialogs::Error(
             fWindow, (On ? TWindowText::tr("Het verzenden van elke nacht kan niet worden aangezet:\n%1")
                          : TWindowText::tr("Het verzenden van elke nacht kan niet worden uitgezet:\n%1"))
-                         .arg(error));
+                         .arg(NightlyFailure(result)));
         return;
     }
     fSettings.SetOption(kNightly, On);
+}
+
+QString TFileController::NightlyFailure(const TCommandResult& Result) {
+    switch (Result.Kind) {
+    case TCommandResult::Done:
+        return {};
+    case TCommandResult::NotStarted:
+        return TWindowText::tr("systemctl is niet gevonden; de nachtelijke taak heeft systemd nodig.");
+    case TCommandResult::NoAnswer:
+        return TWindowText::tr("systemd antwoordt niet; probeer het later opnieuw.");
+    case TCommandResult::Failed:
+        break;
+    }
+    // "Unit file lx751-nightly.timer does not exist." (enable), "Unit lx751-nightly.timer not
+    // loaded." or "... not found." (disable): the units come with the package.
+    const QString& said = Result.Said;
+    if (said.contains(QLatin1String("does not exist")) || said.contains(QLatin1String("not found")) ||
+        said.contains(QLatin1String("not loaded")))
+        return TWindowText::tr("De nachtelijke taak is niet geïnstalleerd; installeer het pakket lx751-cli.");
+    // "Failed to connect to bus": no systemd user manager for this login (su, ssh, a container).
+    if (said.contains(QLatin1String("bus"), Qt::CaseInsensitive))
+        return TWindowText::tr(
+            "systemd van deze gebruiker is niet bereikbaar; meld u opnieuw aan op de computer "
+            "zelf.");
+    return TWindowText::tr("systemctl meldt een fout (code %1).").arg(Result.ExitCode);
 }
 
 void TFileController::SaveNightlyCopy() {

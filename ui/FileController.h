@@ -29,8 +29,8 @@ class TFileController : public QObject {
     // Edits since the program was opened, saved or started, committed or still in the editor.
     bool HasUnsavedChanges() const;
     // True when the program may be closed or replaced: nothing unsaved, or the user saved it or
-    // chose to lose it in answer to `Question`.
-    bool MayLeaveProgram(const QString& Question);
+    // chose to lose it in answer to the question that names the file.
+    bool MayLeaveProgram();
 
     // "Bestand openen...": asks about unsaved changes, then for a file; empty when the user went
     // no further.
@@ -53,9 +53,16 @@ class TFileController : public QObject {
     QAction* NightlyAction() const { return fNightly; }
     // The copy of the program the nightly job sends (~/.local/share/lx751/program.lx751).
     static QString NightlyProgramPath();
-    // Runs a command (systemctl) and says why it failed; tests give their own.
+    // How a command (systemctl) ended: done, not started, no answer, or failed with its exit code
+    // and what it wrote to its error output (or why it did not start).
+    struct TCommandResult {
+        enum TKind { Done, NotStarted, NoAnswer, Failed } Kind = Done;
+        int ExitCode = 0;
+        QString Said;
+    };
+    // Runs a command; tests give their own.
     using TCommandRunner =
-        std::function<bool(const QString& Program, const QStringList& Arguments, QString& Error)>;
+        std::function<TCommandResult(const QString& Program, const QStringList& Arguments)>;
     void SetCommandRunner(TCommandRunner Runner) { fRunner = std::move(Runner); }
     // How long a save waits for lx751ctl that is changing the file (tests wait less).
     void SetLockWait(std::chrono::milliseconds Wait) { fLockWait = Wait; }
@@ -66,6 +73,8 @@ class TFileController : public QObject {
     // The open file goes first in the recent files, and its folder is where the dialogs start.
     void RememberFile();
     void UpdateCaption();
+    // Where a file dialog starts: the folder last used, else the documents folder (never the
+    // folder the program happened to be started from).
     QString DialogFolder() const;
     // What the file on disk is now: which file the name holds, its size and time of change.
     struct TDiskStamp {
@@ -80,6 +89,8 @@ class TFileController : public QObject {
     // False when the user chose not to overwrite a file another program changed.
     bool MayOverwrite(const QString& FileName);
     void NightlyTriggered(bool On);
+    // Why the timer could not be switched, in words a user can act on.
+    static QString NightlyFailure(const TCommandResult& Result);
     void SaveNightlyCopy();
 
     TProgramDocument& fDocument;

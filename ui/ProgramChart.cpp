@@ -48,6 +48,9 @@ constexpr double kMinSpan = 30.0 / MINUTESPERDAY;
 } // namespace
 
 TChartView::TChartView(QWidget* Parent) : QChartView(CreateProgramChart(), Parent) {
+    // The chart's own layout pass resizes it too: a resize of the view still due comes first, so
+    // that pass lays the chart out at its final size.
+    chart()->installEventFilter(this);
     setRubberBand(QChartView::HorizontalRubberBand);
     auto* x = qobject_cast<QCategoryAxis*>(chart()->axes(Qt::Horizontal).constFirst());
     // A drag zooms through Qt Charts; the range is kept within the day, and labelled, here.
@@ -58,6 +61,11 @@ TChartView::TChartView(QWidget* Parent) : QChartView(CreateProgramChart(), Paren
         }
         LabelTime(From, To);
     });
+}
+
+QRectF TChartView::PlotArea() const {
+    FitChartToView();
+    return chart()->plotArea();
 }
 
 double TChartView::TimeFrom() const {
@@ -117,8 +125,22 @@ void TChartView::mouseDoubleClickEvent(QMouseEvent* Event) {
 }
 
 void TChartView::resizeEvent(QResizeEvent* Event) {
-    QChartView::resizeEvent(Event);
-    FitLevelLabels();
+    // The chart lays out all its points again on every resize. The window's layout may resize the
+    // view several times before anything is painted (at start-up its scroll panels settle after the
+    // first pass; a drag resizes it many times between two paints), so the chart follows the view
+    // once: before it is painted, or asked where a point lies.
+    QGraphicsView::resizeEvent(Event);
+    fChartResizeDue = true;
+    viewport()->update();
+}
+
+void TChartView::FitChartToView() const {
+    if (!fChartResizeDue) return;
+    fChartResizeDue = false;
+    auto* self = const_cast<TChartView*>(this);
+    QResizeEvent resize(size(), size());
+    self->QChartView::resizeEvent(&resize);
+    self->FitLevelLabels();
 }
 
 // Qt Charts shows every level label as "…" once they no longer fit above each other; a low chart
@@ -181,6 +203,7 @@ QString TChartView::PlayCursorText() const {
 }
 
 double TChartView::MinuteToSceneX(double Minute) const {
+    FitChartToView();
     // Through the bottom axis's range: a whole day, or the part of it zoomed into.
     const QList<QAbstractSeries*> series = chart()->series();
     const QPointF at = chart()->mapToPosition(QPointF(Minute / MINUTESPERDAY, 0.0), series.constFirst());
@@ -188,6 +211,7 @@ double TChartView::MinuteToSceneX(double Minute) const {
 }
 
 double TChartView::ViewXToMinute(double X) const {
+    FitChartToView();
     const QPointF scene = viewportTransform().inverted().map(QPointF(X, 0.0));
     const double minute =
         chart()->mapToValue(chart()->mapFromScene(scene), chart()->series().constFirst()).x() * MINUTESPERDAY;
@@ -199,13 +223,19 @@ double TChartView::ViewXToMinute(double X) const {
 void TChartView::mouseMoveEvent(QMouseEvent* Event) {
     QChartView::mouseMoveEvent(Event);
     const QPointF at = Event->position();
-    const QRectF plot = viewportTransform().mapRect(chart()->mapRectToScene(chart()->plotArea()));
+    const QRectF plot = viewportTransform().mapRect(chart()->mapRectToScene(PlotArea()));
     emit pointerAt(at.y() >= plot.top() && at.y() <= plot.bottom() ? ViewXToMinute(at.x()) : -1.0);
+}
+
+bool TChartView::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == chart() && Event->type() == QEvent::LayoutRequest) FitChartToView();
+    return QChartView::eventFilter(Watched, Event);
 }
 
 bool TChartView::viewportEvent(QEvent* Event) {
     // The pointer leaves the viewport, not the view around it.
     if (Event->type() == QEvent::Leave) emit pointerAt(-1.0);
+    if (Event->type() == QEvent::Paint) FitChartToView();
     return QChartView::viewportEvent(Event);
 }
 
@@ -238,7 +268,7 @@ QRectF TChartView::ReadoutSceneBox() const {
     const QSizeF size(width + 8, fm.height() * static_cast<double>(fReadoutLines.size()) + 4);
     // Beside the pointer's line, never over it: the levels read are where the lines cross it.
     // Right of it where there is room, else left; at the top of the plot, below the "nu" label.
-    const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
+    const QRectF plot = chart()->mapRectToScene(PlotArea());
     const double x = MinuteToSceneX(fReadoutMinute);
     double left = x + 6;
     if (left + size.width() > plot.right()) left = x - 6 - size.width();

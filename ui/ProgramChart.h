@@ -37,6 +37,9 @@ class TChartView : public QChartView {
     // The minute of the day (with its fraction) at a viewport x, or -1 outside the plot area.
     double ViewXToMinute(double X) const;
 
+    // The plot area in chart coordinates, laid out for the view's current size.
+    QRectF PlotArea() const;
+
     // The part of the day the bottom axis shows, as fractions of the day (0..1 for the whole day).
     // The wheel zooms around the pointer, a drag across the plot zooms into the dragged span, a
     // double click shows the whole day; the labels follow: every 2 hours, every hour, every 15 minutes.
@@ -68,8 +71,11 @@ class TChartView : public QChartView {
     void wheelEvent(QWheelEvent* Event) override;
     void mouseDoubleClickEvent(QMouseEvent* Event) override;
     bool viewportEvent(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
   private:
+    // Lays the chart out for the view's size when a resize of the view is still to be followed.
+    void FitChartToView() const;
     void ApplyEnabled();
     void FitLevelLabels();
     double MinuteToSceneX(double Minute) const;
@@ -77,6 +83,7 @@ class TChartView : public QChartView {
     QFont SmallFont() const;
     void LabelTime(double From, double To);
 
+    mutable bool fChartResizeDue = false; // see resizeEvent
     int32_t fNowMinute = -1;
     double fPlayCursor = -1.0;
     int32_t fReadoutMinute = -1;

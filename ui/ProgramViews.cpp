@@ -17,6 +17,7 @@
 #include <QBoxLayout>
 #include <QChart>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLegend>
@@ -247,9 +248,17 @@ void TProgramViews::Recalc(TLightSettingsClass Shown) {
     fLiveTimer->stop();
     ShowPlayState();
     // Warned about are the steps the dimmer would get: with "zoals ontworpen" exactly the
-    // collection's too-complex slots; a best fit always fits.
+    // collection's too-complex slots; a best fit always fits. The box is about the schema the
+    // chart shows, so it waits until the caller has drawn it and the chart is painted; a modal box
+    // right here would stand over the previous schema's chart.
     if (ModeTooComplex(fShown.Mode))
-        LX751Dialogs::Warning(fWindow, TWindowText::tr("Dit schema is te complex en past niet in de LX751."));
+        QTimer::singleShot(0, this, [this] {
+            // Laid out and painted now: the chart or the table, as shown.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            fWindow->repaint();
+            LX751Dialogs::Warning(fWindow,
+                                  TWindowText::tr("Dit schema is te complex en past niet in de LX751."));
+        });
 }
 
 void TProgramViews::RedrawChart() {

@@ -55,7 +55,8 @@ class TProgramViews : public QObject {
     QAction* ShowPlayedAction() const { return fShowPlayed; }
 
     // Builds `Shown` (the current schema as the shown day plays it) and shows its step count and
-    // notice; warns in a box when the steps the dimmer would get do not fit it.
+    // notice; warns in a box when the steps the dimmer would get do not fit it, once the event loop
+    // runs again (after the caller has drawn the chart).
     void Recalc(TLightSettingsClass Shown);
     // The chart and the table of what Recalc last built.
     void RedrawChart();

@@ -38,6 +38,12 @@ TAboutForm::TAboutForm(QWidget* Owner)
     : QDialog(Owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), ui(std::make_unique<Ui::TAboutForm>()) {
     InitLX751Resources();
     ui->setupUi(this);
+    // The whole logo, scaled into its box: shown at its own size the box would cut it off.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap logo = ui->Image1->pixmap().scaled(ui->Image1->size() * ratio, Qt::KeepAspectRatio,
+                                               Qt::SmoothTransformation);
+    logo.setDevicePixelRatio(ratio);
+    ui->Image1->setPixmap(logo);
     // The designed size, or what the contents need where a larger font asks for more.
     setFixedSize(QSize(1129, 159).expandedTo(minimumSizeHint()));
     setModal(true);

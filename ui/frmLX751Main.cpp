@@ -332,8 +332,9 @@ void TMainForm::FormDestroy() {
 }
 
 bool TMainForm::FormCloseQuery() {
-    // Qt shows a carriage return as nothing; a line feed gives the intended second line.
-    return fFile->MayLeaveProgram(tr("Afsluiten?\n(Niet opgeslagen wijzigingen gaan verloren)"));
+    // Asked only with unsaved changes, and as a question to save them: a box that asks "quit?"
+    // cannot be answered with "save".
+    return fFile->MayLeaveProgram();
 }
 
 void TMainForm::closeEvent(QCloseEvent* Event) {
@@ -408,6 +409,7 @@ void TMainForm::RefreshSchemaListbox(int32_t NewIndex) {
         named += schema != nullptr && schema->IsValid() ? 1 : 0;
     }
     ui->actAddMode->setEnabled(named < SCHEMACOUNT);
+    UpdateSendable();
     if (NewIndex < 0) {
         fList->Clear();
         // Nothing left to edit: edits of a schema that is gone are nothing to undo.
@@ -417,6 +419,7 @@ void TMainForm::RefreshSchemaListbox(int32_t NewIndex) {
     // Selected by the program: the editor, which still shows the previous schema, is not committed.
     fList->Fill(fDocument->Schemas(), NewIndex);
     ShowCurrentSchema();
+    UpdateSendable();
 }
 
 void TMainForm::ShowCurrentSchema() {
@@ -436,6 +439,7 @@ void TMainForm::lbSchemasClick() {
 
 void TMainForm::edSchemaNameChange() {
     if (fEditedSchema < 0) return;
+    UpdateSendable();
     const QString name = fEditor->Name();
     if (name.isEmpty()) return;
     // Filled in by the program (a schema shown, an edit undone) it is no edit of its own.
@@ -444,6 +448,13 @@ void TMainForm::edSchemaNameChange() {
     else
         fDocument->Rename(fEditedSchema, name.toStdString());
     fList->SetName(fEditedSchema, name);
+}
+
+void TMainForm::UpdateSendable() {
+    if (fDevice == nullptr) return;
+    const TLightSettingsClass* first = fDocument->Schemas().LightSchema(0);
+    fDevice->SetSendable(first != nullptr && first->IsValid() &&
+                         (fEditedSchema != 0 || !fEditor->Name().isEmpty()));
 }
 
 void TMainForm::GetLightParametersFromUI(TLightSettingsClass& L) {

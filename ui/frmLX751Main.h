@@ -102,6 +102,8 @@ class TMainForm : public QMainWindow {
     // Plays the shown schema's steps in `Minutes` ("Dag afspelen").
     void PlayDay(int Minutes);
     void UpdateUndoActions();
+    // The send is offered while the first schema has a name, the one in its box included.
+    void UpdateSendable();
 
     void SetupNature();
     void BuildPopupMenu();

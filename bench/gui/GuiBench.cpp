@@ -301,8 +301,8 @@ void StartupRows(const std::string& Dir) {
     }
     const double ms = Median(appMs), bms = Median(baseMs), mem = Median(appMem), bmem = Median(baseMem);
     PrintRow("GUI: start-up to the chart's first paint", Fixed(ms, 1), "ms",
-             Fixed(bms, 1) + " (minimal Qt Charts program)", Fixed(ms / bms, 2), "ratio <= 1.3",
-             ms / bms <= 1.3);
+             Fixed(bms, 1) + " (minimal Qt Charts program)", Fixed(ms / bms, 2), "ratio <= 1.25",
+             ms / bms <= 1.25);
     // CPU time is not stretched by other work on a shared machine; shown for reading the wall time.
     const double cpu = Median(appCpu), bcpu = Median(baseCpu);
     std::printf("ROW GUI: start-up to the chart's first paint, CPU time | %s | ms | %s (minimal Qt Charts "

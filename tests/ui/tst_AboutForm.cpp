@@ -1,5 +1,5 @@
 // Start-up and the about window: the options read, the caption with the version, the
-// description, the logo, and how the window opens.
+// description, the logo, the licence, and how the window opens and closes.
 #include "UiTestSupport.h"
 
 #include "LX751.h"
@@ -36,8 +36,20 @@ TEST(TAboutFormAlone, ShowsTheDescriptionAndTheLogo) {
     EXPECT_TRUE(u.Memo->isReadOnly());
     EXPECT_FALSE(u.Memo->isEnabled());
     EXPECT_EQ(u.Memo->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(u.Image1->pixmap().size(), QSize(150, 150));
-    EXPECT_EQ(u.Image1->size(), QSize(106, 112));
+    // The whole square logo in its box, not its top-left part.
+    about.show();
+    const QPixmap logo = u.Image1->pixmap();
+    const QSize shown = logo.deviceIndependentSize().toSize();
+    EXPECT_EQ(shown.width(), shown.height());
+    EXPECT_TRUE(u.Image1->contentsRect().contains(QRect(u.Image1->contentsRect().topLeft(), shown)));
+    EXPECT_GE(shown.width(), 100);
+    // The licence, whole.
+    EXPECT_EQ(
+        u.lbLicence->text(),
+        "Vrije software onder de GNU General Public License, versie 3 of later, zonder enige garantie.");
+    EXPECT_TRUE(u.lbLicence->isVisible());
+    EXPECT_GE(u.lbLicence->height(), u.lbLicence->heightForWidth(u.lbLicence->width()));
+    EXPECT_LE(u.lbLicence->geometry().bottom(), about.height());
 }
 
 TEST_F(TMainFormTest, AboutOpensModallyCentredOnTheMainWindowAndIsFreed) {
@@ -49,7 +61,9 @@ TEST_F(TMainFormTest, AboutOpensModallyCentredOnTheMainWindowAndIsFreed) {
                   EXPECT_TRUE(w->isModal());
                   EXPECT_LE((w->frameGeometry().center() - Form->frameGeometry().center()).manhattanLength(),
                             4);
-                  w->close();
+                  // Escape closes it, as any dialog.
+                  QTest::keyClick(w->focusWidget() != nullptr ? w->focusWidget() : w, Qt::Key_Escape);
+                  EXPECT_FALSE(w->isVisible());
               });
     EXPECT_TRUE(seen);
     EXPECT_EQ(AboutForm, nullptr);

@@ -96,14 +96,15 @@ struct TJudge {
         return false;
     }
     // What is wrong with a shown text: "Dutch", "untranslated" or nothing. A text joined of parts
-    // ("sunrise 08:12, sunset 17:40; moon 40% lit") is judged part by part.
+    // ("sunrise 08:12, sunset 17:40; moon 40% lit", a question above its detail) is judged part by
+    // part.
     QString Fault(const QString& Shown) const {
         const QString text = Plain(Shown);
         if (!text.contains(QRegularExpression(QStringLiteral("\\p{L}"))) || text == QLatin1String("III"))
             return {}; // numbers, times, the menu button's bars
         if (Any(Dutch, text)) return QStringLiteral("Dutch");
         if (Any(English, text)) return {};
-        for (const QString& separator : {QStringLiteral("; "), QStringLiteral(", ")}) {
+        for (const QString& separator : {QStringLiteral("\n"), QStringLiteral("; "), QStringLiteral(", ")}) {
             if (!text.contains(separator)) continue;
             QString fault;
             for (const QString& part : text.split(separator))
@@ -338,6 +339,7 @@ TEST_F(TEnglishTest, NoWindowShowsDutchOrUntranslatedText) {
              U->actShowProgram->trigger();
              EXPECT_FALSE(U->lbPlayNotice->text().isEmpty());
              std::vector<TShown> out = ShownTexts(Form.get());
+             QCoreApplication::processEvents(); // the box comes after the chart
              const QStringList messages = LX751Dialogs::TakeMessages();
              EXPECT_EQ(messages.size(), 1);
              for (const QString& m : messages)

@@ -316,29 +316,29 @@ class TResizeCounter : public QObject {
 
   protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Event->type() == QEvent::Resize) ++Count;
+        if (Event->type() == QEvent::Resize || Event->type() == QEvent::GraphicsSceneResize) ++Count;
         return QObject::eventFilter(Watched, Event);
     }
 };
 
 } // namespace
 
-// Laying the chart out is the dearest part of opening the window: on a screen where the window
-// fits without scroll bars, its first layout is its last, so the chart is laid out once.
+// Laying the chart out is the dearest part of opening the window: the chart is laid out once,
+// also on a screen where the window's scroll bars come after its first layout and resize the view
+// once more.
 TEST(TMainFormStart, TheChartIsLaidOutOnceWhenTheWindowOpens) {
     QSettings().clear();
     LX751Dialogs::SetTestMode(true);
     TMainForm form(std::make_unique<TSimulatedController>(TDimmerFaults{}, false));
     form.PlaceOnScreen();
     TResizeCounter counter;
-    form.findChild<TChartView*>(QStringLiteral("tcModeChart"))->installEventFilter(&counter);
+    auto* view = form.findChild<TChartView*>(QStringLiteral("tcModeChart"));
+    view->chart()->installEventFilter(&counter);
     form.show();
     LayoutWalk::Settle(&form);
-    for (const QScrollArea* panel : form.findChildren<QScrollArea*>())
-        if (panel->horizontalScrollBar()->isVisible() || panel->verticalScrollBar()->isVisible())
-            GTEST_SKIP()
-                << "on this screen the window needs a scroll bar, which comes after the first layout";
+    (void)view->viewport()->grab();
     EXPECT_EQ(counter.Count, 1);
+    EXPECT_EQ(view->chart()->size(), QSizeF(view->size()));
 }
 
 // Qt Charts turns every level label into "…" once they no longer fit above each other, as on a

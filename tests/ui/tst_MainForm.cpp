@@ -557,20 +557,54 @@ TEST_F(TMainFormTest, EditorIsCommittedOnSwitchAndRefreshOnly) {
     EXPECT_EQ(Series(0)->at(12 * 60).y(), Built(1).LightPattern()[0][12 * 60]);
 }
 
-TEST_F(TMainFormTest, TooComplexWarningOncePerRecalculationAndTableShows50Steps) {
+// The box comes once per recalculation, and only after the chart shows (has painted) the schema
+// it is about: never over the previous schema's chart.
+TEST_F(TMainFormTest, TooComplexWarningComesAfterTheChartShowsTheSchemaOncePerRecalculation) {
+    const QString warning = "Dit schema is te complex en past niet in de LX751.";
+    U->actAddMode->trigger();
     // An evening from 19:04 leaves one more peak than 50 steps can hold.
     U->teStartEvening->setTime(QTime(19, 4));
+    U->actShowProgram->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(LX751Dialogs::TakeMessages(), QStringList{warning});
+
+    struct TPaints : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* E) override {
+            if (E->type() == QEvent::Paint) ++Count;
+            return false;
+        }
+    } paints;
+    U->tcModeChart->viewport()->installEventFilter(&paints);
+    const double complexAt1830 = Built(1).LightPattern()[0][18 * 60 + 30];
+    ClickItem(0);
+    const double simpleAt1830 = Built(0).LightPattern()[0][18 * 60 + 30];
+    ASSERT_NE(simpleAt1830, complexAt1830);
+    int paintsAtWarning = -1;
+    double chartAtWarning = -1;
+    LX751Dialogs::SetMessageObserver([&](const QString&) {
+        paintsAtWarning = paints.Count;
+        chartAtWarning = Series(0)->at(18 * 60 + 30).y();
+    });
+    paints.Count = 0;
+    ClickItem(1);
+    EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty()); // not while the click is handled
+    QCoreApplication::processEvents();
+    EXPECT_EQ(LX751Dialogs::TakeMessages(), QStringList{warning});
+    EXPECT_GT(paintsAtWarning, 0);
+    EXPECT_EQ(chartAtWarning, complexAt1830);
+    LX751Dialogs::SetMessageObserver({});
+
     U->actShowTable->trigger();
-    const QString warning = "Dit schema is te complex en past niet in de LX751.";
+    QCoreApplication::processEvents();
     EXPECT_EQ(LX751Dialogs::TakeMessages(), QStringList{warning});
     EXPECT_EQ(TableRows(), 50);
-    U->actShowProgram->trigger();
-    EXPECT_EQ(LX751Dialogs::TakeMessages(), QStringList{warning});
 
     // Back to a simple schema: the table shrinks to the new steps only.
     U->actResetMode->trigger();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
-    EXPECT_EQ(TableRows(), Built(0).ModeInfo().StepCount);
+    EXPECT_EQ(TableRows(), Built(1).ModeInfo().StepCount);
     EXPECT_LT(TableRows(), 50);
 }
 
@@ -662,6 +696,7 @@ TEST_F(TMainFormTest, EveryUserChangeOfTheListRowSwitchesTheSchema) {
     U->teStartEvening->setTime(QTime(19, 4));
     ClickItem(1);
     EXPECT_EQ(Schemas().LightSchema(1)->EveningStart(), 19 * 60 + 4);
+    QCoreApplication::processEvents(); // the box comes after the chart
     EXPECT_EQ(LX751Dialogs::TakeMessages().size(), 1);
 }
 

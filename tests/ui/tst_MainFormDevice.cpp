@@ -260,21 +260,45 @@ TEST_F(TMainFormDeviceTest, RemovalDuringAnUploadLeavesTheCommandsOff) {
     EXPECT_FALSE(U->pbUpload->isVisible());
 }
 
-TEST_F(TMainFormDeviceTest, SendWithNoNamedSchemaEndsAtOnce) {
-    U->actDeleteMode->trigger();
+// With no name in the first schema nothing could be sent: the send is not offered (the clock and
+// manual control are), and a name typed offers it again.
+TEST_F(TMainFormDeviceTest, SendIsOfferedOnlyWhileTheFirstSchemaHasAName) {
     Plug();
-    U->actSendProgram->trigger();
-    ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
-    EXPECT_EQ(U->lbSuccesFailure->text(), "");
-    EXPECT_EQ(U->shpLX751Indicator->BrushColor(), kGreen);
+    auto sendOnly = [&](bool Send) {
+        EXPECT_EQ(U->actSendProgram->isEnabled(), Send);
+        EXPECT_EQ(U->btnSendProgram->isEnabled(), Send);
+        EXPECT_TRUE(U->actSyncDateTime->isEnabled());
+        EXPECT_TRUE(U->actManual->isEnabled());
+    };
+    U->actDeleteMode->trigger(); // no schema left
+    sendOnly(false);
+    U->actAddMode->trigger();
+    sendOnly(true);
+
+    // The name emptied as a person does it, then a letter typed.
+    U->edSchemaName->setFocus();
+    U->edSchemaName->selectAll();
+    QTest::keyClick(U->edSchemaName, Qt::Key_Delete);
+    sendOnly(false);
+    QTest::keyClick(U->edSchemaName, Qt::Key_D);
+    sendOnly(true);
+
+    // An empty name box of another schema leaves the first one to send.
+    U->actAddMode->trigger();
+    U->edSchemaName->clear();
+    sendOnly(true);
 }
 
-TEST_F(TMainFormDeviceTest, EveryTooComplexSchemaWarnsOnceBeforeTheUpload) {
+// The boxes come before anything is sent; the line after the send names the schemas they meant.
+TEST_F(TMainFormDeviceTest, EveryTooComplexSchemaWarnsOnceBeforeTheUploadAndIsNamedAfter) {
     auto makeComplex = [&] { U->teStartEvening->setTime(QTime(19, 4)); };
+    U->edSchemaName->setText("Dag");
     makeComplex();
     U->actAddMode->trigger();
+    U->edSchemaName->setText("Nacht");
     makeComplex();
-    U->actShowProgram->trigger();
+    U->actAddMode->trigger();          // a third that fits
+    QCoreApplication::processEvents(); // the boxes of showing them
     LX751Dialogs::TakeMessages();
     Plug();
     U->actSendProgram->trigger();
@@ -282,7 +306,8 @@ TEST_F(TMainFormDeviceTest, EveryTooComplexSchemaWarnsOnceBeforeTheUpload) {
     EXPECT_EQ(LX751Dialogs::TakeMessages(), (QStringList{warning, warning}));
     EXPECT_TRUE(Outcome("Gelukt...")); // the steps as built are still sent
     ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
-    EXPECT_EQ(SendSummary()->text(), "2 schema's verzonden, 2 spelen anders dan getekend");
+    EXPECT_EQ(SendSummary()->text(),
+              "3 schema's verzonden, 2 spelen anders dan getekend; te complex: Dag, Nacht");
 }
 
 TEST_F(TMainFormDeviceTest, BestFitSendsTheFitOnlyForSchemasThatDoNotPlayAsDrawn) {

@@ -4,10 +4,15 @@
 
 #include "ProgramFile.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QUndoStack>
@@ -226,6 +231,11 @@ class TFileEditTest : public TEditTest {
   protected:
     QString Path(const char* Name) const { return Dir.filePath(QString::fromLatin1(Name)); }
     QString Title() { return ShownTitle(Form.get()); }
+    // Where a dialog starts before any folder was used: the documents folder where there is one.
+    static QString Documents() {
+        const QString d = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return QFileInfo(d).isDir() ? d : QDir::homePath();
+    }
     TLightSchemasClass Read(const QString& Path) {
         TLightSchemasClass s;
         LoadLightProgramFile(s, Path.toStdString());
@@ -260,7 +270,7 @@ TEST_F(TFileEditTest, SaveWritesTheOpenFileAndTheCaptionShowsItsNameAndChanges) 
     QTest::keyClick(Form.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(Form->isWindowModified());
     EXPECT_EQ(Read(Path("mijn.lx751")).LightSchema(3)->ChangeRate(), 7);
-    EXPECT_TRUE(LX751Dialogs::LastDialogFolder().isEmpty()); // no dialog since the first one
+    EXPECT_EQ(LX751Dialogs::LastDialogFolder(), Documents()); // no dialog since the first one
 
     // Undo back past the save marks it again; redo to the saved state clears the mark.
     U->actUndo->trigger();
@@ -434,9 +444,9 @@ TEST_P(TUnsavedChanges, AskOnlyWithChangesAndGoOnOnlyWhenSavedOrDiscarded) {
         break;
     }
 
-    const QString question = leave == TLeave::Quit
-                                 ? "Afsluiten?\n(Niet opgeslagen wijzigingen gaan verloren)"
-                                 : "Wijzigingen opslaan?\n(Niet opgeslagen wijzigingen gaan verloren)";
+    // Quitting asks the same: "Afsluiten?" cannot be answered with "Opslaan".
+    const QString question =
+        "Wijzigingen in het nieuwe programma opslaan?\nZonder opslaan gaan de wijzigingen verloren.";
     EXPECT_EQ(LX751Dialogs::TakeMessages(), c.Changed ? QStringList{question} : QStringList{});
     EXPECT_EQ(QFile::exists(Path("bewaard.lx751")), c.Saves);
     if (c.Saves) {
@@ -461,6 +471,73 @@ INSTANTIATE_TEST_SUITE_P(
             TAnswerCase{"Discard", true, LX751Dialogs::TSaveAnswer::Discard, false, false, true},
             TAnswerCase{"Cancel", true, LX751Dialogs::TSaveAnswer::Cancel, false, false, false})),
     [](const ::testing::TestParamInfo<TLeaveParam>& i) { return LeaveName(i.param); });
+
+// With a file the question names it, whichever way the program is left; Annuleren keeps all.
+TEST_F(TFileEditTest, TheSaveQuestionNamesTheOpenFile) {
+    LX751Dialogs::SetNextFileName(Path("rif.lx751"));
+    U->actFileSaveAs->trigger();
+    U->nbPeakL1->setValue(33);
+    const QString question =
+        "Wijzigingen in rif.lx751 opslaan?\nZonder opslaan gaan de wijzigingen verloren.";
+    U->actFileExit->trigger();
+    EXPECT_EQ(LX751Dialogs::TakeMessages(), QStringList{question});
+    EXPECT_TRUE(Form->isVisible());
+    U->actFileOpen->trigger();
+    EXPECT_EQ(LX751Dialogs::TakeMessages(), QStringList{question});
+    EXPECT_EQ(U->nbPeakL1->value(), 33);
+}
+
+// The box itself, as a person answers it: access keys on its three buttons, Escape cancels, and it
+// is wide enough that the window system need not cut its caption.
+TEST(TSaveQuestion, ButtonsHaveAccessKeysEscapeCancelsAndTheCaptionFits) {
+    const struct {
+        const char* Name;
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+        QMessageBox::StandardButton Answer;
+    } rows[] = {{"Alt+O", Qt::Key_O, Qt::AltModifier, QMessageBox::Save},
+                {"Alt+N", Qt::Key_N, Qt::AltModifier, QMessageBox::Discard},
+                {"Alt+A", Qt::Key_A, Qt::AltModifier, QMessageBox::Cancel},
+                {"Escape", Qt::Key_Escape, Qt::NoModifier, QMessageBox::Cancel},
+                {"Enter", Qt::Key_Return, Qt::NoModifier, QMessageBox::Save}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const auto box = LX751Dialogs::CreateSaveQuestion(nullptr, "Wijzigingen in rif.lx751 opslaan?",
+                                                          "Zonder opslaan gaan de wijzigingen verloren.");
+        box->show();
+        box->activateWindow(); // access keys work in the active window
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box.get()));
+        QFont bold = box->font();
+        bold.setBold(true);
+        EXPECT_GT(box->width(), QFontMetrics(bold).horizontalAdvance(ShownTitle(box.get())) + 100);
+        QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box.get();
+        QTest::keyClick(focus, static_cast<Qt::Key>(row.Key), row.Modifiers);
+        // An access key presses its button visibly: the click follows a moment later.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->clickedButton() != nullptr; }, 5000));
+        EXPECT_EQ(box->standardButton(box->clickedButton()), row.Answer);
+    }
+}
+
+// Open and save dialogs start in the folder last used, remembered for the next run, else in the
+// documents folder: never in whatever folder the program was started from.
+TEST_F(TFileEditTest, FileDialogsStartInTheLastFolderElseTheDocuments) {
+    U->actFileOpen->trigger(); // cancelled
+    EXPECT_EQ(LX751Dialogs::LastDialogFolder(), Documents());
+    U->actFileSaveAs->trigger();
+    EXPECT_EQ(LX751Dialogs::LastDialogFolder(), Documents());
+
+    QDir(Dir.path()).mkdir("sub");
+    LX751Dialogs::SetNextFileName(Path("sub/a.lx751"));
+    U->actFileSaveAs->trigger();
+    Form.reset();
+    Create(false); // a new run
+    U->actFileOpen->trigger();
+    EXPECT_EQ(LX751Dialogs::LastDialogFolder(), Path("sub"));
+
+    QDir(Path("sub")).removeRecursively();
+    U->actFileOpen->trigger();
+    EXPECT_EQ(LX751Dialogs::LastDialogFolder(), Documents());
+}
 
 } // namespace
 

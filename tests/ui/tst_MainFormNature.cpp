@@ -288,13 +288,11 @@ TEST_F(TMainFormNatureTest, SendWithSettingsSendsTodaysProgram) {
 // the runner, refreshes the copy on every save, and stays off with a clear message on failure.
 TEST_F(TMainFormNatureTest, TheNightlyOptionKeepsTheCopyAndDrivesTheTimer) {
     std::vector<QStringList> calls;
-    bool fail = false;
-    Controller<TFileController>().SetCommandRunner(
-        [&](const QString& Program, const QStringList& Arguments, QString& Error) {
-            calls.push_back(QStringList{Program} + Arguments);
-            Error = QStringLiteral("Failed to connect to bus");
-            return !fail;
-        });
+    TFileController::TCommandResult result;
+    Controller<TFileController>().SetCommandRunner([&](const QString& Program, const QStringList& Arguments) {
+        calls.push_back(QStringList{Program} + Arguments);
+        return result;
+    });
     const QString copy = TFileController::NightlyProgramPath();
     EXPECT_EQ(copy,
               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/lx751/program.lx751");
@@ -325,16 +323,33 @@ TEST_F(TMainFormNatureTest, TheNightlyOptionKeepsTheCopyAndDrivesTheTimer) {
     EXPECT_EQ(calls[1], (QStringList{"systemctl", "--user", "disable", "--now", "lx751-nightly.timer"}));
     EXPECT_FALSE(TLX751Settings().Option("Options/NightlyProgram", true));
 
-    // systemctl refuses: the option stays off and the user reads why.
+    // systemctl fails: the option stays off, and the user reads in words what failed, not what
+    // systemctl wrote.
+    using R = TFileController::TCommandResult;
+    const struct {
+        R Result;
+        const char* Words;
+    } failures[] = {
+        {{R::Failed, 1, "Failed to enable unit: Unit file lx751-nightly.timer does not exist."},
+         "De nachtelijke taak is niet geïnstalleerd; installeer het pakket lx751-cli."},
+        {{R::Failed, 1, "Failed to connect to bus: No medium found"},
+         "systemd van deze gebruiker is niet bereikbaar; meld u opnieuw aan op de computer zelf."},
+        {{R::NotStarted, 0, "No such file or directory"},
+         "systemctl is niet gevonden; de nachtelijke taak heeft systemd nodig."},
+        {{R::NoAnswer, 0, ""}, "systemd antwoordt niet; probeer het later opnieuw."},
+        {{R::Failed, 4, "Access denied"}, "systemctl meldt een fout (code 4)."},
+    };
     LX751Dialogs::TakeMessages();
-    fail = true;
-    Named<QAction>("actNightlyProgram")->trigger();
-    EXPECT_FALSE(Named<QAction>("actNightlyProgram")->isChecked());
-    EXPECT_FALSE(TLX751Settings().Option("Options/NightlyProgram", true));
-    const QStringList messages = LX751Dialogs::TakeMessages();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("Het verzenden van elke nacht kan niet worden aangezet:"));
-    EXPECT_TRUE(messages[0].contains("Failed to connect to bus"));
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.Words);
+        result = f.Result;
+        Named<QAction>("actNightlyProgram")->trigger();
+        EXPECT_FALSE(Named<QAction>("actNightlyProgram")->isChecked());
+        EXPECT_FALSE(TLX751Settings().Option("Options/NightlyProgram", true));
+        EXPECT_EQ(LX751Dialogs::TakeMessages(),
+                  QStringList{QString::fromUtf8("Het verzenden van elke nacht kan niet worden aangezet:\n") +
+                              QString::fromUtf8(f.Words)});
+    }
     QFile::remove(copy);
     QFile::remove(saved);
 }

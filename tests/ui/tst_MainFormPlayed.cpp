@@ -183,6 +183,7 @@ TEST_F(TPlayedTest, BestFitStepsReplaceOnlyTheStepsThatDoNotPlayAsDrawn) {
 TEST_F(TPlayedTest, TheBudgetTurnsRedWhenTheStepsDoNotFit) {
     U->teStartEvening->setTime(QTime(19, 4));
     U->actShowProgram->trigger();
+    QCoreApplication::processEvents(); // the box comes after the chart
     EXPECT_EQ(LX751Dialogs::TakeMessages(),
               QStringList{"Dit schema is te complex en past niet in de LX751."});
     EXPECT_EQ(U->lbStepBudget->text(), "51 stappen nodig, de LX751 houdt er 50");
@@ -192,6 +193,7 @@ TEST_F(TPlayedTest, TheBudgetTurnsRedWhenTheStepsDoNotFit) {
     // The best fit of the same schema fits: no box, and the budget is no longer red.
     U->actStepsBestFit->trigger();
     U->actShowProgram->trigger();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(LX751Dialogs::TakeMessages().isEmpty());
     EXPECT_FALSE(BudgetRed());
 }
@@ -275,6 +277,7 @@ TEST_F(TLiveTest, TheChartFollowsTheEditorWithoutCommitting) {
 
     // The table, when it is the shown view, follows as well.
     U->actShowTable->trigger(); // a commit point: the box, and the record takes the values
+    QCoreApplication::processEvents();
     EXPECT_EQ(LX751Dialogs::TakeMessages().size(), 1);
     EXPECT_EQ(Current().DayPeakL1(), 10);
     EXPECT_EQ(TableRows(), 50);

@@ -22,9 +22,7 @@ class TChartTest : public TMainFormTest {
     QWidget* View() const { return Chart()->viewport(); }
     // The plot area in viewport pixels.
     QRectF Plot() const {
-        return Chart()
-            ->mapFromScene(Chart()->chart()->mapRectToScene(Chart()->chart()->plotArea()))
-            .boundingRect();
+        return Chart()->mapFromScene(Chart()->chart()->mapRectToScene(Chart()->PlotArea())).boundingRect();
     }
     // The minute of the day at a viewport x, as Qt Charts maps it to the series' values.
     double MinuteAt(double X) const {
@@ -35,6 +33,22 @@ class TChartTest : public TMainFormTest {
     void MoveTo(QPoint At) { QTest::mouseMove(View(), At); }
     const TChartReadout::TValues& Read() const { return Controller<TProgramViews>().Readout().Values(); }
 };
+
+// The chart lays itself out once per resize of the view, when it is painted or asked where a
+// minute lies; never does it answer or paint with the size it had before.
+TEST_F(TChartTest, AResizedChartFollowsTheViewWhenAskedOrPainted) {
+    const double wide = Plot().width();
+    Chart()->resize(Chart()->width() - 200, Chart()->height());
+    EXPECT_LT(Plot().width(), wide - 150); // asked at once, no event in between
+    EXPECT_NEAR(Chart()->ViewXToMinute(Plot().right() - 2), MINUTESPERDAY, 10.0);
+    EXPECT_NEAR(MinuteAt(Plot().right() - 2), MINUTESPERDAY, 10.0);
+
+    Chart()->resize(Chart()->width() + 100, Chart()->height());
+    (void)Chart()->viewport()->grab(); // painted
+    const QRectF laidOut = Chart()->chart()->plotArea();
+    EXPECT_GT(laidOut.width(), wide - 150);
+    EXPECT_LT(laidOut.width(), wide - 50);
+}
 
 TEST_F(TChartTest, TheReadoutShowsTheModelsLevelsAtThePointersMinute) {
     // Short peaks that never settle: the dimmer plays lamp 1 otherwise than drawn.

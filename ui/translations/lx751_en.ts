@@ -303,24 +303,24 @@
         <translation>lx751 files (*.lx751);;all files (*)</translation>
     </message>
     <message>
-        <source>Opslaan</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>Niet opslaan</source>
-        <translation>Don&apos;t save</translation>
-    </message>
-    <message>
-        <source>Annuleren</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Open een lichtprogramma</source>
         <translation>Open a light program</translation>
     </message>
     <message>
         <source>Bewaar een lichtprogramma</source>
         <translation>Save a light program</translation>
+    </message>
+    <message>
+        <source>&amp;Opslaan</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>&amp;Niet opslaan</source>
+        <translation>&amp;Don&apos;t Save</translation>
+    </message>
+    <message>
+        <source>&amp;Annuleren</source>
+        <translation>&amp;Cancel</translation>
     </message>
 </context>
 <context>
@@ -348,6 +348,10 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     <message>
         <source>%1 - Versie: %2</source>
         <translation>%1 - Version: %2</translation>
+    </message>
+    <message>
+        <source>Vrije software onder de GNU General Public License, versie 3 of later, zonder enige garantie.</source>
+        <translation>Free software under the GNU General Public License, version 3 or later, without any warranty.</translation>
     </message>
 </context>
 <context>
@@ -644,12 +648,6 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
         <translation>Sc&amp;hedule</translation>
     </message>
     <message>
-        <source>Afsluiten?
-(Niet opgeslagen wijzigingen gaan verloren)</source>
-        <translation>Quit?
-(Unsaved changes will be lost)</translation>
-    </message>
-    <message>
         <source>Schema wijzigen</source>
         <translation>Change schedule</translation>
     </message>
@@ -802,12 +800,6 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
         <translation>, %1 do not play as drawn</translation>
     </message>
     <message>
-        <source>Wijzigingen opslaan?
-(Niet opgeslagen wijzigingen gaan verloren)</source>
-        <translation>Save changes?
-(Unsaved changes will be lost)</translation>
-    </message>
-    <message>
         <source>Lege plaatsen tussen de schema&apos;s zijn weggehaald; de schema&apos;s erna zijn opgeschoven</source>
         <translation>Empty slots between the schedules were removed; the schedules after them moved up</translation>
     </message>
@@ -852,18 +844,6 @@ sudo cp packaging/70-lx751.rules /etc/udev/rules.d/ &amp;&amp; sudo udevadm cont
     <message>
         <source>gewenning %1 %</source>
         <translation>acclimation %1%</translation>
-    </message>
-    <message>
-        <source>%1 kan niet worden gestart (%2)</source>
-        <translation>%1 cannot be started (%2)</translation>
-    </message>
-    <message>
-        <source>%1 antwoordt niet</source>
-        <translation>%1 does not respond</translation>
-    </message>
-    <message>
-        <source>%1 stopte met code %2</source>
-        <translation>%1 exited with code %2</translation>
     </message>
     <message>
         <source>Nat&amp;uur...</source>
@@ -1063,6 +1043,42 @@ Overwrite it?</translation>
     <message>
         <source>Hel&amp;p</source>
         <translation>Hel&amp;p</translation>
+    </message>
+    <message>
+        <source>; te complex: %1</source>
+        <translation>; too complex: %1</translation>
+    </message>
+    <message>
+        <source>Wijzigingen in het nieuwe programma opslaan?</source>
+        <translation>Save changes to the new program?</translation>
+    </message>
+    <message>
+        <source>Wijzigingen in %1 opslaan?</source>
+        <translation>Save changes to %1?</translation>
+    </message>
+    <message>
+        <source>Zonder opslaan gaan de wijzigingen verloren.</source>
+        <translation>If you don&apos;t save, your changes will be lost.</translation>
+    </message>
+    <message>
+        <source>systemctl is niet gevonden; de nachtelijke taak heeft systemd nodig.</source>
+        <translation>systemctl was not found; the nightly task needs systemd.</translation>
+    </message>
+    <message>
+        <source>systemd antwoordt niet; probeer het later opnieuw.</source>
+        <translation>systemd does not answer; try again later.</translation>
+    </message>
+    <message>
+        <source>De nachtelijke taak is niet geïnstalleerd; installeer het pakket lx751-cli.</source>
+        <translation>The nightly task is not installed; install the package lx751-cli.</translation>
+    </message>
+    <message>
+        <source>systemd van deze gebruiker is niet bereikbaar; meld u opnieuw aan op de computer zelf.</source>
+        <translation>This user&apos;s systemd cannot be reached; log in again on the computer itself.</translation>
+    </message>
+    <message>
+        <source>systemctl meldt een fout (code %1).</source>
+        <translation>systemctl reported an error (code %1).</translation>
     </message>
 </context>
 <context>
