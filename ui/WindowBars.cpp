@@ -3,6 +3,7 @@
 #include "WindowText.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,7 +37,24 @@ QToolBar* BuildDeviceToolBar(QMainWindow* Window, QWidget* Panel) {
     bar->setFloatable(false);
     bar->toggleViewAction()->setVisible(false);
     bar->setContextMenuPolicy(Qt::PreventContextMenu);
-    bar->addWidget(Panel);
+    // The panel's controls one by one, in its order: in a narrow window those that do not fit go
+    // into the toolbar's extension menu, and the window can still be made narrow.
+    QLayout* layout = Panel->layout();
+    while (layout != nullptr && layout->count() > 0) {
+        QLayoutItem* item = layout->takeAt(0);
+        if (QWidget* w = item->widget()) {
+            bar->addWidget(w);
+        } else if (item->spacerItem() != nullptr &&
+                   (item->spacerItem()->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) != 0) {
+            auto* stretch = new QWidget(bar);
+            stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            bar->addWidget(stretch);
+        } else if (item->spacerItem() != nullptr) {
+            bar->addSeparator();
+        }
+        delete item;
+    }
+    Panel->hide();
     Window->addToolBar(Qt::TopToolBarArea, bar);
     return bar;
 }

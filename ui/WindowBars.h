@@ -23,8 +23,8 @@ struct TMenu {
 };
 QMenuBar* BuildMenuBar(QMainWindow* Window, const QList<TMenu>& Menus);
 
-// The toolbar holds `Panel` (the device buttons and the LX751 status) as one piece, so the
-// panel's own layout keeps their order and spacing.
+// The toolbar takes the controls of `Panel` (the device buttons and the LX751 status) in the
+// panel's order; an expanding spacer of the panel stays a stretch, a fixed one becomes a separator.
 QToolBar* BuildDeviceToolBar(QMainWindow* Window, QWidget* Panel);
 
 // The platform's keys for `Key`, with `Fallback` added where the platform has none (the Windows
