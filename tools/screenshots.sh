@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the main window under Xvfb, for looking at the layout and for the README:
 #   tools/screenshots.sh [--english] [OUTDIR]
-# Builds the Release program, then shoots the whole screen at 1366x768 (the window as it opens, at
-# its minimum size, with the manual window open, with the step table shown, with the guide open,
+# Builds the Release program, then shoots the whole screen at 1366x768 (the window as it opens, the
+# same at a scale factor of 125 %, at its minimum size, with the manual window open, with the step table shown, with the guide open,
 # a day of a schema that follows the sun, and that schema's year), at 1920x1080, and at 1920x1080 with a scale factor
 # of 150 %. Beside each picture, NAME.titles lists the windows' titles as X shows them. The window
 # speaks Dutch, or English with --english (the pictures' names then end in -en).
@@ -77,6 +77,7 @@ day_program() {
 }
 
 shoot main-1366x768 1366x768
+shoot main-1366x768-125 1366x768 QT_SCALE_FACTOR=1.25
 shoot main-1366x768-minimum 1366x768 -- -qwindowgeometry 400x300+0+0
 shoot manual-1366x768 1366x768 KEYS=$manual_key
 shoot table-1366x768 1366x768 KEYS=alt+t

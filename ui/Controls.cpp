@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -158,6 +160,59 @@ bool TElideLabel::event(QEvent* Event) {
         return true;
     }
     return QLabel::event(Event);
+}
+
+TWrapLabel::TWrapLabel(QWidget* Parent) : QLabel(Parent) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+}
+
+QSize TWrapLabel::minimumSizeHint() const {
+    // QLabel would ask for a width of many words, which the window would have to make room for.
+    const int least = fontMetrics().horizontalAdvance(QStringLiteral("0000000000"));
+    // Not laid out yet, it is taken as wide as the panel it is in, not as a column of words.
+    int width = this->width();
+    if (width < least) width = parentWidget() != nullptr ? parentWidget()->contentsRect().width() : least;
+    return {least, text().isEmpty() ? 0 : heightForWidth(std::max(least, width))};
+}
+
+QSize TWrapLabel::sizeHint() const {
+    // One line where there is the room for it; the layout gives it the room there is.
+    const QSize least = minimumSizeHint();
+    const int line =
+        fontMetrics().horizontalAdvance(text()) + 2 * (margin() + frameWidth()) + std::max(0, indent());
+    return {std::max(least.width(), line), least.height()};
+}
+
+void TWrapLabel::SettleAll(QWidget* Window) {
+    // While the window is hidden its panels get their sizes but not their resize events, which would
+    // lay out what they hold: each is laid out here, until the labels' heights no longer change.
+    QList<QWidget*> panels{Window};
+    for (QWidget* w : Window->findChildren<QWidget*>())
+        if (w->layout() != nullptr) panels << w;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (TWrapLabel* label : Window->findChildren<TWrapLabel*>())
+            label->updateGeometry();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QWidget* panel : panels)
+            if (panel->layout() != nullptr) panel->layout()->activate();
+    }
+}
+
+int TWrapLabel::LineCount() const {
+    if (text().isEmpty()) return 0;
+    const int line = fontMetrics().lineSpacing();
+    return std::max(1, (heightForWidth(width()) - 2 * margin() + line / 2) / line);
+}
+
+void TWrapLabel::resizeEvent(QResizeEvent* Event) {
+    QLabel::resizeEvent(Event);
+    // Another width may take another number of lines: the layout is asked again.
+    const int height = text().isEmpty() ? 0 : heightForWidth(width());
+    if (height != fHeight) {
+        fHeight = height;
+        updateGeometry();
+    }
 }
 
 TCodePointValidator::TCodePointValidator(int Limit, QObject* Parent) : QValidator(Parent), fLimit(Limit) {}

@@ -68,6 +68,30 @@ class TElideLabel : public QLabel {
     bool event(QEvent* Event) override;
 };
 
+// A label that wraps its text over as many lines as its width needs, without widening the window:
+// it asks for the width of a few words, and for the height its text takes at its present width.
+class TWrapLabel : public QLabel {
+    Q_OBJECT
+  public:
+    explicit TWrapLabel(QWidget* Parent = nullptr);
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+    // Its minimum height already follows its width; height-for-width on top would make a scroll
+    // panel around it ask for the preferred height of everything beside it.
+    bool hasHeightForWidth() const override { return false; }
+    // The lines the text takes at the present width.
+    int LineCount() const;
+    // Lays `Window` out with the heights its wrapping labels take at the widths it gives them, so
+    // that showing it lays it out once.
+    static void SettleAll(QWidget* Window);
+
+  protected:
+    void resizeEvent(QResizeEvent* Event) override;
+
+  private:
+    int fHeight = -1; // the height asked for at the last width
+};
+
 // A panel that scrolls where the window is too small for what it holds, and otherwise asks for
 // just the room its content needs, so no scroll bar shows. With the horizontal bar switched off
 // it keeps its content's width whole (a column); otherwise it may shrink both ways.

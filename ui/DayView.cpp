@@ -8,6 +8,7 @@
 #include "WallClock.h"
 #include "WindowText.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QDateEdit>
 #include <QLabel>
@@ -78,7 +79,7 @@ TDayView::TDayView(const TProgramDocument& Document, TWallClock& Clock, QWidget*
     // "Dag:" above the chart: the shown day, today unless the user picks another.
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    row->setContentsMargins(17, 0, 9, 0);
+    row->setContentsMargins(16, 0, 0, 0);
     auto* label = new QLabel(TWindowText::tr("&Dag:"), Panel);
     fDay = new QDateEdit(fClock.Now().date(), Panel);
     fDay->setObjectName(QStringLiteral("deDay"));
@@ -104,7 +105,10 @@ TDayView::TDayView(const TProgramDocument& Document, TWallClock& Clock, QWidget*
     Layout->insertLayout(Index, row);
     connect(fDay, &QDateEdit::dateChanged, this, &TDayView::dayChanged);
     connect(today, &QPushButton::clicked, this, [this] { fDay->setDate(fClock.Now().date()); });
-    connect(year, &QPushButton::clicked, this, &TDayView::yearRequested);
+    fYear = new QAction(year->text(), this);
+    fYear->setObjectName(QStringLiteral("actYear"));
+    connect(year, &QPushButton::clicked, fYear, &QAction::trigger);
+    connect(fYear, &QAction::triggered, this, &TDayView::yearRequested);
 }
 
 void TDayView::SetDay(const QDate& Day) {

@@ -1,4 +1,4 @@
-// The day the window shows: the "Dag:" row above the chart (the date, "Vandaag", and what the
+// The day the window shows: the "Dag:" row beside the schema's name (the date, "Vandaag", and what the
 // calendar settings make of the day: sunrise, sunset, moon, acclimation), the current schema as
 // that day plays it, and the program the dimmer gets when it is sent (today's). The dates go
 // through the model's rules (SchemasForDate, ProgramForDate); this only shows them.
@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class QAction;
 class QBoxLayout;
 class QDateEdit;
 class QLabel;
@@ -44,6 +45,8 @@ class TDayView : public QObject {
     void SetDay(const QDate& Day);
     // The date the "Dag:" box shows.
     QDate ShownDate() const;
+    // "Jaar..." for the menu bar; its button shows the same action's click.
+    QAction* YearAction() const { return fYear; }
 
   signals:
     // The user chose another day.
@@ -56,5 +59,6 @@ class TDayView : public QObject {
     TWallClock& fClock;
     QDateEdit* fDay;
     QLabel* fFacts;
+    QAction* fYear;
     QString fNatureFacts; // what the calendar made of the day, for ShowDose to add to
 };

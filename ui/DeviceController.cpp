@@ -50,7 +50,7 @@ TDeviceController::TDeviceController(std::unique_ptr<THidController> HidCtl, con
                                      TWallClock& Clock, TLX751Settings& Settings, QMainWindow* Window)
     : QObject(Window), fUi(Controls), fClock(Clock), fSettings(Settings), fWindow(Window),
       fSession(std::make_unique<TDimmerSession>(std::move(HidCtl))), fSendSummary(new QLabel(Window)),
-      fAccessCheck(new QTimer(this)) {
+      fOutcomeTime(new QLabel(Window)), fAccessCheck(new QTimer(this)) {
     // The progress bar shows during uploads only; the buttons under it keep their place.
     QSizePolicy keep = fUi.Progress->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
@@ -60,12 +60,20 @@ TDeviceController::TDeviceController(std::unique_ptr<THidController> HidCtl, con
     connect(fUi.SyncOnConnect, &QAction::toggled, this,
             [this](bool On) { fSettings.SetOption(kSyncClockOnConnect, On); });
 
-    // What the last send sent, beside the outcome label.
+    // The status bar: when the last outcome came, the outcome, the upload's progress and what the
+    // last send sent.
+    fOutcomeTime->setObjectName(QStringLiteral("lbOutcomeTime"));
+    fOutcomeTime->setTextFormat(Qt::PlainText);
+    fOutcomeTime->setIndent(6);
     fSendSummary->setObjectName(QStringLiteral("lbSendSummary"));
     fSendSummary->setTextFormat(Qt::PlainText);
-    fSendSummary->setIndent(11); // in line with the buttons of the left panel
-    fWindow->statusBar()->setSizeGripEnabled(false);
-    fWindow->statusBar()->addWidget(fSendSummary, 1);
+    fUi.Outcome->setMinimumWidth(fUi.Outcome->fontMetrics().horizontalAdvance(QStringLiteral("-")) * 3);
+    QStatusBar* status = fWindow->statusBar();
+    status->setSizeGripEnabled(false);
+    status->addWidget(fOutcomeTime);
+    status->addWidget(fUi.Outcome);
+    status->addWidget(fUi.Progress);
+    status->addWidget(fSendSummary, 1);
     SetupPlayMenu();
 
     // The one place the program's module is named: a view of the session's own.
@@ -204,11 +212,13 @@ void TDeviceController::ShowBusy() {
 void TDeviceController::ShowSuccess() {
     fUi.Indicator->SetBrushColor(kGreen);
     fUi.Outcome->setText(TWindowText::tr("Gelukt..."));
+    StampOutcome();
 }
 
 void TDeviceController::ShowFailure() {
     fUi.Indicator->SetBrushColor(kRed);
     fUi.Outcome->setText(TWindowText::tr("Fout opgetreden !"));
+    StampOutcome();
     // Manual mode has ended: the open manual window says so and its sliders stop sending.
     if (ManualForm != nullptr) ManualForm->ShowFailure();
 }
@@ -241,7 +251,8 @@ void TDeviceController::DialogueFinished(TDialogueKind Kind, const TDialogueOutc
         ShowSendSummary(); // nothing to send: no outcome to show
     } else if (Outcome.Ok() || (Kind == TDialogueKind::Play && Outcome.Kind == TDialogueOutcome::Stopped)) {
         ShowSuccess();
-        if (dialogue == TDialogue::ClockOnConnect)
+        // The clock's outcome says what it did, so it never reads as the command before it.
+        if (dialogue == TDialogue::Clock || dialogue == TDialogue::ClockOnConnect)
             fUi.Outcome->setText(TWindowText::tr("Tijd gesynchroniseerd om %1")
                                      .arg(fClockSent.toString(QStringLiteral("HH:mm"))));
         if (Kind == TDialogueKind::Upload) ShowSendSummary();
@@ -274,8 +285,18 @@ void TDeviceController::ShowAccessProblem() {
 
 void TDeviceController::PrepareSend() {
     KeepFocusOffButtons();
+    ClearOutcome();
+}
+
+void TDeviceController::ClearOutcome() {
     fUi.Outcome->setText(QString());
+    fOutcomeTime->clear();
     fSendSummary->clear();
+}
+
+void TDeviceController::StampOutcome() {
+    fOutcomeTime->setText(fClock.Now().toString(QStringLiteral("HH:mm")));
+    fWindow->statusBar()->clearMessage();
 }
 
 void TDeviceController::Send(TLightSchemasClass Program, bool BestFit, const QDate& Day) {
@@ -317,7 +338,7 @@ void TDeviceController::ShowSendSummary() {
 
 void TDeviceController::SyncClock() {
     KeepFocusOffButtons();
-    fUi.Outcome->setText(QString());
+    ClearOutcome();
     fClockSent = fClock.Now();
     fDialogue = TDialogue::Clock;
     fSession->SyncClock(fClockSent);
@@ -327,13 +348,14 @@ void TDeviceController::SyncClockOnConnect() {
     // Once per connection, and only while no dialogue runs (the commands are enabled exactly then).
     if (!fSyncWhenIdle || !fUi.Clock->isEnabled() || fDialogue != TDialogue::None) return;
     fSyncWhenIdle = false;
-    fUi.Outcome->setText(QString());
+    ClearOutcome();
     fClockSent = fClock.Now();
     fDialogue = TDialogue::ClockOnConnect;
     fSession->SyncClock(fClockSent);
 }
 
 void TDeviceController::StartManual() {
+    ClearOutcome();
     fDialogue = TDialogue::Manual;
     fSession->ManualStart();
 }
@@ -349,6 +371,7 @@ void TDeviceController::StopManual() {
 void TDeviceController::Play(const TModeInfo& Mode, int Minutes) {
     if (fSession->Busy()) return;
     KeepFocusOffButtons();
+    ClearOutcome();
     ShowPlaying(true);
     fDialogue = TDialogue::Play;
     try {

@@ -1,5 +1,6 @@
-// The window's side of the dimmer, over the dimmer session: the status display (connection text,
-// indicator, outcome, upload progress, the line that says what a send sent), the device commands
+// The window's side of the dimmer, over the dimmer session: the status display (connection text
+// and indicator in the toolbar; in the status bar the outcome with its time, upload progress, and
+// the line that says what a send sent), the device commands
 // (send, clock, manual control, "Dag afspelen") and when they are offered, the clock set on
 // connecting, the watch for a dimmer that may not be opened, and the focus that a device button
 // gives back while it waits.
@@ -96,6 +97,10 @@ class TDeviceController : public QObject {
     void ShowInUse(bool InUse);
     void ShowAccessProblem();
     void ShowSendSummary();
+    // A command starts: the outcome of the one before goes, so nothing old can pass for its own.
+    void ClearOutcome();
+    // An outcome came: it carries the time it came, and replaces any message in the status bar.
+    void StampOutcome();
     void ShowPlaying(bool Playing);
     void DialogueFinished(TDialogueKind Kind, const TDialogueOutcome& Outcome);
     // The device commands are free: a dimmer held, no dialogue, no other program on it.
@@ -113,6 +118,7 @@ class TDeviceController : public QObject {
     QMainWindow* fWindow;
     std::unique_ptr<TDimmerSession> fSession;
     QLabel* fSendSummary;
+    QLabel* fOutcomeTime;       // when the outcome came
     QMenu* fPlayMenu = nullptr; // the minutes a play may take
     QTimer* fAccessCheck;
     // The device dialogue started last, until the session reports its end.

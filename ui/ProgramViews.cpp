@@ -12,6 +12,7 @@
 #include "WallClock.h"
 #include "WindowText.h"
 
+#include <QAction>
 #include <QActionGroup>
 #include <QBoxLayout>
 #include <QChart>
@@ -134,12 +135,18 @@ void TProgramViews::SetupOptions(const TControls& Controls) {
         fSettings.SetOption(kShowPlayed, On);
         ShowPlayedLines(On);
     });
+    fShowPlayed = new QAction(played->text(), this);
+    fShowPlayed->setObjectName(QStringLiteral("actShowPlayed"));
+    fShowPlayed->setCheckable(true);
+    fShowPlayed->setChecked(played->isChecked());
+    connect(fShowPlayed, &QAction::toggled, played, &QCheckBox::setChecked);
+    connect(played, &QCheckBox::toggled, fShowPlayed, &QAction::setChecked);
     SetupLegend();
     played->show();
     fStepBudget->show();
-    // The notice keeps its line while it is empty, so the chart does not jump as the user edits.
+    // The notice shows only while there is something to say: the chart has its line otherwise.
     fNotice->setText(QString());
-    fNotice->show();
+    fNotice->hide();
     QPalette notice = fNotice->palette();
     notice.setColor(QPalette::WindowText, QColor(176, 0, 0));
     fNotice->setPalette(notice);
@@ -315,6 +322,7 @@ void TProgramViews::ShowPlayState() {
         fStepBudget->setPalette(budget);
     }
     setText(fNotice, PlayNotice(fShown));
+    fNotice->setVisible(!fNotice->text().isEmpty());
 }
 
 void TProgramViews::ScheduleLiveRedraw() {

@@ -51,6 +51,8 @@ class TProgramViews : public QObject {
     bool StepsBestFit() const;
     // The "Stappen" menu for the window's popup menu.
     QMenu* StepsMenu() const { return fStepsMenu; }
+    // "Zoals de LX751 speelt" for the menu bar: checked together with its check box.
+    QAction* ShowPlayedAction() const { return fShowPlayed; }
 
     // Builds `Shown` (the current schema as the shown day plays it) and shows its step count and
     // notice; warns in a box when the steps the dimmer would get do not fit it, once the event loop
@@ -118,6 +120,7 @@ class TProgramViews : public QObject {
     QLabel* fNotice;
     QAction* fStepsBestFit;
     QMenu* fStepsMenu = nullptr;
+    QAction* fShowPlayed = nullptr;
     TWallClock& fClock;
     TLX751Settings& fSettings;
     QWidget* fWindow;

@@ -18,6 +18,7 @@
 #include "SchemaList.h"
 #include "Settings.h"
 #include "WallClock.h"
+#include "WindowBars.h"
 #include "YearPicture.h"
 #include "frmAbout.h"
 #include "frmGuide.h"
@@ -71,6 +72,12 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     BindButton(ui->btnShowProgram, ui->actShowProgram);
     BindButton(ui->btnShowTable, ui->actShowTable);
     // The platform's keys, and Ctrl+Y besides for redo wherever the platform's is another.
+    ui->actFileOpen->setShortcuts(QKeySequence::Open);
+    ui->actFileSave->setShortcuts(QKeySequence::Save);
+    ui->actFileSaveAs->setShortcuts(
+        WindowBars::StandardKeys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
+    ui->actFileExit->setShortcuts(
+        WindowBars::StandardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
     ui->actUndo->setShortcuts(QKeySequence::Undo);
     QList<QKeySequence> redo = QKeySequence::keyBindings(QKeySequence::Redo);
     for (const QKeySequence& key :
@@ -139,6 +146,7 @@ TMainForm::TMainForm(std::unique_ptr<THidController> HidCtl, QWidget* Parent)
     AddToPopupMenu(TPopupSection::Options, ui->actSyncClockOnConnect);
     SetupNature();
     FormCreate();
+    BuildBars();
 }
 
 TMainForm::~TMainForm() {
@@ -204,6 +212,39 @@ void TMainForm::BuildPopupMenu() {
     fSectionEnds[static_cast<size_t>(TPopupSection::Program)] = nullptr; // the end of the menu
 }
 
+void TMainForm::BuildBars() {
+    // The menu bar carries the actions of the popup menu, by subject; both stay. The titles' access
+    // keys are letters no button of the window uses, in either language; "Bestand" and "Beeld" have
+    // none left (F10 reaches them).
+    auto* lamps = findChild<QAction*>(QStringLiteral("actLamps"));
+    auto* guide = findChild<QAction*>(QStringLiteral("actGuide"));
+    auto* language = findChild<QMenu*>(QStringLiteral("LanguageMenu"));
+    WindowBars::BuildMenuBar(
+        this, {{QT_TRANSLATE_NOOP("TMainForm", "Bestand"),
+                "FileMenu",
+                {ui->actFileOpen, fFile->RecentFilesMenu()->menuAction(), ui->actFileSave, ui->actFileSaveAs,
+                 nullptr, ui->actFileExit}},
+               {QT_TRANSLATE_NOOP("TMainForm", "Bewe&rken"), "EditMenu", {ui->actUndo, ui->actRedo}},
+               {QT_TRANSLATE_NOOP("TMainForm", "S&chema"),
+                "SchemaMenu",
+                {ui->actAddMode, ui->actMoveModeUp, ui->actMoveModeDown, ui->actResetMode, ui->actDeleteMode,
+                 nullptr, fNature, lamps, fDayView->YearAction()}},
+               {QT_TRANSLATE_NOOP("TMainForm", "&LX751"),
+                "DeviceMenu",
+                {ui->actSendProgram, ui->actSyncDateTime, ui->actManual, ui->actPlayDay, nullptr,
+                 ui->actSyncClockOnConnect, fFile->NightlyAction()}},
+               {QT_TRANSLATE_NOOP("TMainForm", "Beeld"),
+                "ViewMenu",
+                {ui->actShowProgram, ui->actShowTable, nullptr, fViews->ShowPlayedAction(),
+                 fViews->StepsMenu()->menuAction()}},
+               {QT_TRANSLATE_NOOP("TMainForm", "Hel&p"),
+                "HelpMenu",
+                {guide, language->menuAction(), nullptr, ui->actAbout}}});
+    WindowBars::BuildDeviceToolBar(this, ui->pnlDevice);
+    // Laid out at the design size now, so a window shown at that size is laid out once.
+    TWrapLabel::SettleAll(this);
+}
+
 void TMainForm::AddToPopupMenu(TPopupSection Section, QAction* Action) {
     fMainPopupMenu->insertAction(fSectionEnds[static_cast<size_t>(Section)], Action);
     addAction(Action);
@@ -221,15 +262,14 @@ void TMainForm::SetupNature() {
     lamps->setToolTip(tr("Het vermogen en het licht van de lampen en de prijs van een kWh"));
     OnTriggered(lamps, &TMainForm::actLampsExecute);
     AddToPopupMenu(TPopupSection::Schema, lamps);
-    // Beside the rate of change: a setting of the schema like the editor's.
+    // Below the rate of change: a setting of the schema like the editor's.
     auto* button = new QPushButton(ui->pnlEditor);
     button->setObjectName(QStringLiteral("btnNature"));
-    button->setMinimumHeight(30);
-    ui->layRate->insertWidget(ui->layRate->indexOf(ui->nbRateOfChange) + 1, button);
+    ui->layEditor->addWidget(button, 5, 8, 1, 2);
     BindButton(button, fNature);
 
-    fDayView = new TDayView(*fDocument, *fClock, ui->pnlSchema, ui->laySchema,
-                            ui->laySchema->indexOf(ui->lbPlayNotice), this);
+    // Beside the name: which schema and which day the editor and the chart show.
+    fDayView = new TDayView(*fDocument, *fClock, ui->pnlSchema, ui->layTop, ui->layTop->count(), this);
     // The editor's values as they are, on the new day; nothing is committed.
     fViews->SetShownDate(fDayView->ShownDate());
     connect(fDayView, &TDayView::dayChanged, this, [this] {
@@ -327,6 +367,7 @@ void TMainForm::PlaceOnScreen() {
     // time); the layout keeps the window at least that large anyway.
     if (client != kDesignSize) client = client.expandedTo(minimumSizeHint());
     resize(client);
+    TWrapLabel::SettleAll(this);
     const QSize outer = client + frame;
     move(avail.topLeft() + QPoint(std::max(0, (avail.width() - outer.width()) / 2),
                                   std::max(0, (avail.height() - outer.height()) / 2)));

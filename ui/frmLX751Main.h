@@ -107,6 +107,8 @@ class TMainForm : public QMainWindow {
 
     void SetupNature();
     void BuildPopupMenu();
+    // The menu bar, the toolbar with the device commands and the LX751 status.
+    void BuildBars();
     // Binds a push button to an action: its caption, state and click.
     void BindButton(QAbstractButton* Button, QAction* Action);
     // Runs `Handler` (a member function or a function) under the default error report.

@@ -49,10 +49,13 @@ inline std::vector<QWidget*> Controls(QWidget* Window) {
     return out;
 }
 
-// Lays the window out now, as it would be before it is painted.
+// Lays the window out now, as it would be before it is painted. A wrapping label asks for its
+// height once it knows its width: a few rounds let that reach the window.
 inline void Settle(QWidget*) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::processEvents();
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
 }
 
 inline QStringList Problems(QWidget* Window) {

@@ -93,8 +93,8 @@ inline QString ShownTitle(QWidget* Window) {
     X(QSpinBox, nbNightL5) \
     X(QSpinBox, nbRateOfChange) \
     X(QCheckBox, chkPlayed) \
-    X(QLabel, lbStepBudget) \
-    X(TElideLabel, lbPlayNotice) \
+    X(TWrapLabel, lbStepBudget) \
+    X(TWrapLabel, lbPlayNotice) \
     X(QToolButton, btnPlayDay) \
     X(QLabel, lbLX751Connect) \
     X(TShape, shpLX751Indicator) \

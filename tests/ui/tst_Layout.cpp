@@ -11,6 +11,8 @@
 #include "ui_frmAbout.h"
 #include "ui_frmManual.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
@@ -47,7 +49,28 @@ const TScreenCase kScreens[] = {
 struct TSizeCase {
     const char* Name;
     QSize (*Size)(QSize Minimum);
+    bool AllInSight = false; // a screen the window is made for: everything shows without scrolling
 };
+
+// What must be in sight on the screens the window is made for: every command's button, every box
+// of the editor and of the "Dag:" row, and the schema list; whole, not scrolled away or hidden
+// behind the toolbar's extension. The names of those that are not.
+QStringList NotInSight(QWidget* Window) {
+    QList<QWidget*> must;
+    for (QAbstractButton* b : Window->findChildren<QAbstractButton*>())
+        if (LayoutWalk::IsFormWidget(b) && b->window() == Window) must << b;
+    for (QAbstractSpinBox* b : Window->findChildren<QAbstractSpinBox*>())
+        if (LayoutWalk::IsFormWidget(b)) must << b;
+    for (const char* name : {"edSchemaName", "lbSchemas", "lbStepBudget"})
+        must << Window->findChild<QWidget*>(QString::fromLatin1(name));
+    QStringList out;
+    for (QWidget* w : must)
+        if (w == nullptr || !w->isVisibleTo(Window) ||
+            LayoutWalk::Shown(w, Window) != LayoutWalk::InWindow(w, Window) ||
+            !Window->rect().contains(LayoutWalk::InWindow(w, Window)))
+            out << (w != nullptr ? w->objectName() : QStringLiteral("(missing)"));
+    return out;
+}
 
 // The walk on a broken form: a checker that finds nothing proves nothing.
 TEST(TLayoutWalk, FindsOverlapCutAndOutside) {
@@ -86,14 +109,17 @@ TEST_P(TMainLayoutTest, NoControlOverlapsOrIsCut) {
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
     // The chart takes the room the editor does not need.
     EXPECT_GT(U->tcModeChart->height(), Form->height() / 3);
-    // Where the window has the room, nothing scrolls.
-    if (size.width() >= TMainForm::kDesignSize.width() && size.height() >= TMainForm::kDesignSize.height())
+    // On the screens it is made for, nothing scrolls, everything is in sight and the chart has room.
+    if (GetParam().AllInSight) {
         for (const char* name : {"scrModes", "scrEditor"}) {
             const auto* area = Form->findChild<QScrollArea*>(QString::fromLatin1(name));
             ASSERT_NE(area, nullptr);
             EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << name;
             EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << name;
         }
+        EXPECT_EQ(NotInSight(Form.get()), QStringList());
+        EXPECT_GE(U->tcModeChart->height(), 250);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,11 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TSizeCase{"MinimumWidthDesignHeight", [](QSize m) { return QSize(m.width(), 861); }},
                       TSizeCase{"DesignWidthMinimumHeight", [](QSize m) { return QSize(1157, m.height()); }},
                       TSizeCase{"HalfwayToDesign", [](QSize m) { return (m + TMainForm::kDesignSize) / 2; }},
-                      TSizeCase{"Design", [](QSize) { return TMainForm::kDesignSize; }},
-                      TSizeCase{"FullHd", [](QSize) { return QSize(1900, 1000); }},
-                      TSizeCase{"Laptop", [](QSize) { return kScreens[0].Client; }},
-                      TSizeCase{"Laptop125", [](QSize) { return kScreens[1].Client; }},
-                      TSizeCase{"FullHd150", [](QSize) { return kScreens[2].Client; }}),
+                      TSizeCase{"Design", [](QSize) { return TMainForm::kDesignSize; }, true},
+                      TSizeCase{"FullHd", [](QSize) { return QSize(1900, 1000); }, true},
+                      TSizeCase{"Laptop", [](QSize) { return kScreens[0].Client; }, true},
+                      TSizeCase{"Laptop125", [](QSize) { return kScreens[1].Client; }, true},
+                      TSizeCase{"FullHd150", [](QSize) { return kScreens[2].Client; }, true}),
     [](const ::testing::TestParamInfo<TSizeCase>& i) { return std::string(i.param.Name); });
 
 TEST_F(TMainFormTest, MinimumFitsEveryScreenAndTheFontIs12Points) {
@@ -130,8 +156,7 @@ TEST_F(TMainFormTest, ControlsOfLaterFeaturesFitWhenShown) {
     U->btnPlayDay->show();
     U->lbStepBudget->setText(QStringLiteral("62 stappen nodig, de LX751 houdt er 50"));
     U->lbStepBudget->show();
-    // The longest one-clause notice; one with every clause is longer than a laptop is wide and
-    // elides, with the whole text as its tool tip.
+    // The longest one-clause notice (one with every clause wraps: NoticeWrapsRatherThanWidenTheWindow).
     U->lbPlayNotice->setText(QStringLiteral("Let op: de LX751 speelt dit schema anders dan getekend "
                                             "(tot 100 punten verschil om 23:59, lamp 5)."));
     U->lbPlayNotice->show();
@@ -149,19 +174,37 @@ TEST_F(TMainFormTest, ControlsOfLaterFeaturesFitWhenShown) {
     Form->resize(minimum);
     const QStringList found = LayoutWalk::Problems(Form.get());
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
-    // The notice fits whole on the laptop; only a narrower window or a larger font makes it elide.
     Form->resize(kLaptopClient);
     EXPECT_TRUE(LayoutWalk::Problems(Form.get()).isEmpty());
-    EXPECT_FALSE(U->lbPlayNotice->IsElided());
+    EXPECT_GE(U->lbPlayNotice->height(), U->lbPlayNotice->heightForWidth(U->lbPlayNotice->width()));
 }
 
-TEST_F(TMainFormTest, NoticeElidesRatherThanWidenTheWindow) {
+// A notice longer than the window is wide wraps over the lines it needs, each shown whole, and
+// never makes the window wider; gone, it gives its lines back to the chart.
+TEST_F(TMainFormTest, NoticeWrapsRatherThanWidenTheWindow) {
+    Form->resize(kScreens[1].Client);
+    LayoutWalk::Settle(Form.get());
     const QSize before = Form->minimumSizeHint();
-    U->lbPlayNotice->setText(QString(400, QLatin1Char('x')));
+    const int chart = U->tcModeChart->height();
+    QStringList clauses;
+    for (int lamp = 1; lamp <= 5; ++lamp)
+        clauses << QStringLiteral("tot 100 punten verschil om 23:59, lamp %1").arg(lamp);
+    U->lbPlayNotice->setText("Let op: de LX751 speelt dit schema anders dan getekend (" + clauses.join("; ") +
+                             ").");
     U->lbPlayNotice->show();
     LayoutWalk::Settle(Form.get());
+    LayoutWalk::Settle(Form.get());
     EXPECT_EQ(Form->minimumSizeHint().width(), before.width());
-    EXPECT_TRUE(U->lbPlayNotice->IsElided());
+    EXPECT_GE(U->lbPlayNotice->LineCount(), 2);
+    EXPECT_GE(U->lbPlayNotice->height(), U->lbPlayNotice->heightForWidth(U->lbPlayNotice->width()));
+    EXPECT_LE(U->lbPlayNotice->width(), Form->width());
+    const QStringList found = LayoutWalk::Problems(Form.get());
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+
+    U->lbPlayNotice->clear();
+    U->lbPlayNotice->hide();
+    LayoutWalk::Settle(Form.get());
+    EXPECT_EQ(U->tcModeChart->height(), chart);
 }
 
 // Switching between chart and table must not change the window's size: on a laptop screen a few

@@ -3,17 +3,21 @@
 #include "UiTestSupport.h"
 
 #include "EditorBinding.h"
+#include "frmGuide.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QLegend>
 #include <QLineSeries>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 #include <QValueAxis>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -101,8 +105,8 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
     const TCase cases[] = {
         {U->actFileOpen, "Programma", "Bestand &openen...", true, "Ctrl+O"},
         {U->actFileSave, "Programma", "O&pslaan", true, "Ctrl+S"},
-        {U->actFileSaveAs, "Programma", "&Bestand opslaan...", true},
-        {U->actFileExit, "File", "&Afsluiten", true},
+        {U->actFileSaveAs, "Programma", "&Bestand opslaan...", true, "Ctrl+Shift+S"},
+        {U->actFileExit, "File", "&Afsluiten", true, "Ctrl+Q"},
         {U->actUndo, "Schema", "Ongedaan &maken", false, "Ctrl+Z"},
         {U->actRedo, "Schema", "Opn&ieuw", false, "Ctrl+Y"},
         {U->actShowProgram, "Programma", "&Grafiek verversen", true},
@@ -190,6 +194,110 @@ TEST_F(TMainFormTest, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
     EXPECT_FALSE(U->actStepsAsDesigned->isChecked());
     EXPECT_TRUE(U->actSyncClockOnConnect->isCheckable());
     EXPECT_FALSE(U->actSyncClockOnConnect->isChecked());
+}
+
+// The menu bar carries the window's own actions by subject (no copies: a caption, a check mark or
+// an enabled state shows alike there, on the buttons and in "III"); the popup menu stays.
+TEST_F(TMainFormTest, TheMenuBarCarriesTheWindowsActions) {
+    auto* bar = Named<QMenuBar>("MainMenuBar");
+    ASSERT_EQ(Form->menuBar(), bar);
+    auto entries = [](QMenu* Menu) {
+        QStringList out;
+        for (QAction* a : Menu->actions())
+            out << (a->isSeparator() ? "-" : a->text());
+        return out;
+    };
+    QStringList titles;
+    for (QAction* a : bar->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"Bestand", "Bewe&rken", "S&chema", "&LX751", "Beeld", "Hel&p"}));
+    const struct {
+        const char* Menu;
+        QStringList Entries;
+    } menus[] = {
+        {"FileMenu",
+         {"Bestand &openen...", "&Recente bestanden", "O&pslaan", "&Bestand opslaan...", "-", "&Afsluiten"}},
+        {"EditMenu", {"Ongedaan &maken", "Opn&ieuw"}},
+        {"SchemaMenu",
+         {"&Schema toevoegen", "&Naar boven", "Naar b&eneden", "Standaard &waarden", "Schema &verwijderen",
+          "-", "Nat&uur...", "&Lampen...", "&Jaar..."}},
+        {"DeviceMenu",
+         {"Verzenden naar LX&751", "Tijd s&ynchroniseren", "&Handmatig", "Dag afspelen", "-",
+          "Tijd synchroniseren bij aansluiten", "Elke nacht het programma van de dag verzenden"}},
+        {"ViewMenu", {"&Grafiek verversen", "&Tabel verversen", "-", "Zoals de LX751 speelt", "Stapp&en"}},
+        {"HelpMenu", {"&Handleiding", "&Taal", "-", "Over..."}},
+    };
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.Menu);
+        EXPECT_EQ(entries(Named(m.Menu)), m.Entries);
+    }
+    // The very actions and submenus of the popup menu.
+    QList<QAction*> popup;
+    for (QAction* a : Named("MainPopupMenu")->actions()) {
+        popup << a;
+        if (a->menu() != nullptr) popup << a->menu()->actions();
+    }
+    for (const auto& m : menus)
+        for (QAction* a : Named(m.Menu)->actions())
+            if (!a->isSeparator() && a->objectName() != "actManual" && a->objectName() != "actShowPlayed" &&
+                a->objectName() != "actYear") {
+                EXPECT_TRUE(popup.contains(a)) << a->text().toStdString();
+            }
+    // "Zoals de LX751 speelt" in the menu and the check box are one option.
+    QAction* played = Named<QAction>("actShowPlayed");
+    ASSERT_TRUE(U->chkPlayed->isChecked());
+    played->trigger();
+    EXPECT_FALSE(U->chkPlayed->isChecked());
+    U->chkPlayed->click();
+    EXPECT_TRUE(played->isChecked());
+    // Disabled in the menu as on the button: the dimmer is not there.
+    EXPECT_FALSE(U->actSendProgram->isEnabled());
+    EXPECT_FALSE(U->btnSendProgram->isEnabled());
+}
+
+// The keys a desktop user knows reach their commands from whatever control has the focus, as a
+// person's key press goes to the focused control.
+TEST_F(TMainFormTest, TheStandardKeysWorkFromTheFocusedControl) {
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    const QString path = ProgramDir.filePath("toetsen.lx751");
+    const struct {
+        const char* Name;
+        const char* Key;
+        QWidget* Focus;
+        std::function<void()> Before;
+        std::function<bool()> Done;
+    } rows[] = {
+        {"save as", "Ctrl+Shift+S", U->nbPeakL2, [&] { LX751Dialogs::SetNextFileName(path); },
+         [&] { return Doc().FileName() == path && QFile::exists(path); }},
+        {"save", "Ctrl+S", U->teStartDay,
+         [&] {
+             U->edSchemaName->setText("Toets");
+             QFile::remove(path);
+         },
+         [&] { return QFile::exists(path) && !Form->isWindowModified(); }},
+        {"open", "Ctrl+O", U->edSchemaName,
+         [&] {
+             TLightSchemasClass other;
+             other.AddNewSchema("Ander");
+             SaveLightProgramFile(other, path.toStdString());
+             LX751Dialogs::SetNextFileName(path);
+         },
+         [&] { return ListItems() == QStringList{"Ander"}; }},
+        {"help", "F1", U->nbRateOfChange, [] {}, [] { return TGuideForm::OpenGuide() != nullptr; }},
+        {"quit", "Ctrl+Q", U->nbNightL5, [] {}, [&] { return !Form->isVisible(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        row.Before();
+        row.Focus->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), row.Focus);
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(QString::fromLatin1(row.Key)));
+        EXPECT_TRUE(row.Done());
+    }
+    if (TGuideForm* guide = TGuideForm::OpenGuide()) guide->close();
 }
 
 TEST_F(TMainFormTest, EditorControlsHoldTheirRanges) {

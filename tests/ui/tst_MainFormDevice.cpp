@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QStatusBar>
 
 #include <algorithm>
 #include <chrono>
@@ -40,6 +41,10 @@ class TMainFormDeviceTest : public TMainFormTest {
         EXPECT_EQ(U->actManual->isEnabled(), send);
         EXPECT_EQ(U->btnSyncDateTime->isEnabled(), send);
         return send;
+    }
+    // The clock's outcome names the time it set.
+    bool ClockSetOutcome() {
+        return WaitFor([&] { return U->lbSuccesFailure->text().startsWith("Tijd gesynchroniseerd om "); });
     }
     bool Outcome(const char* Text) {
         if (WaitFor([&] { return U->lbSuccesFailure->text() == Text; })) return true;
@@ -154,7 +159,7 @@ TEST_F(TMainFormDeviceTest, ADimmerInUseByAnotherProgramWaitsAndComesBack) {
     ASSERT_TRUE(WaitFor([&] { return U->lbLX751Connect->text() == "LX751: Aangesloten"; }));
     EXPECT_TRUE(CommandsEnabled());
     U->actSyncDateTime->trigger();
-    EXPECT_TRUE(Outcome("Gelukt..."));
+    EXPECT_TRUE(ClockSetOutcome());
 }
 
 // Another program takes the dimmer after the window last looked, so a command is still offered
@@ -163,10 +168,10 @@ TEST_F(TMainFormDeviceTest, ADimmerInUseByAnotherProgramWaitsAndComesBack) {
 TEST_F(TMainFormDeviceTest, ACommandThatMeetsTheDimmerInUseFailsVisibly) {
     const struct {
         const char* Name;
-        const char* Summary; // the send summary after it; nullptr: untouched
+        const char* Summary; // the send summary after it: a command clears the one before
     } rows[] = {{"send", "Niet verzonden: de LX751 is in gebruik door een ander programma."},
-                {"clock", nullptr},
-                {"manual", nullptr}};
+                {"clock", ""},
+                {"manual", ""}};
     Controller<TDeviceController>().Session().SetClaimWatchMs(10);
     Plug();
     for (const auto& row : rows) {
@@ -192,7 +197,7 @@ TEST_F(TMainFormDeviceTest, ACommandThatMeetsTheDimmerInUseFailsVisibly) {
         EXPECT_EQ(U->lbSuccesFailure->text(), "Fout opgetreden !");
         EXPECT_EQ(U->shpLX751Indicator->BrushColor(), kRed);
         EXPECT_EQ(U->lbLX751Connect->text(), "LX751: in gebruik door een ander programma");
-        EXPECT_EQ(SendSummary()->text(), row.Summary != nullptr ? row.Summary : "-");
+        EXPECT_EQ(SendSummary()->text(), row.Summary);
         EXPECT_EQ(manualFailed, name == "manual");
         EXPECT_FALSE(CommandsEnabled());
         EXPECT_TRUE(Sim->Dimmer().Requests().empty());
@@ -201,7 +206,7 @@ TEST_F(TMainFormDeviceTest, ACommandThatMeetsTheDimmerInUseFailsVisibly) {
         ASSERT_TRUE(WaitFor([&] { return U->lbLX751Connect->text() == "LX751: Aangesloten"; }));
         ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
         U->actSyncDateTime->trigger();
-        EXPECT_TRUE(Outcome("Gelukt..."));
+        EXPECT_TRUE(ClockSetOutcome());
     }
 }
 
@@ -339,10 +344,48 @@ TEST_F(TMainFormDeviceTest, ClockSyncSendsTheTimeOfTheClick) {
     Plug();
     const QDateTime clicked = QDateTime::currentDateTime();
     U->actSyncDateTime->trigger();
-    ASSERT_TRUE(Outcome("Gelukt..."));
+    ASSERT_TRUE(ClockSetOutcome());
     ASSERT_TRUE(Sim->Dimmer().ClockSet());
     EXPECT_LE(std::llabs(Sim->Dimmer().Clock().secsTo(clicked)), 2);
     EXPECT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+}
+
+// Each command's outcome replaces the one before, with the time it came: a clock set after a send
+// never leaves the send's "Gelukt..." and its summary standing, and a failure after a success
+// shows at once. A message in the status bar (a file's closed gaps) gives way to the outcome.
+TEST_F(TMainFormDeviceTest, EachOutcomeReplacesTheOneBeforeWithItsTime) {
+    auto* time = Named<QLabel>("lbOutcomeTime");
+    Plug();
+    QTime now(21, 4);
+    Controller<TWallClock>().Set([&] { return QDateTime(QDate(2026, 12, 16), now); });
+    const struct {
+        const char* Name;
+        QTime At;
+        QAction* Command;
+        const char* Outcome;
+        const char* Summary;
+    } rows[] = {
+        {"send", QTime(21, 4), U->actSendProgram, "Gelukt...", "1 schema verzonden"},
+        {"clock", QTime(21, 5), U->actSyncDateTime, "Tijd gesynchroniseerd om 21:05", ""},
+        {"clock again", QTime(21, 7), U->actSyncDateTime, "Tijd gesynchroniseerd om 21:07", ""},
+        {"send again", QTime(22, 0), U->actSendProgram, "Gelukt...", "1 schema verzonden"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        now = row.At;
+        Form->statusBar()->showMessage("Lege plaatsen tussen de schema's zijn weggehaald");
+        row.Command->trigger();
+        // While it runs, nothing of the command before stands.
+        EXPECT_EQ(U->lbSuccesFailure->text(), "");
+        EXPECT_EQ(SendSummary()->text(), "");
+        EXPECT_EQ(time->text(), "");
+        ASSERT_TRUE(Outcome(row.Outcome));
+        ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
+        EXPECT_EQ(SendSummary()->text(), row.Summary);
+        EXPECT_EQ(time->text(), row.At.toString("HH:mm"));
+        EXPECT_TRUE(Form->statusBar()->currentMessage().isEmpty());
+        EXPECT_TRUE(U->lbSuccesFailure->isVisible());
+    }
 }
 
 // Opening manual control changes no lamp: the sliders and their number boxes start at the levels
@@ -475,7 +518,7 @@ TEST_F(TMainFormDeviceTest, AfterASendTheFocusStaysWhereTheUserWasWithNothingSel
     QTest::keyClick(U->btnSyncDateTime, Qt::Key_Space);
     EXPECT_TRUE(U->nbPeakL2->hasFocus());
     EXPECT_FALSE(selected());
-    ASSERT_TRUE(Outcome("Gelukt..."));
+    ASSERT_TRUE(ClockSetOutcome());
     ASSERT_TRUE(WaitFor([&] { return CommandsEnabled(); }));
     EXPECT_TRUE(U->nbPeakL2->hasFocus());
     EXPECT_FALSE(selected());

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -400,13 +401,19 @@ TEST_F(TMainFormTest, TheNowLineStandsAtTheClocksMinuteAndMovesEachMinute) {
     const QImage image = U->tcModeChart->viewport()->grab().toImage();
     const double ratio = image.devicePixelRatio();
     const QRectF plot = U->tcModeChart->chart()->plotArea();
+    // The ink of the line in the pixel column of `ViewX`, or in a column beside it: where a fraction of
+    // a pixel falls depends on the chart's width.
     auto inkIn = [&](double ViewX) {
-        int n = 0;
-        const int x = static_cast<int>(std::lround(ViewX * ratio));
-        for (int y = static_cast<int>((plot.top() + 30) * ratio); y < static_cast<int>(plot.bottom() * ratio);
-             ++y)
-            n += image.pixelColor(x, y) == QColor(64, 64, 64) ? 1 : 0;
-        return n;
+        int most = 0;
+        const int centre = static_cast<int>(std::lround(ViewX * ratio));
+        for (int x = centre - 1; x <= centre + 1; ++x) {
+            int n = 0;
+            for (int y = static_cast<int>((plot.top() + 30) * ratio);
+                 y < static_cast<int>(plot.bottom() * ratio); ++y)
+                n += image.pixelColor(x, y) == QColor(64, 64, 64) ? 1 : 0;
+            most = std::max(most, n);
+        }
+        return most;
     };
     EXPECT_GT(inkIn(U->tcModeChart->MinuteToViewX(845)), 20);
     EXPECT_EQ(inkIn(U->tcModeChart->MinuteToViewX(845 + 60)), 0);

@@ -721,7 +721,7 @@ The program is made for the well-known LX751 light dimmer. Only the USB version 
     </message>
     <message>
         <source>Stapp&amp;en</source>
-        <translation>S&amp;teps</translation>
+        <translation>St&amp;eps</translation>
     </message>
     <message>
         <source>1 minuut</source>
@@ -1015,6 +1015,34 @@ Overwrite it?</translation>
     <message>
         <source>Kortste nacht %1 op %2.</source>
         <translation>Shortest night %1 on %2.</translation>
+    </message>
+    <message>
+        <source>LX751</source>
+        <translation>LX751</translation>
+    </message>
+    <message>
+        <source>&amp;LX751</source>
+        <translation>L&amp;X751</translation>
+    </message>
+    <message>
+        <source>Bestand</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Bewe&amp;rken</source>
+        <translation>Ed&amp;it</translation>
+    </message>
+    <message>
+        <source>S&amp;chema</source>
+        <translation>Schedu&amp;le</translation>
+    </message>
+    <message>
+        <source>Beeld</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Hel&amp;p</source>
+        <translation>Hel&amp;p</translation>
     </message>
     <message>
         <source>; te complex: %1</source>
