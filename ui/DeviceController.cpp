@@ -49,7 +49,7 @@ const char* const kStopPlay = QT_TRANSLATE_NOOP("TMainForm", "Afspelen stoppen")
 TDeviceController::TDeviceController(std::unique_ptr<THidController> HidCtl, const TControls& Controls,
                                      TWallClock& Clock, TLX751Settings& Settings, QMainWindow* Window)
     : QObject(Window), fUi(Controls), fClock(Clock), fSettings(Settings), fWindow(Window),
-      fSession(std::make_unique<TDimmerSession>(std::move(HidCtl))), fSendSummary(new QLabel(Window)),
+      fSession(std::make_unique<TDimmerSession>(std::move(HidCtl))), fSendSummary(new TElideLabel(Window)),
       fOutcomeTime(new QLabel(Window)), fAccessCheck(new QTimer(this)) {
     // The progress bar shows during uploads only; the buttons under it keep their place.
     QSizePolicy keep = fUi.Progress->sizePolicy();
@@ -61,7 +61,8 @@ TDeviceController::TDeviceController(std::unique_ptr<THidController> HidCtl, con
             [this](bool On) { fSettings.SetOption(kSyncClockOnConnect, On); });
 
     // The status bar: when the last outcome came, the outcome, the upload's progress and what the
-    // last send sent.
+    // last send sent. That last one is cut with "…" (whole in its tool tip) in a narrow window
+    // rather than squeezing the outcome.
     fOutcomeTime->setObjectName(QStringLiteral("lbOutcomeTime"));
     fOutcomeTime->setTextFormat(Qt::PlainText);
     fOutcomeTime->setIndent(6);

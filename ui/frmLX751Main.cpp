@@ -269,7 +269,7 @@ void TMainForm::SetupNature() {
     BindButton(button, fNature);
 
     // Beside the name: which schema and which day the editor and the chart show.
-    fDayView = new TDayView(*fDocument, *fClock, ui->pnlSchema, ui->layTop, ui->layTop->count(), this);
+    fDayView = new TDayView(*fDocument, *fClock, ui->pnlEditor, ui->layTop, ui->layTop->count(), this);
     // The editor's values as they are, on the new day; nothing is committed.
     fViews->SetShownDate(fDayView->ShownDate());
     connect(fDayView, &TDayView::dayChanged, this, [this] {

@@ -21,6 +21,17 @@ int main(int argc, char** argv) {
     if (const char* p = std::getenv("QT_QPA_PLATFORM"); p == nullptr || *p == '\0')
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleTest(&argc, argv);
+    // The layout tests run once more in English, whose texts are longer: `--language=en` after the
+    // test's own flags (an argument, since ctest cuts a discovered test's environment list at ';').
+    bool english = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) != "--language=en") continue;
+        english = true;
+        for (int j = i; j < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        break;
+    }
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settings;
     if (!settings.isValid()) return 1;
@@ -30,11 +41,8 @@ int main(int argc, char** argv) {
     qputenv("LX751_SIM_LOCK", QFile::encodeName(settings.filePath(QStringLiteral("sim-dimmer.lock"))));
     TLX751Application app(argc, argv);
     InitLX751Application();
-    // Dutch whatever the system's language: the tests that want English switch to it, and the
-    // layout tests run once more in English (LX751_TEST_LANGUAGE=en), whose texts are longer.
-    const char* language = std::getenv("LX751_TEST_LANGUAGE");
-    ApplyLanguage(language != nullptr && std::string(language) == "en" ? TLanguage::English
-                                                                       : TLanguage::Dutch);
+    // Dutch whatever the system's language: the tests that want English switch to it.
+    ApplyLanguage(english ? TLanguage::English : TLanguage::Dutch);
     LX751Dialogs::SetTestMode(true);
     return RUN_ALL_TESTS();
 }
