@@ -141,6 +141,9 @@ TEST_F(TMainFormTest, MinimumFitsEveryScreenAndTheFontIs12Points) {
         EXPECT_LE(minimum.width(), c.Client.width()) << c.Name;
         EXPECT_LE(minimum.height(), c.Client.height()) << c.Name;
     }
+    // Below those screens the panels scroll, so the window still fits a small one.
+    EXPECT_LE(minimum.width(), 800);
+    EXPECT_LE(minimum.height(), 500);
     EXPECT_EQ(Form->font().pointSize(), 12);
     EXPECT_EQ(U->edSchemaName->font().pointSize(), 12);
 }
