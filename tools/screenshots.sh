@@ -35,6 +35,13 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 sleep 1
+# The main window fills the screen, as a keeper would have it on a laptop: a picture without
+# bands of empty screen beside it. The shot of the smallest window keeps its size.
+if [ "${FILL:-1}" = 1 ]; then
+    window=$(xdotool search --onlyvisible --name "$TITLE" | head -1)
+    xdotool windowmove "$window" 0 0 windowsize "$window" 100% 100%
+    sleep 1
+fi
 if [ -n "${KEYS:-}" ]; then
     xdotool search --name "$TITLE" windowfocus --sync key $KEYS
     sleep "${SETTLE:-1}"
@@ -78,7 +85,7 @@ day_program() {
 
 shoot main-1366x768 1366x768
 shoot main-1366x768-125 1366x768 QT_SCALE_FACTOR=1.25
-shoot main-1366x768-minimum 1366x768 -- -qwindowgeometry 400x300+0+0
+shoot main-1366x768-minimum 1366x768 FILL=0 -- -qwindowgeometry 400x300+0+0
 shoot manual-1366x768 1366x768 KEYS=$manual_key
 shoot table-1366x768 1366x768 KEYS=alt+t
 shoot guide-1366x768 1366x768 KEYS=F1
