@@ -190,12 +190,24 @@ void TWrapLabel::SettleAll(QWidget* Window) {
     QList<QWidget*> panels{Window};
     for (QWidget* w : Window->findChildren<QWidget*>())
         if (w->layout() != nullptr) panels << w;
+    const QList<TWrapLabel*> labels = Window->findChildren<TWrapLabel*>();
+    const auto heights = [&labels] {
+        QList<int> h;
+        for (const TWrapLabel* label : labels)
+            h << label->height();
+        return h;
+    };
+    QList<int> before = heights();
     for (int pass = 0; pass < 3; ++pass) {
-        for (TWrapLabel* label : Window->findChildren<TWrapLabel*>())
+        for (TWrapLabel* label : labels)
             label->updateGeometry();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         for (QWidget* panel : panels)
             if (panel->layout() != nullptr) panel->layout()->activate();
+        // Settled once a pass leaves every label at the height it had.
+        QList<int> after = heights();
+        if (after == before) break;
+        before = std::move(after);
     }
 }
 
