@@ -366,8 +366,12 @@ void TMainForm::PlaceOnScreen() {
     // Only a screen smaller than the design needs the minimum (whose layout pass costs start-up
     // time); the layout keeps the window at least that large anyway.
     if (client != kDesignSize) client = client.expandedTo(minimumSizeHint());
-    resize(client);
-    TWrapLabel::SettleAll(this);
+    // Laid out before it shows, at the size it gets; at the size it has, it already is (the
+    // constructor lays it out at the design size).
+    if (size() != client) {
+        resize(client);
+        TWrapLabel::SettleAll(this);
+    }
     const QSize outer = client + frame;
     move(avail.topLeft() + QPoint(std::max(0, (avail.width() - outer.width()) / 2),
                                   std::max(0, (avail.height() - outer.height()) / 2)));
@@ -409,11 +413,11 @@ void TMainForm::RefreshSchemaListbox(int32_t NewIndex) {
         named += schema != nullptr && schema->IsValid() ? 1 : 0;
     }
     ui->actAddMode->setEnabled(named < SCHEMACOUNT);
-    UpdateSendable();
     if (NewIndex < 0) {
         fList->Clear();
         // Nothing left to edit: edits of a schema that is gone are nothing to undo.
         fEditor->Untouch();
+        UpdateSendable();
         return;
     }
     // Selected by the program: the editor, which still shows the previous schema, is not committed.
